@@ -1,0 +1,100 @@
+#include "app/AppController.h"
+
+#include "app/DefaultsSettings.h"
+#include "platform/Bundle.h"
+#include "support/FWBugReporter.h"
+#include "support/FWException.h"
+#include "support/FWLog.h"
+#include "support/FWTask.h"
+
+namespace reelkeep {
+
+namespace {
+constexpr const char* kExecutableInBundle = "/Contents/MacOS/Reelkeep";
+}
+
+std::unique_ptr<AppController> AppController::init()
+{
+    std::unique_ptr<AppController> controller(new AppController);
+    auto settings = std::make_unique<DefaultsSettings>(settingsFilePath().value_or(""));
+    DefaultsSettings& defaults = *settings;
+    controller->m_settings = std::move(settings);
+
+    FWBugReporter::startBugReporter(*controller->m_settings);
+    FWLog::createNewLog();
+    controller->showDockIcon();
+    controller->m_state.progressCancelled = true;
+    controller->m_state.hasGUI = true;
+    defaults.registerDefaults();
+    return controller;
+}
+
+std::unique_ptr<AppController> AppController::initWithoutGUI()
+{
+    std::unique_ptr<AppController> controller(new AppController);
+    controller->m_state.progressCancelled = false;
+    auto path = settingsFilePath();
+    if (!path)
+        return nullptr;
+    controller->m_settings = std::make_unique<SettingsFile>(*path);
+    FWBugReporter::startBugReporter(*controller->m_settings);
+    FWLog::createNewLog("Reelkeep.task");
+    controller->m_state.hasGUI = false;
+    return controller;
+}
+
+AppController::~AppController()
+{
+    if (m_settings)
+        FWBugReporter::stopBugReporter(*m_settings);
+    FWLog::finishWriting();
+}
+
+void AppController::showDockIcon()
+{
+    // A window-system process is always a foreground application here; nothing can fail.
+}
+
+void AppController::processProjects()
+{
+    FWException::guard("-[AppController processProjects]", [] { FWLog::appendLog("Processing projects..."); });
+}
+
+void AppController::autosave()
+{
+    FWException::guard("-[AppController autosave]", [] {});
+}
+
+void AppController::reloadLaunchDPlist()
+{
+    FWException::guard("-[AppController reloadLaunchDPlist]", [] { FWLog::appendLog("Reloading launchd plist..."); });
+}
+
+void AppController::repopulateWatchFiles()
+{
+    FWException::guard("-[AppController repopulateWatchFiles]",
+                       [] { FWLog::appendLog("Repopulating watch files..."); });
+}
+
+void AppController::relaunchWithReload() { FWTask::runTask(currentExePath(), std::vector<std::string>{"-reload"}); }
+
+std::optional<std::string> AppController::currentBundlePath()
+{
+    auto bundle = platform::Bundle::mainBundlePath();
+    if (!bundle)
+        return std::nullopt;
+    auto info = platform::Bundle::infoDictionary(*bundle);
+    if (!info || platform::stringForKey(*info, "CFBundleIdentifier", "") != SettingsKeys::kBundleIdentifier)
+        return std::nullopt;
+    return bundle;
+}
+
+std::string AppController::currentExePath()
+{
+    auto bundle = currentBundlePath();
+    return bundle ? *bundle + kExecutableInBundle : std::string();
+}
+
+void AppController::createScreenshotForBackup(const std::string&) {}
+
+} // namespace reelkeep

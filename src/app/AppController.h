@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/ControllerState.h"
+#include "app/Settings.h"
+#include "app/WindowBridge.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace reelkeep {
+
+// The one controller of a run. Window mode creates it with init, the background modes with
+// initWithoutGUI; it owns the settings access and the state that long operations share.
+class AppController {
+public:
+    static std::unique_ptr<AppController> init();
+    static std::unique_ptr<AppController> initWithoutGUI();
+    ~AppController();
+
+    AppController(const AppController&) = delete;
+    AppController& operator=(const AppController&) = delete;
+
+    // The background jobs.
+    void processProjects();
+    void autosave();
+    void reloadLaunchDPlist();
+    void repopulateWatchFiles();
+    // Runs currentExePath with the single argument "-reload" and waits for it.
+    void relaunchWithReload();
+
+    // The running bundle, when it is Reelkeep's; none otherwise.
+    static std::optional<std::string> currentBundlePath();
+    // currentBundlePath + "/Contents/MacOS/Reelkeep", empty without a bundle.
+    static std::string currentExePath();
+
+    // Called after every stored version; kept as the place where a preview would be made.
+    void createScreenshotForBackup(const std::string& path);
+
+    // Window mode: the window replaces the logging bridge once it exists.
+    void setWindowBridge(std::unique_ptr<WindowBridge> bridge) { m_window = std::move(bridge); }
+    WindowBridge& window() { return *m_window; }
+    Settings& settings() { return *m_settings; }
+    ControllerState& state() { return m_state; }
+    bool hasGUI() const { return m_state.hasGUI; }
+
+private:
+    AppController() = default;
+    void showDockIcon();
+
+    ControllerState m_state;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<WindowBridge> m_window = std::make_unique<LoggingWindowBridge>();
+};
+
+} // namespace reelkeep

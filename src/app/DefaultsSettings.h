@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "platform/DefaultsStore.h"
+
+namespace reelkeep {
+
+// Window-mode settings: the defaults store over the settings file; a set writes the file.
+class DefaultsSettings final : public Settings {
+public:
+    explicit DefaultsSettings(std::string filePath) : m_store(std::move(filePath)) {}
+
+    // Puts the registered defaults beneath the file's values.
+    void registerDefaults() { m_store.registerDefaults(reelkeep::registeredDefaults()); }
+
+    std::optional<platform::PlistDictionary> dictionary() const override { return m_store.dictionaryRepresentation(); }
+    bool setValue(const std::string& key, const platform::PlistValue& value) override
+    {
+        return m_store.setObject(key, value);
+    }
+    bool removeValue(const std::string& key) override { return m_store.removeObject(key); }
+
+private:
+    platform::DefaultsStore m_store;
+};
+
+} // namespace reelkeep

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace reelkeep {
+
+// A question or message for the user. Button titles left empty are not shown; without a default
+// title the platform's standard confirmation title is used.
+struct AlertRequest {
+    std::string messageText;
+    std::string defaultButton;
+    std::string alternateButton;
+    std::string otherButton;
+    std::string informativeText;
+    bool block = true; // wait for the answer
+};
+
+// What the core asks of the window. The window implements it; the background modes use
+// LoggingWindowBridge, which writes alerts to the log and ignores the rest.
+class WindowBridge {
+public:
+    virtual ~WindowBridge() = default;
+
+    // Runs work on the main thread; with wait, returns after it has run.
+    virtual void performOnMainThread(std::function<void()> work, bool wait) = 0;
+
+    // The button pressed: 1 default, 0 alternate, -1 other (or no answer could be waited for).
+    virtual int showAlert(const AlertRequest& request) = 0;
+
+    // The progress sheet; main-thread operations that workers call through performOnMainThread.
+    virtual void startProgress() = 0;
+    virtual void setDeterminateProgress(double maximum) = 0;
+    virtual void incrementProgressBar() = 0;
+    virtual void updateProgressStatus(const std::string& status) = 0;
+    virtual void endProgress() = 0;
+
+    // Redraws of the window's lists after the core changed what they show.
+    virtual void reloadProjectList() = 0;
+    virtual void reloadVersionList() = 0;
+    virtual void setSpinnerRunning(bool running) = 0;
+};
+
+class LoggingWindowBridge final : public WindowBridge {
+public:
+    void performOnMainThread(std::function<void()> work, bool) override { work(); }
+    int showAlert(const AlertRequest& request) override;
+    void startProgress() override {}
+    void setDeterminateProgress(double) override {}
+    void incrementProgressBar() override {}
+    void updateProgressStatus(const std::string&) override {}
+    void endProgress() override {}
+    void reloadProjectList() override {}
+    void reloadVersionList() override {}
+    void setSpinnerRunning(bool) override {}
+};
+
+} // namespace reelkeep

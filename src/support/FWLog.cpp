@@ -1,0 +1,225 @@
+#include "support/FWLog.h"
+
+#include "app/FWLocalPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/Bundle.h"
+#include "platform/Console.h"
+#include "platform/DateDescription.h"
+#include "platform/SystemInfo.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace reelkeep {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kRollAfterBytes = 499999;
+constexpr size_t kShortLine = 99;
+constexpr int kLogFileCount = 5;
+
+// Characters as the platform counts them (UTF-16 units), so the short-line rule matches.
+size_t characterCount(const std::string& text)
+{
+    size_t count = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80)
+            ++count;
+        if ((c & 0xF8) == 0xF0)
+            ++count; // outside the basic plane: a surrogate pair
+    }
+    return count;
+}
+
+std::optional<std::string> logFolder() { return appendingPathComponent(FWLocalPaths::libraryDirectory(true), "Logs/Fernwick"); }
+
+std::string numberedLog(const std::string& folder, const std::string& name, int number)
+{
+    return folder + platform::stringWithFormat("/%@.%i.log", name, number);
+}
+
+} // namespace
+
+FWLog& FWLog::sharedController()
+{
+    static FWLog instance;
+    return instance;
+}
+
+FWLog::~FWLog()
+{
+    m_writeQueue.waitUntilAllDone();
+    closeFile();
+}
+
+std::string FWLog::trim(std::string_view text)
+{
+    const char* space = " \t\n\r\f\v";
+    size_t first = text.find_first_not_of(space);
+    if (first == std::string_view::npos)
+        return {};
+    size_t last = text.find_last_not_of(space);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string FWLog::appName() const
+{
+    std::lock_guard guard(m_nameLock);
+    if (m_appName)
+        return *m_appName;
+    std::string exe = program_invocation_short_name;
+    return exe.substr(0, exe.rfind('.'));
+}
+
+std::string FWLog::currentLogPath() const
+{
+    const std::string name = appName();
+    if (FWLocalPaths::isSuperUser()) {
+        auto machineWide = appendingPathComponent(FWLocalPaths::libraryDirectory(false), "Logs/Fernwick");
+        return machineWide ? numberedLog(*machineWide, name, 1) : std::string();
+    }
+    auto folder = logFolder();
+    return folder ? numberedLog(*folder, name, 1) : std::string();
+}
+
+void FWLog::createNewLog(const std::optional<std::string>& name)
+{
+    FWLog& log = sharedController();
+    std::lock_guard guard(log.m_createLock);
+    // The work runs on the write queue, after every line queued before it, so that the writer never
+    // sees the file change under it.
+    log.m_writeQueue.async([&log, name] {
+        log.closeFile();
+        {
+            std::lock_guard nameGuard(log.m_nameLock);
+            if (name && !log.m_appName)
+                log.m_appName = *name;
+        }
+        log.m_bytesWritten = 0;
+        log.startNewFile();
+    });
+    log.m_writeQueue.waitUntilAllDone();
+}
+
+void FWLog::closeFile()
+{
+    if (m_fileHandle) {
+        std::fclose(m_fileHandle);
+        m_fileHandle = nullptr;
+    }
+}
+
+bool FWLog::rotate(const std::string& folder, const std::string& name)
+{
+    std::error_code ignored;
+    if (!fs::exists(numberedLog(folder, name, 1), ignored))
+        return true;
+    fs::remove(numberedLog(folder, name, kLogFileCount), ignored);
+    for (int i = kLogFileCount - 1; i >= 1; --i) {
+        const std::string from = numberedLog(folder, name, i);
+        if (!fs::exists(from, ignored))
+            continue;
+        const std::string to = numberedLog(folder, name, i + 1);
+        std::error_code error;
+        fs::rename(from, to, error);
+        if (error) {
+            platform::consoleLog(platform::stringWithFormat("Unable to move file %@ to %@", from, to));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string FWLog::header() const
+{
+    const std::string now = platform::nowDescription();
+    std::string text = platform::stringWithFormat("Log started: %@\n", now);
+    if (auto version = platform::Bundle::mainBundleInfoString("CFBundleVersion"))
+        text += platform::stringWithFormat("Version: %@\n", *version);
+    if (platform::Bundle::mainBundlePath())
+        text += platform::stringWithFormat("Path: %@\n", platform::Bundle::executablePath());
+    const double gigabytes = static_cast<double>(platform::physicalMemoryBytes()) / 1024.0 / 1024.0 / 1024.0;
+    text += platform::stringWithFormat("System: OS X %@, %i CPU(s), %0.2f GB RAM\n", platform::operatingSystemVersion(),
+                                       platform::processorCount(), gigabytes);
+    text += "Running in 32-bit mode\n";
+    return text;
+}
+
+void FWLog::startNewFile()
+{
+    auto folder = logFolder();
+    if (!folder)
+        return;
+    std::error_code error;
+    fs::create_directories(*folder, error);
+    if (error || !fs::is_directory(*folder)) {
+        platform::consoleLog(platform::stringWithFormat("Unable to create folder %@.", *folder));
+        return;
+    }
+    const std::string name = appName();
+    if (!rotate(*folder, name))
+        return;
+
+    const std::string path = currentLogPath();
+    std::string reason;
+    if (!platform::writeFileAtomically(path, header(), &reason)) {
+        platform::consoleLog(platform::stringWithFormat("Unable to create log file %@ - %@", path, reason));
+        return;
+    }
+    m_fileHandle = std::fopen(path.c_str(), "a");
+}
+
+void FWLog::queueMessage(std::string message)
+{
+    message = trim(message);
+    const size_t length = characterCount(message);
+    const std::uint32_t pending = m_bytesInQueue += static_cast<std::uint32_t>(length);
+    m_writeQueue.async([this, message = std::move(message), length] { appendLogOnThread(message, length); });
+    if (length >= 1 && length <= kShortLine && pending <= kShortLine)
+        m_writeQueue.waitUntilAllDone();
+}
+
+void FWLog::logAndPrint(std::string message)
+{
+    platform::consoleLog(message);
+    queueMessage(std::move(message));
+}
+
+void FWLog::appendLogOnThread(const std::string& message, size_t length)
+{
+    try {
+        if (!m_fileHandle) {
+            const std::string path = currentLogPath();
+            m_fileHandle = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+        }
+        if (!m_fileHandle) {
+            platform::consoleLog(platform::stringWithFormat("Unable to log the following information: %@", message));
+            platform::consoleLog("Unable to open log for output");
+        } else {
+            const std::string line = platform::stringWithFormat("%@ - %@\n", platform::nowDescription(), message);
+            if (std::fwrite(line.data(), 1, line.size(), m_fileHandle) != line.size() || std::fflush(m_fileHandle) != 0)
+                throw std::runtime_error(std::strerror(errno));
+            m_bytesWritten += static_cast<std::uint32_t>(line.size());
+            if (m_bytesWritten > kRollAfterBytes) {
+                closeFile();
+                m_bytesWritten = 0;
+                startNewFile();
+                if (m_fileHandle) {
+                    const std::string first =
+                        platform::stringWithFormat("%@ - %@\n", platform::nowDescription(), "Log truncated at 500KB");
+                    std::fwrite(first.data(), 1, first.size(), m_fileHandle);
+                    std::fflush(m_fileHandle);
+                    m_bytesWritten += static_cast<std::uint32_t>(first.size());
+                }
+            }
+        }
+    } catch (const std::exception& exception) {
+        platform::consoleLog(platform::stringWithFormat("Exception writing to log: %@", exception.what()));
+    }
+    m_bytesInQueue -= static_cast<std::uint32_t>(length);
+}
+
+} // namespace reelkeep

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/Format.h"
+#include "platform/SerialQueue.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace reelkeep {
+
+// The process's log: "~/Library/Logs/Fernwick/<name>.1.log", rotated through five files at every
+// start and after 500,000 bytes, written by one serial writer so that callers rarely wait on disk.
+// Failures of the log itself go to the system console only.
+class FWLog {
+public:
+    static FWLog& sharedController();
+
+    static void createNewLog() { createNewLog(std::nullopt); }
+    // Opens a fresh log; the first name given in the process names it for good.
+    static void createNewLog(const std::optional<std::string>& name);
+
+    // Formats the message (printf semantics, %@ for text) and queues it. Text built elsewhere is
+    // passed as an argument of "%@", never as the format.
+    template <class... Args>
+    static void appendLog(std::string_view format, Args&&... args)
+    {
+        sharedController().queueMessage(platform::stringWithFormat(format, std::forward<Args>(args)...));
+    }
+    // appendLog, and the same text on the system console.
+    template <class... Args>
+    static void appendLogAndPrint(std::string_view format, Args&&... args)
+    {
+        sharedController().logAndPrint(platform::stringWithFormat(trim(format), std::forward<Args>(args)...));
+    }
+    // Blocks until every queued line is written.
+    static void finishWriting() { sharedController().m_writeQueue.waitUntilAllDone(); }
+
+    // The log's name; the executable's name when none was given.
+    std::string appName() const;
+    // Path of the current (.1) log file of this process.
+    std::string currentLogPath() const;
+
+    static std::string trim(std::string_view text);
+
+    FWLog(const FWLog&) = delete;
+    FWLog& operator=(const FWLog&) = delete;
+
+private:
+    FWLog() = default;
+    ~FWLog();
+
+    void queueMessage(std::string message);
+    void logAndPrint(std::string message);
+    void appendLogOnThread(const std::string& message, size_t length);
+    // Rotation, header and opening: the part of createNewLog that the writer repeats when it rolls.
+    void startNewFile();
+    bool rotate(const std::string& folder, const std::string& name);
+    std::string header() const;
+    void closeFile();
+
+    mutable std::mutex m_nameLock;
+    std::optional<std::string> m_appName;
+    std::FILE* m_fileHandle = nullptr;
+    std::uint32_t m_bytesWritten = 0;
+    std::atomic<std::uint32_t> m_bytesInQueue{0};
+    std::mutex m_createLock;
+    platform::SerialQueue m_writeQueue;
+};
+
+} // namespace reelkeep

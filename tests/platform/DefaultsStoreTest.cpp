@@ -1,0 +1,37 @@
+#include "platform/DefaultsStore.h"
+
+#include "platform/PropertyList.h"
+#include "TempHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(DefaultsStore, RegisteredDefaultsLieBeneathTheFileAndAreNeverWritten)
+{
+    TempHome home;
+    const std::string path = home.file("Library/Preferences/com.example.plist");
+    DefaultsStore store(path);
+    store.registerDefaults({{"xmlLimit", 5}, {"firstRun", true}});
+    EXPECT_EQ(store.objectForKey("xmlLimit")->integerValue(), 5);
+    EXPECT_FALSE(store.objectForKey("filelist"));
+
+    ASSERT_TRUE(store.setObject("firstRun", false));
+    auto file = PropertyList::readFile(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file, PlistValue(PlistDictionary{{"firstRun", false}}));
+    EXPECT_FALSE(store.objectForKey("firstRun")->boolValue());
+}
+
+TEST(DefaultsStore, ASetKeepsWhatAnotherProcessWrote)
+{
+    TempHome home;
+    const std::string path = home.file("Library/Preferences/com.example.plist");
+    DefaultsStore store(path);
+    ASSERT_TRUE(store.setObject("a", 1));
+    PropertyList::writeFile(path, PlistDictionary{{"a", 1}, {"b", 2}});
+    ASSERT_TRUE(store.setObject("c", 3));
+    EXPECT_EQ(store.dictionaryRepresentation(), (PlistDictionary{{"a", 1}, {"b", 2}, {"c", 3}}));
+    ASSERT_TRUE(store.removeObject("b"));
+    EXPECT_EQ(store.dictionaryRepresentation(), (PlistDictionary{{"a", 1}, {"c", 3}}));
+}

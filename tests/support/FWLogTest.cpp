@@ -1,0 +1,147 @@
+#include "support/FWLog.h"
+
+#include "support/FWException.h"
+#include "TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using reelkeep::FWLog;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kLogName = "LogTest";
+
+class FWLogTest : public ::testing::Test {
+protected:
+    void SetUp() override { FWLog::createNewLog(std::string(kLogName)); }
+    void TearDown() override { FWLog::finishWriting(); }
+
+    fs::path logFile(int number) const
+    {
+        return m_home.path() / "Library/Logs/Fernwick" / (std::string(kLogName) + "." + std::to_string(number) + ".log");
+    }
+    static std::string contents(const fs::path& path)
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The message part of the last line of the current log.
+    std::string lastMessage() const
+    {
+        FWLog::finishWriting();
+        std::ifstream in(logFile(1));
+        std::string line, last;
+        while (std::getline(in, line))
+            last = line;
+        auto dash = last.find(" - ");
+        return dash == std::string::npos ? "<no line>" : last.substr(dash + 3);
+    }
+
+    TempHome m_home;
+};
+
+} // namespace
+
+TEST_F(FWLogTest, HeaderAndLineFormat)
+{
+    FWLog::appendLog("Processing %i projects...", 3);
+    const std::string text = contents(logFile(1));
+    EXPECT_EQ(text.rfind("Log started: ", 0), 0u);
+    EXPECT_NE(text.find("\nSystem: OS X "), std::string::npos);
+    EXPECT_NE(text.find(" CPU(s), "), std::string::npos);
+    EXPECT_NE(text.find("\nRunning in 32-bit mode\n"), std::string::npos);
+    // The test program is no bundle: no Version and no Path lines.
+    EXPECT_EQ(text.find("Version: "), std::string::npos);
+    EXPECT_EQ(lastMessage(), "Processing 3 projects...");
+}
+
+TEST_F(FWLogTest, MessagesAreTrimmedAndWrittenLiterally)
+{
+    const struct {
+        std::string argument;
+        std::string expected;
+    } cases[] = {
+        {"  padded \n", "padded"},
+        {"Saved 100%@ of %i clips", "Saved 100%@ of %i clips"},
+        {"", ""},
+        {" \t\n", ""},
+    };
+    for (const auto& c : cases) {
+        FWLog::appendLog("%@", c.argument);
+        EXPECT_EQ(lastMessage(), c.expected) << c.argument;
+    }
+}
+
+TEST_F(FWLogTest, LongLinesAppearOnceWritingFinishes)
+{
+    const std::string longLine(300, 'x');
+    FWLog::appendLog("%@", longLine);
+    EXPECT_EQ(lastMessage(), longLine);
+}
+
+TEST_F(FWLogTest, SixStartsLeaveFiveFiles)
+{
+    for (int start = 2; start <= 6; ++start) {
+        FWLog::appendLog("start %i", start);
+        FWLog::createNewLog(std::string(kLogName));
+    }
+    FWLog::appendLog("start 7");
+    FWLog::finishWriting();
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(fs::exists(logFile(i))) << i;
+    EXPECT_FALSE(fs::exists(logFile(6)));
+    EXPECT_NE(contents(logFile(2)).find(" - start 6\n"), std::string::npos);
+    EXPECT_NE(contents(logFile(5)).find(" - start 3\n"), std::string::npos);
+}
+
+TEST_F(FWLogTest, RollsOverPastFiveHundredThousandBytes)
+{
+    const std::string chunk(999, 'y');
+    for (int i = 0; i < 520; ++i)
+        FWLog::appendLog("%@", chunk);
+    FWLog::finishWriting();
+    const std::string full = contents(logFile(2));
+    EXPECT_GT(full.size(), 500000u);
+    EXPECT_LT(full.size(), 503000u);
+    const std::string fresh = contents(logFile(1));
+    const auto truncated = fresh.find(" - Log truncated at 500KB\n");
+    ASSERT_NE(truncated, std::string::npos);
+    EXPECT_LT(truncated, fresh.find(chunk));
+    EXPECT_EQ(fresh.rfind("Log started: ", 0), 0u);
+}
+
+TEST_F(FWLogTest, ExceptionsAreLoggedWithTheOperationName)
+{
+    const std::string text = reelkeep::FWException::logException("NSRangeException", "index out of range",
+                                                                  "-[AppController autosave]");
+    EXPECT_EQ(text, "Exception in -[AppController autosave]. NSRangeException - index out of range.");
+    EXPECT_EQ(lastMessage(), text);
+
+    EXPECT_FALSE(reelkeep::FWException::guard("-[AppController processProjects]",
+                                               [] { throw reelkeep::NamedException("NSPortTimeoutException", "late"); }));
+    EXPECT_EQ(lastMessage(), "Exception in -[AppController processProjects]. NSPortTimeoutException - late.");
+    EXPECT_TRUE(reelkeep::FWException::didTimeout(reelkeep::NamedException("NSPortTimeoutException", "")));
+    EXPECT_FALSE(reelkeep::FWException::didTimeout(std::runtime_error("x")));
+}
+
+TEST(FWLogWithoutFolder, AnUnwritableLogsFolderOnlyWritesToTheConsole)
+{
+    TempHome home;
+    // A file where the folder should be: the folder cannot be created.
+    std::ofstream(home.file("Library/Logs")) << "not a folder";
+    testing::internal::CaptureStderr();
+    FWLog::createNewLog(std::string(kLogName));
+    FWLog::appendLog("still running");
+    FWLog::finishWriting();
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("Unable to create folder " + (home.path() / "Library/Logs/Fernwick").string() + "."),
+              std::string::npos);
+    EXPECT_NE(console.find("Unable to open log for output"), std::string::npos);
+}
