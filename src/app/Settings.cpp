@@ -65,12 +65,17 @@ bool SettingsFile::rewrite(const std::string& key, const PlistValue* value)
 {
     if (m_path.empty())
         return false;
-    platform::PlistDictionary dict = dictionary().value_or(platform::PlistDictionary{});
+    // A file that exists but cannot be read is left alone: writing a fresh dictionary over it
+    // would lose every other setting.
+    std::error_code ignored;
+    auto current = dictionary();
+    if (!current && std::filesystem::exists(m_path, ignored))
+        return false;
+    platform::PlistDictionary dict = current.value_or(platform::PlistDictionary{});
     if (value)
         dict[key] = *value;
     else
         dict.erase(key);
-    std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
     return platform::PropertyList::writeFile(m_path, PlistValue(std::move(dict)));
 }

@@ -35,7 +35,8 @@ std::optional<std::string> settingsFilePath();
 // The registered defaults, in the order they are registered.
 std::vector<std::pair<std::string, platform::PlistValue>> registeredDefaults();
 
-// Background access: the file read directly, changes written back whole and atomically.
+// Background access: the file read directly, changes written back whole and atomically. A file
+// that exists but cannot be read is never overwritten.
 class SettingsFile final : public Settings {
 public:
     SettingsFile(); // the user's settings file

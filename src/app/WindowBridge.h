@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlistValue.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,9 +42,16 @@ public:
     virtual void reloadProjectList() = 0;
     virtual void reloadVersionList() = 0;
     virtual void setSpinnerRunning(bool running) = 0;
+
+    // The version list of the chosen project, newest first, and the toolbar item that generates
+    // XML for versions stored without it.
+    virtual void updateVersionArray(const platform::PlistArray& versions) = 0;
+    virtual void enableGenerateXMLButton() = 0;
+    virtual void disableGenerateXMLButton() = 0;
 };
 
-class LoggingWindowBridge final : public WindowBridge {
+// Not final: test doubles override only what they observe.
+class LoggingWindowBridge : public WindowBridge {
 public:
     void performOnMainThread(std::function<void()> work, bool) override { work(); }
     int showAlert(const AlertRequest& request) override;
@@ -54,6 +63,9 @@ public:
     void reloadProjectList() override {}
     void reloadVersionList() override {}
     void setSpinnerRunning(bool) override {}
+    void updateVersionArray(const platform::PlistArray&) override {}
+    void enableGenerateXMLButton() override {}
+    void disableGenerateXMLButton() override {}
 };
 
 } // namespace reelkeep

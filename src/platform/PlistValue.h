@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <variant>
@@ -77,5 +78,8 @@ private:
 std::int64_t integerForKey(const PlistDictionary& dict, const std::string& key, std::int64_t fallback);
 std::string stringForKey(const PlistDictionary& dict, const std::string& key, const std::string& fallback);
 const PlistValue* valueForKey(const PlistDictionary& dict, const std::string& key);
+
+// Writes the value as an XML property list, for diagnostics and test failures.
+std::ostream& operator<<(std::ostream& out, const PlistValue& value);
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 
 namespace platform::PropertyList {
 namespace {
@@ -170,3 +171,9 @@ bool writeFile(const std::string& path, const PlistValue& value, std::string* er
 }
 
 } // namespace platform::PropertyList
+
+namespace platform {
+
+std::ostream& operator<<(std::ostream& out, const PlistValue& value) { return out << PropertyList::toXml(value); }
+
+} // namespace platform

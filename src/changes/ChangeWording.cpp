@@ -1,0 +1,107 @@
+#include "changes/ChangeWording.h"
+
+#include "app/ControllerState.h"
+#include "app/WindowBridge.h"
+#include "changes/ChangedLeaf.h"
+#include "changes/DurationWording.h"
+#include "changes/EdgeWording.h"
+#include "changes/EffectWording.h"
+#include "changes/FallbackWording.h"
+#include "changes/FormatWording.h"
+#include "changes/MarkerWording.h"
+#include "changes/NameWording.h"
+#include "changes/PointWording.h"
+#include "support/FWException.h"
+
+#include <array>
+
+namespace reelkeep {
+namespace {
+
+// Containers and bookkeeping whose text changes say nothing to an editor.
+constexpr std::array<std::string_view, 15> kIgnoredElements{
+    "children", "project",        "video",      "audio",        "media",        "track",        "filter",
+    "effectid", "effectcategory", "effecttype", "masterclipid", "ismasterclip", "privatestate", "outputchannelindex",
+    "data",
+};
+
+bool isIgnored(std::string_view nodeName)
+{
+    for (std::string_view ignored : kIgnoredElements) {
+        if (ignored == nodeName)
+            return true;
+    }
+    return false;
+}
+
+// The rules in the order they are tried; every named rule comes before the effect parameter rule.
+RuleOutcome dispatch(const ChangedLeaf& leaf)
+{
+    const std::string_view name = leaf.nodeName;
+    if (name == "name")
+        return nameChange(leaf);
+    if (name == "value")
+        return valueChange(leaf);
+    if (name == "duration")
+        return durationChange(leaf);
+    if (name == "in")
+        return inPointChange(leaf);
+    if (name == "out")
+        return outPointChange(leaf);
+    if (name == "start")
+        return startChange(leaf);
+    if (name == "startoffset" || name == "mediadelay")
+        return subclipStartChange(leaf);
+    if (name == "end")
+        return endChange(leaf);
+    if (name == "endoffset")
+        return subclipEndChange(leaf);
+    if (isFormatAttribute(name))
+        return formatChange(leaf);
+    if (leaf.node.hasAncestorOrSelfNamed("effect"))
+        return effectParameterChange(leaf);
+    if (name == "alignment")
+        return alignmentChange(leaf);
+    if (name == "comment")
+        return markerCommentChange(leaf);
+    return RuleOutcome::fallback();
+}
+
+// clang-format off
+constexpr const char* kMethodName = "-[AppController changeStringFromNode:nodeName:nodeValue:nodeParent:nodeParentName:oldNode:oldValue:withUUIDList:withIDList:]";
+// clang-format on
+
+} // namespace
+
+ChangeWording::ChangeWording(const ControllerState& state, WindowBridge& window) : m_state(state), m_window(window) {}
+
+bool ChangeWording::cancelled() const
+{
+    return m_state.progressCancelled.load(std::memory_order_relaxed) && m_state.hasGUI;
+}
+
+std::optional<std::string> ChangeWording::changeStringFromNode(platform::XmlNode node, std::string_view nodeName,
+                                                               std::string_view nodeValue, platform::XmlNode nodeParent,
+                                                               std::string_view nodeParentName,
+                                                               platform::XmlNode oldNode, std::string_view oldValue,
+                                                               const IndexedStringList& uuidList,
+                                                               const IndexedStringList& /*idList: no rule reads it*/,
+                                                               const IndexedStringList* oldMarkerNames) const
+{
+    std::optional<std::string> line;
+    FWException::guard(kMethodName, [&] {
+        if (cancelled()) {
+            m_window.performOnMainThread([this] { m_window.endProgress(); }, true);
+            return;
+        }
+        if (isIgnored(nodeName))
+            return;
+        const ChangedLeaf leaf{node,    nodeName, nodeValue, nodeParent,    nodeParentName,
+                               oldNode, oldValue, uuidList,  oldMarkerNames};
+        RuleOutcome outcome = dispatch(leaf);
+        line = outcome.isFallback() ? fallbackChange(leaf) : outcome.takeText();
+    });
+    return line;
+}
+
+} // namespace reelkeep

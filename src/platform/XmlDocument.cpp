@@ -1,0 +1,108 @@
+#include "platform/XmlDocument.h"
+
+#include "platform/XmlLibrary.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <memory>
+
+namespace platform {
+namespace {
+
+struct ParserDeleter {
+    void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
+};
+
+std::string describe(const xmlError* error)
+{
+    if (!error || !error->message)
+        return "The document could not be parsed.";
+    std::string text = error->message;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    if (error->line > 0)
+        text += " (line " + std::to_string(error->line) + ")";
+    return text;
+}
+
+int optionsFor(XmlParseOptions options)
+{
+    // Errors are reported to the caller, not printed; nothing is fetched from the network.
+    int flags = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    if (options.repairMalformedMarkup)
+        flags |= XML_PARSE_RECOVER;
+    if (options.dropBlankText)
+        flags |= XML_PARSE_NOBLANKS;
+    return flags;
+}
+
+} // namespace
+
+std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOptions options, std::string& error)
+{
+    ensureXmlLibrary();
+    error.clear();
+    if (data.size() > static_cast<std::size_t>(INT_MAX)) {
+        error = "The document is too large to be parsed.";
+        return std::nullopt;
+    }
+    std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
+    if (!parser) {
+        error = "Out of memory.";
+        return std::nullopt;
+    }
+    xmlDoc* document = xmlCtxtReadMemory(parser.get(), data.data(), static_cast<int>(data.size()), nullptr, nullptr,
+                                         optionsFor(options));
+    if (!document) {
+        error = describe(xmlCtxtGetLastError(parser.get()));
+        return std::nullopt;
+    }
+    XmlDocument result(document);
+    if (!result.rootElement()) {
+        error = "Document is empty";
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOptions options)
+{
+    std::string ignored;
+    return parse(data, options, ignored);
+}
+
+XmlDocument::XmlDocument(XmlDocument&& other) noexcept : m_document(other.m_document)
+{
+    other.m_document = nullptr;
+}
+
+XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
+{
+    if (this != &other) {
+        if (m_document)
+            xmlFreeDoc(m_document);
+        m_document = other.m_document;
+        other.m_document = nullptr;
+    }
+    return *this;
+}
+
+XmlDocument::~XmlDocument()
+{
+    if (m_document)
+        xmlFreeDoc(m_document);
+}
+
+XmlNode XmlDocument::node() const
+{
+    return XmlNode(reinterpret_cast<_xmlNode*>(m_document));
+}
+
+XmlNode XmlDocument::rootElement() const
+{
+    return XmlNode(m_document ? xmlDocGetRootElement(m_document) : nullptr);
+}
+
+} // namespace platform

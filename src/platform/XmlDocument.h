@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/XmlNode.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct _xmlDoc;
+
+namespace platform {
+
+struct XmlParseOptions {
+    // Repairs malformed markup instead of rejecting the document.
+    bool repairMalformedMarkup = false;
+    // Leaves out the whitespace-only text between elements.
+    bool dropBlankText = false;
+};
+
+// A parsed XML document that owns its tree. Move-only; the source of a move is left empty.
+// External entities and DTDs are never fetched.
+class XmlDocument {
+public:
+    // None when the data is not a document; error then holds the parser's description.
+    static std::optional<XmlDocument> parse(std::string_view data, XmlParseOptions options, std::string& error);
+    static std::optional<XmlDocument> parse(std::string_view data, XmlParseOptions options);
+
+    XmlDocument(XmlDocument&& other) noexcept;
+    XmlDocument& operator=(XmlDocument&& other) noexcept;
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+    ~XmlDocument();
+
+    // The document node: the context for queries on the whole document.
+    XmlNode node() const;
+    XmlNode rootElement() const;
+
+private:
+    explicit XmlDocument(_xmlDoc* document) : m_document(document) {}
+
+    _xmlDoc* m_document = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,15 @@
+#include "platform/XmlLibrary.h"
+
+#include <libxml/parser.h>
+
+#include <mutex>
+
+namespace platform {
+
+void ensureXmlLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+} // namespace platform

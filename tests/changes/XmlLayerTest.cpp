@@ -1,0 +1,154 @@
+#include "WordingHarness.h"
+
+#include "platform/XmlXPath.h"
+
+#include <filesystem>
+
+namespace changestest {
+namespace {
+
+using platform::XmlDocument;
+using platform::XmlNode;
+
+std::vector<std::string> walkFrom(XmlNode node)
+{
+    std::vector<std::string> visited;
+    for (; node; node = node.nextNode())
+        visited.push_back(node.isElement() ? std::string(node.name()) : "'" + node.stringValue() + "'");
+    return visited;
+}
+
+TEST(XmlDocument, malformedMarkupIsRejectedUnlessRepairIsAsked)
+{
+    const std::string broken = "<xmeml><sequence><name>Main</sequence></xmeml>";
+    std::string error;
+    EXPECT_FALSE(XmlDocument::parse(broken, {}, error));
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+
+    std::optional<XmlDocument> repaired = XmlDocument::parse(broken, {.repairMalformedMarkup = true}, error);
+    ASSERT_TRUE(repaired);
+    EXPECT_EQ(repaired->rootElement().xpath(), "/xmeml[1]");
+
+    EXPECT_FALSE(XmlDocument::parse("", {.repairMalformedMarkup = true}, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(XmlDocument, blankTextIsDroppedOnlyWhenAsked)
+{
+    const std::string xml = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<a>\r\n  <b> x </b>\r\n  <c/>\r\n</a>\r\n";
+    EXPECT_EQ(XmlDocument::parse(xml, {})->rootElement().childCount(), 5u);
+    const std::optional<XmlDocument> dropped = XmlDocument::parse(xml, {.dropBlankText = true});
+    EXPECT_EQ(dropped->rootElement().childCount(), 2u);
+    // Text that is not blank keeps its spaces.
+    EXPECT_EQ(dropped->rootElement().firstChild().stringValue(), " x ");
+}
+
+TEST(XmlDocument, movingLeavesTheSourceEmpty)
+{
+    std::optional<XmlDocument> document = XmlDocument::parse("<a/>", {});
+    XmlDocument moved = std::move(*document);
+    EXPECT_FALSE(document->rootElement());
+    EXPECT_EQ(moved.rootElement().name(), "a");
+}
+
+TEST(XmlNode, walksElementsAndTextInDocumentOrder)
+{
+    const XmlDocument document = parsed("<!DOCTYPE a><a id='1'><b>one<!-- note --><c>two</c></b><?pi x?><d/>three</a>");
+    const XmlNode root = document.rootElement();
+    EXPECT_EQ(walkFrom(root), (std::vector<std::string>{"a", "b", "'one'", "c", "'two'", "d", "'three'"}));
+
+    std::vector<std::string> backwards;
+    XmlNode last = root;
+    while (last.nextNode())
+        last = last.nextNode();
+    for (XmlNode node = last; node && node != document.node(); node = node.previousNode())
+        backwards.push_back(node.isElement() ? std::string(node.name()) : "'" + node.stringValue() + "'");
+    EXPECT_EQ(backwards, (std::vector<std::string>{"'three'", "d", "'two'", "c", "'one'", "b", "a"}));
+
+    // Above the root element is the document, whose next node is the root again.
+    EXPECT_EQ(root.previousNode(), document.node());
+    EXPECT_EQ(root.parent(), document.node());
+    EXPECT_EQ(document.node().nextNode(), root);
+    EXPECT_EQ(root.stringValue(), "onetwothree");
+    EXPECT_EQ(root.children().size(), 3u);
+    EXPECT_EQ(root.attributeNamed("id").stringValue(), "1");
+    EXPECT_EQ(root.attributeNamed("id").nextNode(), XmlNode());
+}
+
+TEST(XmlNode, xpathCountsSameNamedSiblings)
+{
+    const XmlDocument document = parsed("<x><s/><t/><s><n>a</n><n>b</n></s></x>");
+    const XmlNode second = document.rootElement().children()[2];
+    EXPECT_EQ(second.xpath(), "/x[1]/s[2]");
+    EXPECT_EQ(second.children()[1].xpath(), "/x[1]/s[2]/n[2]");
+    EXPECT_EQ(second.children()[1].firstChild().xpath(), "/x[1]/s[2]/n[2]/text()[1]");
+    EXPECT_EQ(document.node().nodesForXPath(second.children()[1].xpath()).nodes,
+              std::vector<XmlNode>{second.children()[1]});
+}
+
+TEST(XmlNode, xpathQueriesReportErrorsAndTakeOutsideTextAsVariables)
+{
+    const XmlDocument document = parsed("<x><uuid>plain</uuid><uuid>it's \"quoted\"</uuid><uuid>\"] | //*</uuid></x>");
+    const XmlNode root = document.rootElement();
+
+    const platform::XPathResult broken = root.nodesForXPath("./uuid[");
+    EXPECT_TRUE(broken.failed());
+    EXPECT_TRUE(broken.nodes.empty());
+
+    for (const std::string value : {"it's \"quoted\"", "\"] | //*"}) {
+        const platform::XPathResult found = root.nodesForXPath(".//uuid[text()=$value][1]", {{"value", value}});
+        ASSERT_EQ(found.nodes.size(), 1u) << value;
+        EXPECT_EQ(found.nodes[0].stringValue(), value);
+    }
+    EXPECT_TRUE(root.nodesForXPath(".//uuid[text()=$value]", {{"value", "none"}}).nodes.empty());
+    // A result that is not a node set selects nothing.
+    EXPECT_TRUE(root.nodesForXPath("count(uuid)").nodes.empty());
+}
+
+TEST(XmlXPath, compiledExpressionServesManyDocuments)
+{
+    std::string error;
+    const std::optional<platform::XmlXPath> names = platform::XmlXPath::compile("//name", error);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->evaluate(parsed("<a><name>1</name><b><name>2</name></b></a>").node()).nodes.size(), 2u);
+    EXPECT_EQ(names->evaluate(parsed("<a><name>3</name></a>").node()).nodes.size(), 1u);
+    EXPECT_FALSE(platform::XmlXPath::compile("//[", error));
+    EXPECT_FALSE(error.empty());
+}
+
+// The direct walks the helpers use must select what the XPath expressions they stand for select.
+TEST(XmlNode, directLookupsMatchTheirXPathOnRealSamples)
+{
+    const std::filesystem::path samples = testpaths::xmemlSamplesDir();
+    if (samples.empty())
+        GTEST_SKIP() << "no XMEML samples beside the checkout";
+    const auto first = [](const platform::XPathResult& result) {
+        return result.nodes.empty() ? XmlNode() : result.nodes.front();
+    };
+    std::size_t checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(samples)) {
+        if (entry.path().extension() != ".xml" || entry.file_size() > 300'000)
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const XmlDocument document = parsed(xml);
+        std::size_t walked = 0;
+        for (XmlNode node = document.rootElement(); node; node = node.nextNode(), ++walked) {
+            ASSERT_EQ(node.nextNode().previousNode() == node || !node.nextNode(), true) << node.xpath();
+            if (!node.isElement())
+                continue;
+            const std::string path = node.xpath();
+            ASSERT_EQ(first(document.node().nodesForXPath(path)), node) << path;
+            EXPECT_EQ(node.firstChildNamed("name"), first(node.nodesForXPath("./name[1]"))) << path;
+            EXPECT_EQ(node.firstDescendantNamed("uuid"), first(node.nodesForXPath(".//uuid[1]"))) << path;
+            EXPECT_EQ(node.attributeNamed("id"), first(node.nodesForXPath("./@id[1]"))) << path;
+            EXPECT_EQ(node.hasAncestorOrSelfNamed("sequence"), path.find("/sequence[") != std::string::npos) << path;
+            ++checked;
+        }
+        EXPECT_EQ(walked, document.node().nodesForXPath("//*|//text()").nodes.size()) << entry.path();
+    }
+    EXPECT_GT(checked, 1000u);
+}
+
+} // namespace
+} // namespace changestest
