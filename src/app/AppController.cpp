@@ -1,6 +1,7 @@
 #include "app/AppController.h"
 
 #include "app/DefaultsSettings.h"
+#include "fcp/FWAppleEvents.h"
 #include "platform/Bundle.h"
 #include "support/FWBugReporter.h"
 #include "support/FWException.h"
@@ -13,9 +14,11 @@ namespace {
 constexpr const char* kExecutableInBundle = "/Contents/MacOS/Reelkeep";
 }
 
-std::unique_ptr<AppController> AppController::init()
+std::unique_ptr<AppController> AppController::init(std::unique_ptr<WindowBridge> window)
 {
     std::unique_ptr<AppController> controller(new AppController);
+    if (window)
+        controller->m_window = std::move(window);
     auto settings = std::make_unique<DefaultsSettings>(settingsFilePath().value_or(""));
     DefaultsSettings& defaults = *settings;
     controller->m_settings = std::move(settings);
@@ -26,6 +29,7 @@ std::unique_ptr<AppController> AppController::init()
     controller->m_state.progressCancelled = true;
     controller->m_state.hasGUI = true;
     defaults.registerDefaults();
+    controller->createSubsystems();
     return controller;
 }
 
@@ -40,6 +44,7 @@ std::unique_ptr<AppController> AppController::initWithoutGUI()
     FWBugReporter::startBugReporter(*controller->m_settings);
     FWLog::createNewLog("Reelkeep.task");
     controller->m_state.hasGUI = false;
+    controller->createSubsystems();
     return controller;
 }
 
@@ -65,16 +70,15 @@ void AppController::autosave()
     FWException::guard("-[AppController autosave]", [] {});
 }
 
-void AppController::reloadLaunchDPlist()
+void AppController::createSubsystems()
 {
-    FWException::guard("-[AppController reloadLaunchDPlist]", [] { FWLog::appendLog("Reloading launchd plist..."); });
+    m_watching = std::make_unique<ProjectWatching>(
+        *m_settings, *m_window, m_state, [] { return FWAppleEvents::finalCutProMajorVersion(); }, currentExePath());
 }
 
-void AppController::repopulateWatchFiles()
-{
-    FWException::guard("-[AppController repopulateWatchFiles]",
-                       [] { FWLog::appendLog("Repopulating watch files..."); });
-}
+void AppController::reloadLaunchDPlist() { m_watching->jobs().reloadLaunchDPlist(); }
+
+void AppController::repopulateWatchFiles() { m_watching->commands().repopulateWatchFiles(); }
 
 void AppController::relaunchWithReload() { FWTask::runTask(currentExePath(), std::vector<std::string>{"-reload"}); }
 

@@ -3,6 +3,7 @@
 #include "app/ControllerState.h"
 #include "app/Settings.h"
 #include "app/WindowBridge.h"
+#include "watch/ProjectWatching.h"
 
 #include <memory>
 #include <optional>
@@ -14,7 +15,8 @@ namespace reelkeep {
 // initWithoutGUI; it owns the settings access and the state that long operations share.
 class AppController {
 public:
-    static std::unique_ptr<AppController> init();
+    // Window mode; the window's bridge, or a logging one until the window exists.
+    static std::unique_ptr<AppController> init(std::unique_ptr<WindowBridge> window = nullptr);
     static std::unique_ptr<AppController> initWithoutGUI();
     ~AppController();
 
@@ -37,8 +39,7 @@ public:
     // Called after every stored version; kept as the place where a preview would be made.
     void createScreenshotForBackup(const std::string& path);
 
-    // Window mode: the window replaces the logging bridge once it exists.
-    void setWindowBridge(std::unique_ptr<WindowBridge> bridge) { m_window = std::move(bridge); }
+    ProjectWatching& watching() { return *m_watching; }
     WindowBridge& window() { return *m_window; }
     Settings& settings() { return *m_settings; }
     ControllerState& state() { return m_state; }
@@ -47,10 +48,13 @@ public:
 private:
     AppController() = default;
     void showDockIcon();
+    // The subsystems, once settings and window are in place.
+    void createSubsystems();
 
     ControllerState m_state;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<WindowBridge> m_window = std::make_unique<LoggingWindowBridge>();
+    std::unique_ptr<ProjectWatching> m_watching;
 };
 
 } // namespace reelkeep

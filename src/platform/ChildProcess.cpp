@@ -36,6 +36,7 @@ struct ChildProcess::State {
     pid_t pid = 0;
     std::optional<int> status;
     bool signalled = false;
+    bool terminateOnStart = false;
 
     // Takes the exit status if the child has ended; needs lock.
     void reapIfExited()
@@ -244,6 +245,8 @@ bool ChildProcess::start(int* error)
     std::lock_guard guard(state.lock);
     state.pid = pid;
     state.parentEnds = std::move(parentEnds);
+    if (state.terminateOnStart)
+        ::kill(pid, SIGTERM);
     return true;
 }
 
@@ -306,7 +309,9 @@ void ChildProcess::terminate()
     if (!m_state)
         return;
     std::lock_guard guard(m_state->lock);
-    if (m_state->pid > 0 && !m_state->status)
+    if (m_state->pid == 0)
+        m_state->terminateOnStart = true;
+    else if (m_state->pid > 0 && !m_state->status)
         ::kill(m_state->pid, SIGTERM);
 }
 

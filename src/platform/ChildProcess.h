@@ -77,7 +77,8 @@ public:
     bool isRunning() const;
     // Blocks until the child has exited and returns terminationStatus; -1 when it never started.
     int waitUntilExit();
-    // Asks the child to end (SIGTERM); does nothing before the start or after the exit.
+    // Asks the child to end (SIGTERM); does nothing after the exit. Asked before the start, the child
+    // is sent the signal as soon as it has started.
     void terminate();
     // Once waited for: the exit code, or the signal number for a child ended by a signal.
     std::optional<int> terminationStatus() const;

@@ -30,7 +30,8 @@ struct FWTask::Shared {
     {
         FWException::guard("-[FWTask timeout]", [this] {
             std::lock_guard guard(lock);
-            if (!theTask || !theTask->isRunning())
+            // A child about to start counts as running: a time-out of under a second can fire first.
+            if (!theTask || (theTask->hasStarted() && !theTask->isRunning()))
                 return;
             platform::consoleLog("Task timed out. Terminating...");
             FWLog::appendLog("Task %@ timed out. Terminating...", theTask->launchPath());
@@ -320,9 +321,7 @@ std::string FWTask::stringFromData(const Data& data, StringEncoding encoding)
 
 void FWTask::runTaskWithTimeout(const std::string& path, const Arguments& arguments, double timeoutSeconds)
 {
-    setupTimeout(timeoutSeconds);
-    runToExit(path, arguments, [this](const Task& child) { setTheTask(child); },
-              "-[FWTask runTask:arguments:timeout:]");
+    runToExit(path, arguments, timedHandOver(timeoutSeconds), "-[FWTask runTask:arguments:timeout:]");
     setTheTask(nullptr);
     cancelTimeout();
 }
@@ -330,8 +329,7 @@ void FWTask::runTaskWithTimeout(const std::string& path, const Arguments& argume
 int FWTask::terminationCodeFromTaskWithTimeout(const std::string& path, const Arguments& arguments,
                                                double timeoutSeconds)
 {
-    setupTimeout(timeoutSeconds);
-    const std::optional<int> status = runToExit(path, arguments, [this](const Task& child) { setTheTask(child); },
+    const std::optional<int> status = runToExit(path, arguments, timedHandOver(timeoutSeconds),
                                                 "-[FWTask terminationCodeFromTask:arguments:timeout:]");
     setTheTask(nullptr);
     cancelTimeout();
@@ -341,12 +339,20 @@ int FWTask::terminationCodeFromTaskWithTimeout(const std::string& path, const Ar
 std::optional<Data> FWTask::dataFromTaskWithTimeout(const std::string& path, const Arguments& arguments,
                                                     double timeoutSeconds)
 {
-    setupTimeout(timeoutSeconds);
-    std::optional<Data> data = capture(path, arguments, [this](const Task& child) { setTheTask(child); },
-                                       "-[FWTask dataFromTask:arguments:timeout:]");
+    std::optional<Data> data =
+        capture(path, arguments, timedHandOver(timeoutSeconds), "-[FWTask dataFromTask:arguments:timeout:]");
     setTheTask(nullptr);
     cancelTimeout();
     return data;
+}
+
+std::function<void(const Task&)> FWTask::timedHandOver(double seconds)
+{
+    // The timer starts once the child is known, so that even a time-out of no seconds finds it.
+    return [this, seconds](const Task& child) {
+        setTheTask(child);
+        setupTimeout(seconds);
+    };
 }
 
 void FWTask::setupTimeout(double seconds)

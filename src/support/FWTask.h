@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,8 +27,14 @@ namespace reelkeep {
 // output mode; the class methods with a time-out make one, use it and drop it.
 class FWTask {
 public:
-    // None: the child gets no arguments.
-    using Arguments = std::optional<std::vector<std::string>>;
+    // The child's arguments; none (std::nullopt) gives it none. A list can be written in place:
+    // runTask("/bin/chmod", {"644", file}).
+    struct Arguments : std::optional<std::vector<std::string>> {
+        using optional::optional;
+        Arguments() = default;
+        Arguments(std::optional<std::vector<std::string>> list) : optional(std::move(list)) {}
+        Arguments(std::initializer_list<std::string> list) : optional(std::vector<std::string>(list)) {}
+    };
     using Data = std::vector<std::uint8_t>;
     // The child of a run; handed to the caller before the start so that it can be terminated.
     using Task = std::shared_ptr<platform::ChildProcess>;
@@ -108,6 +115,8 @@ private:
     struct Shared;
     struct AsyncRun;
 
+    // For the time-out forms: makes the child theTask and starts the timer, before the child starts.
+    std::function<void(const Task&)> timedHandOver(double seconds);
     void cancelTimeout();
     void deliverChunk(const std::shared_ptr<AsyncRun>& run, const Data& chunk);
     // The reader thread of an asynchronous run: reads until the end or until the run is stopped.

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The platform file manager's item operations. Each returns false on failure and, when error is
+// given, a description naming the paths and the system's reason.
+namespace FileManager {
+
+// Told, as a copy goes on, the bytes and items copied so far; returning false stops the copy.
+using CopyProgress = std::function<bool(std::uint64_t bytesCopied, std::uint64_t itemsCopied)>;
+
+struct ItemTotals {
+    std::uint64_t bytes = 0;
+    std::uint64_t items = 0;
+};
+
+// Copies a file, folder (recursively) or symbolic link to the exact destination path, keeping
+// modes, times and extended attributes (and owners when the process may set them). The destination
+// must not exist; a copy that fails half-way, or is stopped, is removed again.
+bool copyItem(const std::string& source, const std::string& destination, std::string* error = nullptr,
+              const CopyProgress& progress = {});
+// What copyItem would copy: the bytes of the files and the number of items, links not followed.
+ItemTotals measureItem(const std::string& path);
+// Renames the item; across file systems copies it and removes the source. The destination must not
+// exist.
+bool moveItem(const std::string& source, const std::string& destination, std::string* error = nullptr);
+// Removes the item, a folder with everything in it. A missing item is an error.
+bool removeItem(const std::string& path, std::string* error = nullptr);
+// Creates the folder and any missing parents; an existing folder is success.
+bool createDirectory(const std::string& path, std::string* error = nullptr);
+// The names in a folder (hidden ones too), in name order; empty with an error when it cannot be read.
+std::vector<std::string> contentsOfDirectory(const std::string& path, std::string* error = nullptr);
+
+} // namespace FileManager
+} // namespace platform

@@ -1,0 +1,30 @@
+#include "platform/FilePackage.h"
+
+#include "platform/FinderInfo.h"
+#include "platform/PathNames.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace platform {
+
+bool isFilePackageAtPath(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    static constexpr std::array<std::string_view, 11> packageExtensions = {
+        "app", "bundle", "component", "framework", "kext", "mpkg", "pkg", "plugin", "rtfd", "wdgt", "xpc"};
+    std::string extension = pathExtension(path);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (std::find(packageExtensions.begin(), packageExtensions.end(), extension) != packageExtensions.end())
+        return true;
+    auto finderInfo = FinderInfo::read(path);
+    return finderInfo && (finderInfo->flags() & FinderInfo::kHasBundle) != 0;
+}
+
+} // namespace platform

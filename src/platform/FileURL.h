@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// "file://" and the absolute path with every byte outside the unreserved set and "/" escaped as
+// %XX, the form desktop tools take file URLs in.
+std::string fileURLForPath(const std::string& absolutePath);
+
+} // namespace platform

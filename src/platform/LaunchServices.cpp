@@ -1,0 +1,33 @@
+#include "platform/LaunchServices.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Bundle.h"
+#include "platform/DesktopEntry.h"
+#include "platform/FileManager.h"
+#include "platform/PathNames.h"
+
+namespace platform {
+
+bool registerApplication(const std::string& bundlePath)
+{
+    const auto info = Bundle::infoDictionary(bundlePath);
+    if (!info)
+        return false;
+    const std::string identifier = stringForKey(*info, "CFBundleIdentifier", "");
+    if (identifier.empty())
+        return false;
+    const std::string bundleName = deletingPathExtension(lastPathComponent(bundlePath));
+    const std::string executable = stringForKey(*info, "CFBundleExecutable", bundleName);
+    const std::string name = stringForKey(*info, "CFBundleName", bundleName);
+
+    const std::string entry = "[Desktop Entry]\n"
+                              "Type=Application\n"
+                              "Name=" +
+                              DesktopEntry::escapedValue(name) + "\n" +
+                              "Exec=" + DesktopEntry::quotedExecArgument(bundlePath + "/Contents/MacOS/" + executable) +
+                              " %F\n" + "X-Bundle-Path=" + DesktopEntry::escapedValue(bundlePath) + "\n";
+    const std::string folder = DesktopEntry::userApplicationsFolder();
+    return FileManager::createDirectory(folder) && writeFileAtomically(folder + "/" + identifier + ".desktop", entry);
+}
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The system tools the program starts as child processes.
+enum class SystemTool { Chmod, Chown, Copy, Killall, Launchctl, MakeDirectory, Move, Remove, Touch };
+
+// The one table of their paths. launchctl is the launchd stand-in of this build tree.
+const std::string& systemToolPath(SystemTool tool);
+
+} // namespace platform

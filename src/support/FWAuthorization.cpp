@@ -1,0 +1,293 @@
+#include "support/FWAuthorization.h"
+
+#include "app/FWLocalPaths.h"
+#include "platform/Console.h"
+#include "platform/FileManager.h"
+#include "platform/Format.h"
+#include "platform/PathNames.h"
+#include "platform/SearchPaths.h"
+#include "platform/SystemTools.h"
+#include "support/FWLog.h"
+#include "support/FWTask.h"
+
+#include <chrono>
+#include <ctime>
+#include <sys/stat.h>
+#include <thread>
+
+namespace reelkeep {
+
+using platform::SystemTool;
+using platform::systemToolPath;
+
+namespace {
+
+bool itemExists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+void console(std::string_view format, const std::string& argument)
+{
+    platform::consoleLog(platform::stringWithFormat(format, argument));
+}
+
+std::string localTimeStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[16];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
+    return stamp;
+}
+
+} // namespace
+
+FWAuthorization& FWAuthorization::sharedController(bool withGUI)
+{
+    static FWAuthorization shared(withGUI, std::make_shared<platform::PolkitAdminPrivileges>());
+    return shared;
+}
+
+FWAuthorization::FWAuthorization(bool hasGUI, std::shared_ptr<platform::AdminPrivileges> privileges)
+    : m_hasGUI(hasGUI), m_privileges(std::move(privileges))
+{
+}
+
+bool FWAuthorization::isSuperUser() { return platform::effectiveUserId() == 0; }
+
+bool FWAuthorization::isProtectedFolder(const std::string& path)
+{
+    return FWLocalPaths::isPathSystemDirectory(path, true);
+}
+
+std::optional<FWAuthorization::AuthorizationRef> FWAuthorization::authRef() const
+{
+    std::lock_guard guard(m_lock);
+    return m_authRef;
+}
+
+void FWAuthorization::setAuthRef(std::optional<AuthorizationRef> ref)
+{
+    std::lock_guard guard(m_lock);
+    m_authRef = ref;
+}
+
+bool FWAuthorization::hasGUI() const
+{
+    std::lock_guard guard(m_lock);
+    return m_hasGUI;
+}
+
+void FWAuthorization::setHasGUI(bool hasGUI)
+{
+    std::lock_guard guard(m_lock);
+    m_hasGUI = hasGUI;
+}
+
+void FWAuthorization::setPrivileges(std::shared_ptr<platform::AdminPrivileges> privileges)
+{
+    std::lock_guard guard(m_lock);
+    m_privileges = std::move(privileges);
+}
+
+std::shared_ptr<platform::AdminPrivileges> FWAuthorization::privileges() const
+{
+    std::lock_guard guard(m_lock);
+    return m_privileges;
+}
+
+bool FWAuthorization::isAuthorized() const { return isSuperUser() || authRef().has_value(); }
+
+bool FWAuthorization::canAuthorize() const { return hasGUI() || isSuperUser(); }
+
+bool FWAuthorization::authStart()
+{
+    if (isAuthorized())
+        return true;
+    if (!hasGUI()) {
+        platform::consoleLog("Unable to authorize");
+        return false;
+    }
+    // The dialog is modal: the calling thread waits for the user's answer.
+    const bool granted = privileges()->requestAdminRight();
+    setAuthRef(granted ? std::optional(AuthorizationRef::AdminDialog) : std::nullopt);
+    return granted;
+}
+
+bool FWAuthorization::authStartWithUser(const std::optional<std::string>& user,
+                                        const std::optional<std::string>& password)
+{
+    if (isSuperUser())
+        return true;
+    if (!user || !password)
+        return false;
+    const platform::CredentialCheck check = privileges()->checkAdminCredentials(*user, *password);
+    switch (check.outcome) {
+    case platform::CredentialCheck::Outcome::Accepted:
+        setAuthRef(AuthorizationRef::NameAndPassword);
+        return true;
+    case platform::CredentialCheck::Outcome::ServiceUnavailable:
+        setAuthRef(std::nullopt);
+        platform::consoleLog(platform::stringWithFormat("Unable to create authRef - error %d", check.code));
+        return false;
+    case platform::CredentialCheck::Outcome::Refused:
+        break;
+    }
+    setAuthRef(std::nullopt);
+    FWLog::appendLogAndPrint("Authorization failed. Invalid username or password");
+    return false;
+}
+
+void FWAuthorization::authEnd() { setAuthRef(std::nullopt); }
+
+int FWAuthorization::authExecTask(const std::string& toolPath, const std::vector<std::string>& parameters, bool async)
+{
+    if (!itemExists(toolPath)) {
+        console("Unable to execute task: path %@ doesn't exist", toolPath);
+        return kStatusToolMissing;
+    }
+    if (isSuperUser()) {
+        if (async) {
+            FWTask::runTaskAndReturn(toolPath, parameters);
+            return kStatusSuccess;
+        }
+        // A tool that could not be started did nothing; that is no success.
+        return FWTask::runTask(toolPath, parameters) ? kStatusSuccess : kStatusToolMissing;
+    }
+    if (!isAuthorized())
+        authStart();
+    if (!isAuthorized())
+        return kStatusNotAuthorized;
+    return privileges()->runPrivileged(toolPath, parameters, !async);
+}
+
+bool FWAuthorization::authCopyFile(const std::optional<std::string>& oldPath, const std::optional<std::string>& newPath)
+{
+    if (!oldPath) {
+        platform::consoleLog("Error in authCopyFile: old path is null");
+        return false;
+    }
+    if (!newPath) {
+        platform::consoleLog("Error in authCopyFile: new path is null");
+        return false;
+    }
+    if (!itemExists(*oldPath))
+        return false;
+    // "--": a path can never be taken for an option of a tool that runs with the right.
+    const std::vector<std::string> arguments{"-f", "-p", "-R", "--", *oldPath, *newPath};
+    if (isSuperUser()) {
+        FWTask::runTaskAndReturn(systemToolPath(SystemTool::Copy), arguments);
+        return true;
+    }
+    return authExecTask(systemToolPath(SystemTool::Copy), arguments) == kStatusSuccess;
+}
+
+bool FWAuthorization::authMoveFile(const std::optional<std::string>& oldPath, const std::optional<std::string>& newPath)
+{
+    if (!oldPath) {
+        platform::consoleLog("Error in authMoveFile: old path is null");
+        return false;
+    }
+    if (!newPath) {
+        platform::consoleLog("Error in authMoveFile: new path is null");
+        return false;
+    }
+    if (isProtectedFolder(*oldPath)) {
+        console("Unable to move path %@ because it is a system directory.", *oldPath);
+        return false;
+    }
+    if (!itemExists(*oldPath))
+        return false;
+    const std::vector<std::string> arguments{"-f", "--", *oldPath, *newPath};
+    if (isSuperUser()) {
+        FWTask::runTaskAndReturn(systemToolPath(SystemTool::Move), arguments);
+        return true;
+    }
+    return authExecTask(systemToolPath(SystemTool::Move), arguments) == kStatusSuccess;
+}
+
+bool FWAuthorization::authRemoveFile(const std::string& path)
+{
+    if (isProtectedFolder(path)) {
+        console("Unable to delete path %@ because it is a system directory.", path);
+        return false;
+    }
+    return authExecTask(systemToolPath(SystemTool::Remove), {"-Rdf", "--", path}) == kStatusSuccess;
+}
+
+bool FWAuthorization::authCreateDir(const std::string& path)
+{
+    const std::vector<std::string> arguments{"-p", "--", path};
+    if (isSuperUser()) {
+        FWTask::runTaskAndReturn(systemToolPath(SystemTool::MakeDirectory), arguments);
+        return true;
+    }
+    if (authExecTask(systemToolPath(SystemTool::MakeDirectory), arguments) != kStatusSuccess)
+        return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    return true;
+}
+
+bool FWAuthorization::authMoveFolderContents(const std::string& folder, const std::string& destination)
+{
+    if (isProtectedFolder(folder)) {
+        console("Unable to move contents of path %@ because it is a system directory.", folder);
+        return false;
+    }
+    bool allMoved = true;
+    for (const std::string& name : platform::FileManager::contentsOfDirectory(folder))
+        allMoved =
+            authMoveFile(appendingPathComponent(folder, name), appendingPathComponent(destination, name)) && allMoved;
+    return allMoved;
+}
+
+std::string FWAuthorization::trashNameForTakenTarget(const std::string& target, const std::string& itemPath)
+{
+    return platform::deletingPathExtension(target) +
+           platform::stringWithFormat("_%@.%@", localTimeStamp(), platform::pathExtension(itemPath));
+}
+
+bool FWAuthorization::authTrashFile(const std::string& path, bool deleteOnRootAccount)
+{
+    if (isProtectedFolder(path)) {
+        console("Unable to trash path %@ because it is a system directory.", path);
+        return false;
+    }
+    if (isSuperUser() && deleteOnRootAccount)
+        return authRemoveFile(path);
+
+    const FWLocalPaths::Path trash = FWLocalPaths::trashDirectory();
+    if (!trash)
+        return false;
+    // A fresh home has no Trash yet and the move needs a folder to move into. One made for someone
+    // else would belong to the super-user, so that is left alone.
+    if (!itemExists(*trash) && !FWLocalPaths::isSuperUser() && platform::FileManager::createDirectory(*trash))
+        ::chmod(trash->c_str(), 0700);
+    std::string target = appendingPathComponent(*trash, platform::lastPathComponent(path));
+    if (itemExists(target))
+        target = trashNameForTakenTarget(target, path);
+    return authMoveFile(path, target);
+}
+
+bool FWAuthorization::authTrashFolderContents(const std::string& folder, bool deleteOnRootAccount)
+{
+    if (isProtectedFolder(folder)) {
+        console("Unable to trash folder contents of path %@ because it is a system directory.", folder);
+        return false;
+    }
+    bool allWent = true;
+    for (const std::string& name : platform::FileManager::contentsOfDirectory(folder)) {
+        const std::string item = appendingPathComponent(folder, name);
+        const bool went =
+            isSuperUser() && deleteOnRootAccount
+                ? authExecTask(systemToolPath(SystemTool::Remove), {"-R", "-f", "--", item}, false) == kStatusSuccess
+                : authTrashFile(item);
+        allWent = went && allWent;
+    }
+    return allWent;
+}
+
+} // namespace reelkeep

@@ -1,0 +1,142 @@
+#include "support/FWFileManager.h"
+
+#include "app/FWLocalPaths.h"
+#include "platform/FileManager.h"
+#include "platform/PathNames.h"
+#include "platform/Trash.h"
+#include "support/FWAuthorization.h"
+#include "support/FWLog.h"
+
+#include <sys/stat.h>
+#include <thread>
+
+namespace reelkeep {
+namespace {
+
+bool itemExists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+} // namespace
+
+platform::MainThreadDispatcher& FWFileManager::directDispatcher()
+{
+    static platform::DirectDispatcher dispatcher;
+    return dispatcher;
+}
+
+bool FWFileManager::copyFile(const Path& source, const Path& destination, bool shouldAuth)
+{
+    if (!source) {
+        FWLog::appendLogAndPrint("Error copying file: source path is nil");
+        return false;
+    }
+    if (!destination) {
+        FWLog::appendLogAndPrint("Error copying file %@: destination path is nil", *source);
+        return false;
+    }
+    unlockFolder(platform::deletingLastPathComponent(*destination));
+    std::string error;
+    if (platform::FileManager::copyItem(*source, *destination, &error))
+        return true;
+    FWLog::appendLog("Error copying file: %@. Authorizing...", error);
+    return shouldAuth && FWAuthorization::sharedController().authCopyFile(source, destination);
+}
+
+bool FWFileManager::moveFile(const std::string& source, const std::string& destination, bool shouldAuth)
+{
+    unlockFile(destination);
+    unlockFolder(appendingPathComponent(destination, platform::lastPathComponent(source)));
+    std::string error;
+    if (platform::FileManager::moveItem(source, destination, &error))
+        return true;
+    FWLog::appendLog("Error moving file: %@. Authorizing...", error);
+    return shouldAuth && FWAuthorization::sharedController().authMoveFile(source, destination);
+}
+
+bool FWFileManager::createDirectory(const std::string& path, bool shouldAuth)
+{
+    std::string error;
+    if (platform::FileManager::createDirectory(path, &error))
+        return true;
+    FWLog::appendLog("Error creating folder: %@. Authorizing...", error);
+    return shouldAuth && FWAuthorization::sharedController().authCreateDir(path);
+}
+
+bool FWFileManager::removeFile(const std::string& path, bool shouldAuth)
+{
+    unlockFile(path);
+    if (!itemExists(path))
+        return true;
+    std::string error;
+    if (platform::FileManager::removeItem(path, &error))
+        return true;
+    FWLog::appendLog("Error removing file: %@. Authorizing...", error);
+    return shouldAuth && FWAuthorization::sharedController().authRemoveFile(path);
+}
+
+bool FWFileManager::trashFile(const std::string& path, bool shouldAuth)
+{
+    unlockFile(path);
+    if (!itemExists(path))
+        return true;
+    const FWLocalPaths::Path trash = FWLocalPaths::trashDirectory();
+    if (trash && platform::recycleItem(path, *trash))
+        return true;
+    return shouldAuth && FWAuthorization::sharedController().authTrashFile(path);
+}
+
+bool FWFileManager::trashDirectoryContents(const std::string& path, bool shouldAuth)
+{
+    bool allWent = true;
+    for (const std::string& name : platform::FileManager::contentsOfDirectory(path))
+        allWent = trashFile(appendingPathComponent(path, name), shouldAuth) && allWent;
+    return allWent;
+}
+
+template <class Condition> bool FWFileManager::waitFor(bool started, Seconds timeout, Condition&& condition)
+{
+    if (!started)
+        return false;
+    const auto start = std::chrono::steady_clock::now();
+    while (!condition() && std::chrono::steady_clock::now() - start < timeout)
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return condition();
+}
+
+bool FWFileManager::copyFile(const std::string& source, const std::string& destination, Seconds timeout)
+{
+    return waitFor(copyFile(Path(source), Path(destination)), timeout, [&] { return itemExists(destination); });
+}
+
+bool FWFileManager::moveFile(const std::string& source, const std::string& destination, Seconds timeout)
+{
+    return waitFor(moveFile(source, destination), timeout, [&] { return !itemExists(source); });
+}
+
+bool FWFileManager::createDirectory(const std::string& path, Seconds timeout)
+{
+    return waitFor(createDirectory(path), timeout, [&] { return isDirectoryAtPath(path); });
+}
+
+bool FWFileManager::removeFile(const std::string& path, Seconds timeout)
+{
+    return waitFor(removeFile(path, true), timeout, [&] { return !itemExists(path); });
+}
+
+bool FWFileManager::trashFile(const std::string& path, Seconds timeout)
+{
+    return waitFor(trashFile(path), timeout, [&] { return !itemExists(path); });
+}
+
+bool FWFileManager::copyContentsOfDirectory(const std::string& source, const std::string& destination, Seconds timeout)
+{
+    for (const std::string& name : platform::FileManager::contentsOfDirectory(source))
+        if (!copyFile(appendingPathComponent(source, name), appendingPathComponent(destination, name), timeout))
+            return false;
+    return true;
+}
+
+} // namespace reelkeep

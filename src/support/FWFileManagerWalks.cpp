@@ -1,0 +1,94 @@
+// FWFileManager: operations over many items or with tools: trash walks, touch, compression.
+#include "support/FWFileManager.h"
+
+#include "app/FWLocalPaths.h"
+#include "platform/FileManager.h"
+#include "platform/PathNames.h"
+#include "platform/SystemTools.h"
+#include "platform/Trash.h"
+#include "platform/ZipArchive.h"
+#include "support/FWAuthorization.h"
+#include "support/FWTask.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace reelkeep {
+namespace {
+
+// Every non-folder item below the folder, in walk order (an item before what is inside it).
+// Links to folders are not entered.
+void collectFiles(const std::string& folder, const std::function<bool(const std::string&)>& wanted,
+                  std::vector<std::string>& found)
+{
+    for (const std::string& name : platform::FileManager::contentsOfDirectory(folder)) {
+        const std::string item = appendingPathComponent(folder, name);
+        struct stat info {};
+        if (::lstat(item.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode))
+            collectFiles(item, wanted, found);
+        else if (wanted(name))
+            found.push_back(item);
+    }
+}
+
+std::vector<std::string> trashFiles(const std::string& folder, const std::function<bool(const std::string&)>& wanted)
+{
+    std::vector<std::string> found;
+    collectFiles(folder, wanted, found);
+    std::vector<std::string> trashed;
+    for (const std::string& path : found)
+        if (FWFileManager::trashFile(path))
+            trashed.push_back(path);
+    return trashed;
+}
+
+std::string lowercased(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> FWFileManager::trashFilesNamed(const std::string& name, const std::string& folder)
+{
+    return trashFiles(folder, [&](const std::string& itemName) { return itemName == name; });
+}
+
+std::vector<std::string> FWFileManager::trashFilesOfType(const std::string& extension, const std::string& folder)
+{
+    const std::string wanted = lowercased(extension);
+    return trashFiles(
+        folder, [&](const std::string& itemName) { return lowercased(platform::pathExtension(itemName)) == wanted; });
+}
+
+bool FWFileManager::touchFile(const Path& path)
+{
+    if (!path)
+        return false;
+    const std::string& touch = platform::systemToolPath(platform::SystemTool::Touch);
+    const std::vector<std::string> arguments{"-c", "--", *path};
+    if (::access(path->c_str(), W_OK) == 0) {
+        FWTask::runTask(touch, arguments, 5.0);
+        return true;
+    }
+    return FWAuthorization::sharedController().authExecTask(touch, arguments, false) == FWAuthorization::kStatusSuccess;
+}
+
+bool FWFileManager::compressFile(const std::string& source, const std::string& zipPath)
+{
+    if (fileExistsAtPath(zipPath)) {
+        if (const FWLocalPaths::Path trash = FWLocalPaths::trashDirectory())
+            platform::recycleItem(zipPath, *trash);
+    }
+    platform::zipItemKeepingParent(source, zipPath);
+    return fileExistsAtPath(zipPath);
+}
+
+} // namespace reelkeep

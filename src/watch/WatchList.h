@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/PlistValue.h"
+#include "watch/FWProject.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace reelkeep {
+
+class Settings;
+class WindowBridge;
+
+// The watched projects as the window shows them, kept in step with `filelist` of the settings:
+// every change is saved at once. All changes of the list happen under one lock.
+class WatchList {
+public:
+    using Files = std::vector<std::shared_ptr<FWProject>>;
+    // Opens the sequence dialog for a project (the window's sequence chooser).
+    using SequenceDialogOpener = std::function<void(const std::shared_ptr<FWProject>&)>;
+
+    // Projects this large are better backed up one sequence at a time.
+    static constexpr std::uintmax_t kLargeProjectSize = 31457280;
+
+    WatchList(Settings& settings, WindowBridge& window);
+
+    void setSequenceDialogOpener(SequenceDialogOpener opener);
+
+    // The list as it is now.
+    Files fileArray() const;
+
+    // Rebuilds the list from `filelist`; a list in the old format is saved again in the current one.
+    void populateWatchFiles();
+    // Writes the list to `filelist`; each project's selected menu item becomes its chosen sequence.
+    void saveWatchList();
+    // Adds a project (path as stored, normally with "~") unless it is already listed.
+    void addFileToList(const std::string& path);
+    // Adds every project file of the folder tree.
+    void addFilesInDirectoryToList(const std::string& folder);
+    // Removes the projects at these rows of the list.
+    void removeFilesFromList(const std::set<std::size_t>& rows);
+    // Removes the first project whose file name is the name.
+    void removeWatchFileForProjectName(const std::string& name);
+
+    // Rewrites an old-format list (plain paths) in the settings file as dictionaries holding only
+    // `path` and returns the new list; none when the settings file cannot be read.
+    static std::optional<platform::PlistArray> convertOldListFormat(const platform::PlistArray& paths);
+    // The paths with "~" expanded, without repeats, in list order.
+    static std::vector<std::string> expandPaths(const Files& projects);
+    static std::vector<std::string> expandPaths(const std::vector<std::string>& paths);
+
+private:
+    void saveWatchListLocked(const Files& files);
+    void adviseOnSize(const std::shared_ptr<FWProject>& project);
+
+    Settings& m_settings;
+    WindowBridge& m_window;
+    SequenceDialogOpener m_openSequenceDialog;
+
+    mutable std::mutex m_lock;
+    Files m_files;
+};
+
+} // namespace reelkeep

@@ -1,0 +1,45 @@
+#include "watch/WatchListCommands.h"
+
+#include "platform/PropertyList.h"
+#include "support/FWException.h"
+#include "support/FWLog.h"
+#include "watch/FWLaunchd.h"
+#include "watch/JobDictionaries.h"
+#include "watch/LaunchdJobs.h"
+#include "watch/WatchList.h"
+
+#include <filesystem>
+
+namespace reelkeep {
+
+WatchListCommands::WatchListCommands(WatchList& watchList, LaunchdJobs& jobs) : m_watchList(watchList), m_jobs(jobs) {}
+
+void WatchListCommands::removeFile(const std::set<std::size_t>& selectedRows)
+{
+    if (selectedRows.empty())
+        return;
+    m_watchList.removeFilesFromList(selectedRows);
+    m_jobs.generateLaunchdPlist();
+    m_jobs.generateProjectWatcherPlist();
+}
+
+void WatchListCommands::repopulateWatchFiles()
+{
+    FWException::guard("-[AppController repopulateWatchFiles]", [&] {
+        FWLog::appendLog("Repopulating watch files...");
+        const auto file = FWLaunchd::jobFile(JobNames::kWatcher, true, true);
+        const auto job = file ? platform::PropertyList::readFile(*file) : std::nullopt;
+        const platform::PlistValue* watchPaths = job ? job->find("WatchPaths") : nullptr;
+        if (!watchPaths || !watchPaths->isArray())
+            return;
+        for (const platform::PlistValue& path : *watchPaths->asArray()) {
+            std::error_code ignored;
+            if (!std::filesystem::exists(path.stringValue(), ignored)) {
+                m_jobs.generateLaunchdPlist();
+                return;
+            }
+        }
+    });
+}
+
+} // namespace reelkeep

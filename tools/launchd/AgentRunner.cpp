@@ -1,0 +1,251 @@
+#include "AgentRunner.h"
+
+#include "JobProcess.h"
+
+#include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace launchd {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A save comes as a burst of events (temporary file, rename, attributes): start once it is quiet,
+// but never later than the longest wait after the first event.
+constexpr auto kQuietTime = 200ms;
+constexpr auto kLongestWait = 1s;
+constexpr auto kRearmInterval = 1s;
+constexpr auto kStopGrace = 3s;
+constexpr const char* kRunnerLabel = "launchd-agent";
+
+// A run that has not reached its setsid yet has no session of its own to signal.
+void signalRun(pid_t pid, int signal)
+{
+    if (::kill(-pid, signal) != 0)
+        ::kill(pid, signal);
+}
+
+std::string describeExit(pid_t pid, int status)
+{
+    const std::string process = "pid " + std::to_string(pid);
+    if (status < 0)
+        return process + " ended by signal " + std::to_string(-status);
+    return process + " exited with status " + std::to_string(status);
+}
+
+} // namespace
+
+AgentRunner::AgentRunner(std::string home, std::chrono::milliseconds idleTime)
+    : m_home(std::move(home)), m_log(m_home), m_idleTime(idleTime), m_idleSince(Clock::now())
+{
+}
+
+std::string AgentRunner::load(const std::string& path)
+{
+    JobFileResult file = readJobFile(path);
+    if (!file.job)
+        throw JobError(file.error);
+    const std::string label = file.job->label;
+    if (m_jobs.contains(label))
+        throw JobError(label + ": Already loaded");
+
+    LoadedJob& job = m_jobs[label];
+    job.definition = std::move(*file.job);
+    m_idleSince.reset();
+    m_log.write(label, "loaded from " + path);
+    for (const std::string& warning : file.warnings)
+        m_log.write(label, warning);
+    for (const std::string& watched : job.definition.watchPaths)
+        m_watcher.add(label, watched);
+    if (job.definition.startInterval > 0)
+        job.nextInterval = Clock::now() + std::chrono::seconds(job.definition.startInterval);
+    if (job.definition.runAtLoad)
+        trigger(job, "at load", false);
+    return label;
+}
+
+void AgentRunner::unload(const std::string& path)
+{
+    std::string error;
+    const std::optional<std::string> label = readJobLabel(path, error);
+    if (!label)
+        throw JobError(error);
+    auto job = m_jobs.find(*label);
+    if (job == m_jobs.end())
+        throw JobError("Error unloading: " + *label + " is not loaded");
+    unloadJob(job);
+}
+
+void AgentRunner::remove(const std::string& label)
+{
+    auto job = m_jobs.find(label);
+    if (job == m_jobs.end())
+        throw JobError("Error removing: " + label + " is not loaded");
+    unloadJob(job);
+}
+
+void AgentRunner::unloadJob(std::map<std::string, LoadedJob>::iterator job)
+{
+    m_watcher.removeAll(job->first);
+    m_log.write(job->first, runningPid(job->first) ? "unloaded; the run in progress goes on to its end" : "unloaded");
+    m_jobs.erase(job);
+}
+
+std::vector<JobStatus> AgentRunner::list() const
+{
+    std::vector<JobStatus> jobs;
+    for (const auto& [label, job] : m_jobs)
+        jobs.push_back({label, runningPid(label), job.lastExitStatus, &job.definition});
+    return jobs;
+}
+
+JobStatus AgentRunner::status(const std::string& label) const
+{
+    auto job = m_jobs.find(label);
+    if (job == m_jobs.end())
+        throw JobError("Could not find service \"" + label + "\"");
+    return {label, runningPid(label), job->second.lastExitStatus, &job->second.definition};
+}
+
+pid_t AgentRunner::runningPid(const std::string& label) const
+{
+    for (const auto& [pid, running] : m_running)
+        if (running == label)
+            return pid;
+    return 0;
+}
+
+void AgentRunner::trigger(LoadedJob& job, const std::string& reason, bool startAgainIfRunning)
+{
+    if (!runningPid(job.definition.label)) {
+        start(job, reason);
+    } else if (startAgainIfRunning && !job.startAgainWhenDone) {
+        job.startAgainWhenDone = true;
+        m_log.write(job.definition.label, "a watched path changed while it runs; starting again when it ends");
+    }
+}
+
+void AgentRunner::start(LoadedJob& job, const std::string& reason)
+{
+    const std::string& label = job.definition.label;
+    const SpawnResult spawned = spawnJob(job.definition);
+    if (spawned.pid < 0) {
+        m_log.write(label, spawned.error);
+        return;
+    }
+    m_running[spawned.pid] = label;
+    m_log.write(label,
+                "started " + job.definition.program + " (pid " + std::to_string(spawned.pid) + ", " + reason + ")");
+    if (!spawned.error.empty())
+        m_log.write(label, spawned.error);
+}
+
+void AgentRunner::pathsChanged()
+{
+    const auto now = Clock::now();
+    for (const std::string& label : m_watcher.takeChanges()) {
+        auto job = m_jobs.find(label);
+        if (job == m_jobs.end())
+            continue;
+        LoadedJob& loaded = job->second;
+        if (!loaded.changeCap)
+            loaded.changeCap = now + kLongestWait;
+        loaded.changeStart = std::min(now + kQuietTime, *loaded.changeCap);
+    }
+}
+
+void AgentRunner::mountTableChanged()
+{
+    if (!m_mounts.takeNewMounts())
+        return;
+    for (auto& [label, job] : m_jobs)
+        if (job.definition.startOnMount)
+            trigger(job, "a file system was mounted", false);
+}
+
+void AgentRunner::childrenExited()
+{
+    int raw = 0;
+    pid_t pid = 0;
+    while ((pid = ::waitpid(-1, &raw, WNOHANG)) > 0) {
+        auto running = m_running.find(pid);
+        if (running == m_running.end())
+            continue;
+        const std::string label = running->second;
+        m_running.erase(running);
+        const int status = WIFSIGNALED(raw) ? -WTERMSIG(raw) : WEXITSTATUS(raw);
+        m_log.write(label, describeExit(pid, status));
+
+        auto job = m_jobs.find(label);
+        if (job == m_jobs.end())
+            continue;
+        job->second.lastExitStatus = status;
+        if (job->second.startAgainWhenDone) {
+            job->second.startAgainWhenDone = false;
+            start(job->second, "a watched path changed while it ran");
+        }
+    }
+}
+
+AgentRunner::Clock::time_point AgentRunner::runDueWork(Clock::time_point now)
+{
+    if (now >= m_nextRearm) {
+        m_watcher.rearm();
+        m_nextRearm = now + kRearmInterval;
+    }
+    Clock::time_point next = m_nextRearm;
+    for (auto& [label, job] : m_jobs) {
+        if (job.changeStart && *job.changeStart <= now) {
+            job.changeStart.reset();
+            job.changeCap.reset();
+            trigger(job, "a watched path changed", true);
+        }
+        if (job.nextInterval && *job.nextInterval <= now) {
+            const auto interval = std::chrono::seconds(job.definition.startInterval);
+            while (*job.nextInterval <= now)
+                *job.nextInterval += interval;
+            trigger(job, "every " + std::to_string(job.definition.startInterval) + " seconds", false);
+        }
+        for (const auto& due : {job.changeStart, job.nextInterval})
+            if (due)
+                next = std::min(next, *due);
+    }
+    return next;
+}
+
+std::optional<std::string> AgentRunner::reasonToStop(Clock::time_point now)
+{
+    if (::access(m_home.c_str(), F_OK) != 0)
+        return "the home folder " + m_home + " is gone";
+    if (!m_jobs.empty() || !m_running.empty()) {
+        m_idleSince.reset();
+        return std::nullopt;
+    }
+    if (!m_idleSince)
+        m_idleSince = now;
+    if (now - *m_idleSince >= m_idleTime)
+        return "no jobs loaded";
+    return std::nullopt;
+}
+
+void AgentRunner::shutdown(const std::string& reason)
+{
+    m_log.write(kRunnerLabel, "stopping: " + reason);
+    while (!m_jobs.empty())
+        unloadJob(m_jobs.begin());
+    // Each run is a session of its own: end everything it started too.
+    for (int signal : {SIGTERM, SIGKILL}) {
+        for (const auto& [pid, label] : m_running)
+            signalRun(pid, signal);
+        const auto deadline = Clock::now() + kStopGrace;
+        while (!m_running.empty() && Clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+            childrenExited();
+        }
+    }
+}
+
+} // namespace launchd

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "AgentLog.h"
+#include "JobDefinition.h"
+#include "MountWatcher.h"
+#include "PathWatcher.h"
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace launchd {
+
+// A request the runner refuses; the message is for the person at launchctl.
+class JobError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct JobStatus {
+    std::string label;
+    pid_t pid = 0;          // 0 when not running
+    int lastExitStatus = 0; // the exit code, or minus the signal number
+    const JobDefinition* definition = nullptr;
+};
+
+// The loaded jobs of one user and the processes they run. Starts a job at load (RunAtLoad), every
+// StartInterval seconds, when one of its WatchPaths changes and when a file system is mounted
+// (StartOnMount). One job never runs twice at once: a change seen while it runs starts it once
+// more when it ends; other starts that fall due while it runs are skipped. Unloading a job does not
+// stop a run in progress, which goes on to its end and still counts as the job's run when the job
+// is loaded again (a job may well unload and reload itself).
+class AgentRunner {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    AgentRunner(std::string home, std::chrono::milliseconds idleTime);
+
+    std::string load(const std::string& path);
+    void unload(const std::string& path);
+    void remove(const std::string& label);
+    std::vector<JobStatus> list() const;
+    JobStatus status(const std::string& label) const;
+
+    int watchFd() const { return m_watcher.fd(); }
+    int mountFd() const { return m_mounts.fd(); }
+    void pathsChanged();
+    void mountTableChanged();
+    void childrenExited();
+    // Starts what has fallen due; the time of the next thing to do.
+    Clock::time_point runDueWork(Clock::time_point now);
+    // Why the runner should stop now: idle for the idle time, or the home folder gone.
+    std::optional<std::string> reasonToStop(Clock::time_point now);
+    // Ends the runs still going (the whole session of each), then forgets every job.
+    void shutdown(const std::string& reason);
+
+    const AgentLog& log() const { return m_log; }
+
+private:
+    struct LoadedJob {
+        JobDefinition definition;
+        std::optional<Clock::time_point> nextInterval;
+        // A change was seen: start once the path has been quiet a moment, but not later than the cap.
+        std::optional<Clock::time_point> changeStart;
+        std::optional<Clock::time_point> changeCap;
+        bool startAgainWhenDone = false;
+        int lastExitStatus = 0;
+    };
+
+    // Starts the job unless it runs; a change seen while it runs starts it again when it ends.
+    void trigger(LoadedJob& job, const std::string& reason, bool startAgainIfRunning);
+    void start(LoadedJob& job, const std::string& reason);
+    void unloadJob(std::map<std::string, LoadedJob>::iterator job);
+    pid_t runningPid(const std::string& label) const;
+
+    std::string m_home;
+    AgentLog m_log;
+    std::chrono::milliseconds m_idleTime;
+    PathWatcher m_watcher;
+    MountWatcher m_mounts;
+    std::map<std::string, LoadedJob> m_jobs; // by label
+    std::map<pid_t, std::string> m_running;  // pid to label, also for jobs unloaded since
+    std::optional<Clock::time_point> m_idleSince;
+    Clock::time_point m_nextRearm;
+};
+
+} // namespace launchd

@@ -1,0 +1,89 @@
+#include "AgentService.h"
+
+#include "LaunchdBus.h"
+
+#include <unistd.h>
+
+namespace launchd {
+namespace {
+
+using JobListEntry = sdbus::Struct<std::string, std::int32_t, std::int32_t>;
+
+std::map<std::string, sdbus::Variant> describe(const JobStatus& status)
+{
+    const JobDefinition& job = *status.definition;
+    std::map<std::string, sdbus::Variant> result{
+        {"Label", sdbus::Variant(job.label)},
+        {"Program", sdbus::Variant(job.program)},
+        {"ProgramArguments", sdbus::Variant(job.arguments)},
+        {"LastExitStatus", sdbus::Variant(std::int32_t{status.lastExitStatus})},
+        {"RunAtLoad", sdbus::Variant(job.runAtLoad)},
+        {"StartOnMount", sdbus::Variant(job.startOnMount)},
+        {"LowPriorityIO", sdbus::Variant(job.lowPriorityIO)},
+    };
+    if (status.pid)
+        result.emplace("PID", sdbus::Variant(std::int32_t{status.pid}));
+    if (!job.watchPaths.empty())
+        result.emplace("WatchPaths", sdbus::Variant(job.watchPaths));
+    if (job.startInterval)
+        result.emplace("StartInterval", sdbus::Variant(std::int32_t{job.startInterval}));
+    if (job.nice)
+        result.emplace("Nice", sdbus::Variant(std::int32_t{*job.nice}));
+    return result;
+}
+
+} // namespace
+
+void AgentService::checkCaller() const
+{
+    // The session bus may be reachable by others; the jobs run as this user, so only this user
+    // may change them.
+    const sdbus::Message* call = m_object->getCurrentlyProcessedMessage();
+    if (!call || call->getCredsUid() != ::getuid())
+        throw sdbus::Error(kAccessDeniedError, "Only the owner of these agents may control them");
+}
+
+template <class Work> auto AgentService::answer(Work&& work) const
+{
+    checkCaller();
+    try {
+        return work();
+    } catch (const JobError& error) {
+        throw sdbus::Error(kFailedError, error.what());
+    }
+}
+
+AgentService::AgentService(sdbus::IConnection& bus, AgentRunner& runner)
+    : m_runner(runner), m_object(sdbus::createObject(bus, kObjectPath))
+{
+    m_object->registerMethod("Load")
+        .onInterface(kInterface)
+        .withInputParamNames("path")
+        .withOutputParamNames("label")
+        .implementedAs([this](const std::string& path) { return answer([&] { return m_runner.load(path); }); });
+    m_object->registerMethod("Unload")
+        .onInterface(kInterface)
+        .withInputParamNames("path")
+        .implementedAs([this](const std::string& path) { answer([&] { m_runner.unload(path); }); });
+    m_object->registerMethod("Remove")
+        .onInterface(kInterface)
+        .withInputParamNames("label")
+        .implementedAs([this](const std::string& label) { answer([&] { m_runner.remove(label); }); });
+    m_object->registerMethod("List").onInterface(kInterface).withOutputParamNames("jobs").implementedAs([this] {
+        return answer([&] {
+            std::vector<JobListEntry> jobs;
+            for (const JobStatus& status : m_runner.list())
+                jobs.emplace_back(status.label, std::int32_t{status.pid}, std::int32_t{status.lastExitStatus});
+            return jobs;
+        });
+    });
+    m_object->registerMethod("Job")
+        .onInterface(kInterface)
+        .withInputParamNames("label")
+        .withOutputParamNames("job")
+        .implementedAs(
+            [this](const std::string& label) { return answer([&] { return describe(m_runner.status(label)); }); });
+    m_object->finishRegistration();
+}
+
+} // namespace launchd

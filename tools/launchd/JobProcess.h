@@ -1,0 +1,19 @@
+#pragma once
+
+#include "JobDefinition.h"
+
+#include <string>
+#include <sys/types.h>
+
+namespace launchd {
+
+struct SpawnResult {
+    pid_t pid = -1;    // -1 when no process could be made
+    std::string error; // why the program could not be run (the process then exits with 127)
+};
+
+// Runs the job's program in a session of its own, with the standard streams on the null device,
+// in the root folder, with its Nice value and, for LowPriorityIO, the idle I/O class.
+SpawnResult spawnJob(const JobDefinition& job);
+
+} // namespace launchd
