@@ -2,6 +2,7 @@
 
 #include "platform/Console.h"
 #include "platform/Format.h"
+#include "platform/Utf8.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
 
@@ -157,45 +158,6 @@ std::optional<Data> capture(const std::string& path, const FWTask::Arguments& ar
     return std::nullopt;
 }
 
-bool isContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
-
-bool isValidUtf8(const Data& data)
-{
-    size_t i = 0;
-    while (i < data.size()) {
-        const std::uint8_t lead = data[i];
-        size_t length = 0;
-        std::uint32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > data.size())
-            return false;
-        for (size_t k = 1; k < length; ++k) {
-            if (!isContinuation(data[i + k]))
-                return false;
-            code = (code << 6) | (data[i + k] & 0x3F);
-        }
-        static constexpr std::array<std::uint32_t, 5> smallest{0, 0, 0x80, 0x800, 0x10000};
-        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 // Ends a thread that may be the current one (a direct dispatcher runs deliveries on it).
 void finish(std::thread& thread)
 {
@@ -312,7 +274,7 @@ std::string FWTask::stringFromData(const Data& data, StringEncoding encoding)
         }
         break;
     case StringEncoding::UTF8:
-        if (isValidUtf8(data))
+        if (platform::isValidUtf8(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())))
             text.assign(data.begin(), data.end());
         break;
     }
