@@ -65,15 +65,14 @@ void AppController::processProjects()
     FWException::guard("-[AppController processProjects]", [] { FWLog::appendLog("Processing projects..."); });
 }
 
-void AppController::autosave()
-{
-    FWException::guard("-[AppController autosave]", [] {});
-}
+void AppController::autosave() { m_backup->autosave().autosave(); }
 
 void AppController::createSubsystems()
 {
     m_watching = std::make_unique<ProjectWatching>(
         *m_settings, *m_window, m_state, [] { return FWAppleEvents::finalCutProMajorVersion(); }, currentExePath());
+    m_backup = std::make_unique<BackupEngine>(*m_window,
+                                              [this](const std::string& path) { createScreenshotForBackup(path); });
 }
 
 void AppController::reloadLaunchDPlist() { m_watching->jobs().reloadLaunchDPlist(); }

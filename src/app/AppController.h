@@ -3,6 +3,7 @@
 #include "app/ControllerState.h"
 #include "app/Settings.h"
 #include "app/WindowBridge.h"
+#include "backup/BackupEngine.h"
 #include "watch/ProjectWatching.h"
 
 #include <memory>
@@ -40,6 +41,7 @@ public:
     void createScreenshotForBackup(const std::string& path);
 
     ProjectWatching& watching() { return *m_watching; }
+    BackupEngine& backup() { return *m_backup; }
     WindowBridge& window() { return *m_window; }
     Settings& settings() { return *m_settings; }
     ControllerState& state() { return m_state; }
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<WindowBridge> m_window = std::make_unique<LoggingWindowBridge>();
     std::unique_ptr<ProjectWatching> m_watching;
+    std::unique_ptr<BackupEngine> m_backup;
 };
 
 } // namespace reelkeep

@@ -42,6 +42,9 @@ public:
     virtual void reloadProjectList() = 0;
     virtual void reloadVersionList() = 0;
     virtual void setSpinnerRunning(bool running) = 0;
+    // The snapshot spinner beside the project list; without a window there is none to turn.
+    virtual void startSnapshotIndicator() {}
+    virtual void stopSnapshotIndicator() {}
 
     // The version list of the chosen project, newest first, and the toolbar item that generates
     // XML for versions stored without it.

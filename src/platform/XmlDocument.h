@@ -35,6 +35,10 @@ public:
     XmlNode node() const;
     XmlNode rootElement() const;
 
+    // The document indented, in the encoding its declaration names (UTF-8 when it names none);
+    // none when the library could not write it (out of memory).
+    std::optional<std::string> prettyPrinted() const;
+
 private:
     explicit XmlDocument(_xmlDoc* document) : m_document(document) {}
 

@@ -42,7 +42,7 @@ std::string abbreviateWithTildeInPath(const std::string& path)
         return "~";
     if (path[home.size()] != '/')
         return path;
-    return "~" + path.substr(home.size());
+    return path.substr(home.size()).insert(0, 1, '~');
 }
 
 } // namespace reelkeep

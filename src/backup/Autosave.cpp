@@ -1,0 +1,49 @@
+#include "backup/Autosave.h"
+
+#include "app/Settings.h"
+#include "fcp/FWAppleEvents.h"
+#include "support/FWException.h"
+#include "support/FWLog.h"
+#include "watch/TildePath.h"
+#include "watch/WatchListKeys.h"
+
+#include <algorithm>
+
+namespace reelkeep {
+namespace {
+
+// An entry in the old format is the path itself; anything else has none.
+std::string pathOfEntry(const platform::PlistValue& entry)
+{
+    if (const std::string* path = entry.asString())
+        return *path;
+    if (const platform::PlistDictionary* project = entry.asDictionary())
+        return platform::stringForKey(*project, WatchListKeys::kPath, "");
+    return {};
+}
+
+} // namespace
+
+void Autosave::autosave()
+{
+    FWException::guard("-[AppController autosave]", [this] {
+        const auto settings = m_settingsFile.dictionary();
+        if (!settings)
+            return;
+        const platform::PlistValue* list = platform::valueForKey(*settings, WatchListKeys::kFileList);
+        if (!list || !list->asArray() || list->asArray()->empty())
+            return;
+        const auto openProjects = FWAppleEvents::listOfOpenFCPProjects();
+        if (!openProjects)
+            return;
+        for (const platform::PlistValue& entry : *list->asArray()) {
+            const std::string path = expandTildeInPath(pathOfEntry(entry));
+            if (path.empty() || std::find(openProjects->begin(), openProjects->end(), path) == openProjects->end())
+                continue;
+            FWLog::appendLog("Autosaving %@...", path);
+            FWAppleEvents::saveProject(path);
+        }
+    });
+}
+
+} // namespace reelkeep

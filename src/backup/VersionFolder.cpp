@@ -1,0 +1,47 @@
+#include "backup/VersionFolder.h"
+
+#include "app/FWLocalPaths.h"
+#include "backup/VersionFileNames.h"
+#include "platform/FileManager.h"
+#include "platform/Format.h"
+#include "platform/PathNames.h"
+#include "watch/TildePath.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace reelkeep {
+
+std::string defaultStoragePath()
+{
+    return appendingPathComponent(FWLocalPaths::appSupportDirectory(true), "Fernwick/Reelkeep/Versions").value_or("");
+}
+
+std::string storagePathFromSettings(const platform::PlistDictionary& settings)
+{
+    const platform::PlistValue* root = platform::valueForKey(settings, "storagePath");
+    return root ? root->stringValue() : defaultStoragePath();
+}
+
+std::string versionFolderForProject(const std::string& storageRoot, const std::string& projectPath)
+{
+    return platform::stringWithFormat("%@/%@", storageRoot,
+                                      platform::lastPathComponent(expandTildeInPath(projectPath)));
+}
+
+std::optional<std::string> newestVersionFileName(const std::string& versionFolder)
+{
+    const std::vector<std::string> names = platform::FileManager::contentsOfDirectory(versionFolder);
+    const auto newest = std::find_if(names.rbegin(), names.rend(), isVersionFileName);
+    if (newest == names.rend())
+        return std::nullopt;
+    return *newest;
+}
+
+int nextVersionNumber(const std::string& versionFolder)
+{
+    const auto newest = newestVersionFileName(versionFolder);
+    return newest ? versionNumberOfFile(*newest) + 1 : 1;
+}
+
+} // namespace reelkeep

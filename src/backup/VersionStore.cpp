@@ -1,0 +1,166 @@
+#include "backup/VersionStore.h"
+
+#include "app/FWLocalPaths.h"
+#include "app/Settings.h"
+#include "backup/LastDuplicate.h"
+#include "backup/VersionFileNames.h"
+#include "backup/XMLExportFile.h"
+#include "backup/XMLExportRule.h"
+#include "backup/XMLFileAssociation.h"
+#include "fcp/FWAppleEvents.h"
+#include "platform/FileManager.h"
+#include "support/FWException.h"
+#include "support/FWLog.h"
+#include "watch/ProjectFileSearch.h"
+#include "watch/TildePath.h"
+
+#include <filesystem>
+#include <unordered_set>
+#include <vector>
+
+namespace reelkeep {
+namespace {
+
+constexpr std::int64_t kRemoveDuplicatesFallback = 1;
+
+void createVersionFolder(const std::string& folder)
+{
+    std::error_code ignored;
+    if (std::filesystem::exists(folder, ignored))
+        return;
+    std::string error;
+    if (!platform::FileManager::createDirectory(folder, &error))
+        FWLog::appendLog("Error creating directory structure: %@", error);
+}
+
+std::uintmax_t fileSize(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+} // namespace
+
+VersionStore::VersionStore(const Settings& settingsFile, StoredVersionHook afterEachStoredFile)
+    : m_settingsFile(settingsFile), m_afterEachStoredFile(std::move(afterEachStoredFile))
+{
+}
+
+void VersionStore::backupProject(const std::string& projectPath, const std::string& toPath, int number,
+                                 const std::string& uuid, bool launchProj, bool force)
+{
+    FWException::guard("-[AppController backupProject:toPath:withNumber:uuid:launchProj:force:]", [&] {
+        FWLog::appendLog("Backing up project %@ to path %@", projectPath, toPath);
+        backup({expandTildeInPath(projectPath), toPath, number, uuid, launchProj, force});
+    });
+}
+
+void VersionStore::backup(const Backup& request)
+{
+    // Checked before anything is created, so that a file that is not a project leaves no trace.
+    if (!isProjectFile(request.projectPath))
+        return;
+    createVersionFolder(request.versionFolder);
+    const std::string baseName = versionBaseName(request.projectPath);
+    const std::string xmlPath = appendingPathComponent(request.versionFolder, xmlExportName(baseName, request.number));
+    const std::uintmax_t projectSize = fileSize(request.projectPath);
+
+    const platform::PlistDictionary settings = m_settingsFile.dictionary().value_or(platform::PlistDictionary{});
+    const std::int64_t xmlLimit = platform::integerForKey(settings, "xmlLimit", XMLExportRule::kDefaultSetting);
+    const bool removeDuplicates = platform::integerForKey(settings, "removeDuplicates", kRemoveDuplicatesFallback) == 1;
+
+    if (auto error = backupFCPProject(request.projectPath, request.versionFolder, request.number)) {
+        const std::string copyPath =
+            appendingPathComponent(request.versionFolder, projectCopyName(baseName, request.number));
+        FWLog::appendLog("Unable to copy project file %@ to %@: %@", request.projectPath, copyPath, *error);
+    } else {
+        if (removeDuplicates)
+            removeLastDuplicateForProject(request.versionFolder);
+        storedFile(xmlPath);
+    }
+
+    if (xmlExportAllowed(request, projectSize, xmlLimit))
+        exportXML(request, xmlPath, removeDuplicates);
+}
+
+bool VersionStore::xmlExportAllowed(const Backup& request, std::uintmax_t projectSize, std::int64_t xmlLimit) const
+{
+    const XMLExportRule rule = XMLExportRule::forSetting(xmlLimit);
+    if (rule.disabled && !request.force) {
+        FWLog::appendLog("XML backups disabled - skipping...");
+        return false;
+    }
+    if (request.force || rule.sizeLimit <= 0)
+        return true;
+    if (rule.backupGap > 0 &&
+        rule.backupGap > backupGapForProject(request.projectPath, request.versionFolder, request.number)) {
+        FWLog::appendLog("Skipping XML backup - backup gap set to %i.", rule.backupGap);
+        return false;
+    }
+    // A chosen sequence is small whatever the size of its project.
+    if (rule.sizeLimitMet(projectSize) && request.uuid.empty()) {
+        FWLog::appendLog("Skipping XML backup - file size limit met.");
+        return false;
+    }
+    return true;
+}
+
+void VersionStore::exportXML(const Backup& request, const std::string& xmlPath, bool removeDuplicates)
+{
+    const auto data = request.uuid.empty()
+                          ? FWAppleEvents::getProjectXMLData(request.projectPath, request.launchProj)
+                          : FWAppleEvents::getItemXMLData(request.uuid, request.projectPath, request.launchProj);
+    if (!data || data->empty()) {
+        FWLog::appendLog("Invalid XML data");
+        return;
+    }
+    if (!writeXMLExport(*data, xmlPath))
+        return;
+    setXMLFileAssociation(xmlPath);
+    if (removeDuplicates)
+        removeLastDuplicateForProject(request.versionFolder);
+    storedFile(xmlPath);
+}
+
+void VersionStore::storedFile(const std::string& xmlPath) const
+{
+    if (m_afterEachStoredFile)
+        m_afterEachStoredFile(xmlPath);
+}
+
+std::optional<std::string> VersionStore::backupFCPProject(const std::string& projectPath, const std::string& toPath,
+                                                          int number)
+{
+    std::optional<std::string> copyError;
+    FWException::guard("-[AppController backupFCPProject:toPath:withNumber:]", [&] {
+        FWLog::appendLog("Backing up Final Cut Pro project file %@ to %@...", projectPath, toPath);
+        const std::string project = expandTildeInPath(projectPath);
+        createVersionFolder(toPath);
+        const std::string copyPath = appendingPathComponent(toPath, projectCopyName(versionBaseName(project), number));
+        std::error_code ignored;
+        if (std::filesystem::exists(std::filesystem::symlink_status(copyPath, ignored))) {
+            FWLog::appendLog("Skipping FCP project backup - file exists");
+            return;
+        }
+        std::string error;
+        if (!platform::FileManager::copyItem(project, copyPath, &error))
+            copyError = error;
+    });
+    return copyError;
+}
+
+int VersionStore::backupGapForProject(const std::string& projectPath, const std::string& destination, int desiredNumber)
+{
+    if (desiredNumber < 2)
+        return 0;
+    const std::string baseName = versionBaseName(expandTildeInPath(projectPath));
+    const std::vector<std::string> listing = platform::FileManager::contentsOfDirectory(destination);
+    const std::unordered_set<std::string> names(listing.begin(), listing.end());
+    int missing = 0;
+    for (int number = desiredNumber - 1; number >= 1 && !names.contains(xmlExportName(baseName, number)); --number)
+        ++missing;
+    return missing;
+}
+
+} // namespace reelkeep

@@ -1,0 +1,33 @@
+#include "backup/XMLExportFile.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/XmlDocument.h"
+#include "support/FWLog.h"
+
+#include <string_view>
+
+namespace reelkeep {
+
+bool writeXMLExport(const std::vector<std::uint8_t>& data, const std::string& path)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    std::string error;
+    // Whitespace between elements goes so that the whole document is indented afresh.
+    auto document = platform::XmlDocument::parse(text, {.repairMalformedMarkup = true, .dropBlankText = true}, error);
+    if (!document) {
+        FWLog::appendLog("Error initializing XML document: %@", error);
+        return false;
+    }
+    auto serialized = document->prettyPrinted();
+    if (!serialized) {
+        FWLog::appendLog("Error writing XML file: %@", "Out of memory.");
+        return false;
+    }
+    if (!platform::writeFileAtomically(path, *serialized, &error)) {
+        FWLog::appendLog("Error writing XML file: %@", error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace reelkeep

@@ -1,0 +1,159 @@
+#include "BackupFixture.h"
+
+#include "app/WindowBridge.h"
+#include "backup/Snapshots.h"
+#include "support/FWException.h"
+#include "watch/FWProject.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+namespace backup_test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+// Records the snapshot indicator's calls, each with "(wait)" when the caller waited for it.
+class IndicatorRecorder final : public reelkeep::LoggingWindowBridge {
+public:
+    void performOnMainThread(std::function<void()> work, bool wait) override
+    {
+        const std::lock_guard lock(m_lock);
+        m_waiting = wait;
+        work();
+    }
+    void startSnapshotIndicator() override { calls.push_back(m_waiting ? "start (wait)" : "start"); }
+    void stopSnapshotIndicator() override { calls.push_back(m_waiting ? "stop (wait)" : "stop"); }
+
+    std::vector<std::string> calls;
+
+private:
+    std::mutex m_lock;
+    bool m_waiting = false;
+};
+
+class SnapshotsTest : public BackupTest {
+protected:
+    IndicatorRecorder m_window;
+    reelkeep::Snapshots m_snapshots{m_settingsFile, m_store, m_window};
+};
+
+TEST_F(SnapshotsTest, StoresTheNextVersionEvenWhenNothingChanged)
+{
+    setSettings({{"xmlLimit", 0}});
+    const std::string project = writeProjectAt("Interview.fcp");
+    serve({project});
+    fs::create_directories(versionFolder("Interview.fcp"));
+    std::ofstream(versionFolder("Interview.fcp") / "Interview.00004.fcp") << fileText(project);
+    std::ofstream(versionFolder("Interview.fcp") / "Interview.00004.xml") << "<xmeml/>";
+
+    m_snapshots.takeSnapshot(project, "");
+
+    EXPECT_THAT(listing(versionFolder("Interview.fcp")), ElementsAre("Interview.00004.fcp", "Interview.00004.xml",
+                                                                     "Interview.00005.fcp", "Interview.00005.xml"));
+    EXPECT_THAT(m_window.calls, ElementsAre("start (wait)", "stop"));
+    EXPECT_THAT(logMessages(), Contains(StartsWith("Taking snapshot for project " + project + " uuid")));
+}
+
+TEST_F(SnapshotsTest, FirstSnapshotOfALargeProjectHasXML)
+{
+    setSettings({{"xmlLimit", 5}});
+    const std::string project = writeProjectOfSize("Big.fcp", 15728640);
+    serve({project});
+
+    m_snapshots.takeSnapshot(project, "");
+
+    EXPECT_THAT(listing(versionFolder("Big.fcp")), ElementsAre("Big.00001.fcp", "Big.00001.xml"));
+}
+
+TEST_F(SnapshotsTest, QuickSnapshotsGetConsecutiveNumbersOneAtATime)
+{
+    setSettings({});
+    const std::string project = writeProjectAt("Interview.fcp");
+    serve({project});
+
+    std::thread first([&] { m_snapshots.takeSnapshot(project, ""); });
+    std::thread second([&] { m_snapshots.takeSnapshot(project, ""); });
+    first.join();
+    second.join();
+
+    EXPECT_THAT(listing(versionFolder("Interview.fcp")), ElementsAre("Interview.00001.fcp", "Interview.00001.xml",
+                                                                     "Interview.00002.fcp", "Interview.00002.xml"));
+    EXPECT_THAT(m_window.calls, ElementsAre("start (wait)", "stop", "start (wait)", "stop"));
+}
+
+TEST_F(SnapshotsTest, UnreadableSettingsStoreNothingButTheIndicatorStillTurns)
+{
+    const std::string project = writeProjectAt("Interview.fcp");
+    std::ofstream(m_home.file("Library/Preferences/com.fernwick.Reelkeep.plist")) << "not a property list";
+
+    m_snapshots.takeSnapshot(project, "");
+
+    EXPECT_FALSE(fs::exists(storageRoot()));
+    EXPECT_THAT(m_window.calls, ElementsAre("start (wait)", "stop"));
+}
+
+// Settings whose reading fails with an exception.
+class ThrowingSettings final : public reelkeep::Settings {
+public:
+    std::optional<platform::PlistDictionary> dictionary() const override
+    {
+        throw reelkeep::NamedException("NSInternalInconsistencyException", "settings went away");
+    }
+    bool setValue(const std::string&, const platform::PlistValue&) override { return false; }
+    bool removeValue(const std::string&) override { return false; }
+};
+
+TEST_F(SnapshotsTest, AnExceptionIsLoggedAndTheIndicatorStillStops)
+{
+    ThrowingSettings settings;
+    reelkeep::Snapshots snapshots(settings, m_store, m_window);
+
+    snapshots.takeSnapshot(writeProjectAt("Interview.fcp"), "");
+
+    EXPECT_THAT(m_window.calls, ElementsAre("start (wait)", "stop"));
+    EXPECT_EQ(logCount("Exception in -[AppController takeSnapshot:uuid:]. NSInternalInconsistencyException - settings "
+                       "went away."),
+              1u);
+}
+
+TEST_F(SnapshotsTest, ProjectSnapshotUsesTheChosenSequenceAndTheStoragePath)
+{
+    const fs::path elsewhere = m_home.path() / "Media/Versions";
+    setSettings({{"storagePath", elsewhere.string()}});
+    const std::string project = writeProjectAt("Interview.fcp");
+    serve({project});
+    auto watched = reelkeep::FWProject::projectWithPath(
+        "~/Interview.fcp", {{kSequences[0].name, kSequences[0].uuid}, {kSequences[1].name, kSequences[1].uuid}});
+    watched->selectSequenceWithUUID(kSequences[1].uuid);
+
+    m_snapshots.takeSnapshotForProject(*watched);
+
+    const std::string xml = fileText(elsewhere / "Interview.fcp/Interview.00001.xml");
+    EXPECT_THAT(xml, HasSubstr("<name>Titles</name>"));
+    EXPECT_THAT(xml, Not(HasSubstr("Rough cut")));
+    EXPECT_EQ(logCount("Taking snapshot for project ~/Interview.fcp uuid " + kSequences[1].uuid), 1u);
+}
+
+TEST_F(SnapshotsTest, FinalCutProIsStartedForTheExport)
+{
+    setSettings({});
+    install();
+    const std::string project = writeProjectAt("Interview.fcp");
+    ASSERT_FALSE(standin_test::isRunning());
+
+    m_snapshots.takeSnapshot(project, "");
+
+    EXPECT_THAT(listing(versionFolder("Interview.fcp")), ElementsAre("Interview.00001.fcp", "Interview.00001.xml"));
+    EXPECT_TRUE(standin_test::isRunning());
+}
+
+} // namespace
+} // namespace backup_test
