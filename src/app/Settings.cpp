@@ -14,12 +14,15 @@ std::optional<std::string> settingsFilePath()
     return appendingPathComponent(FWLocalPaths::prefsDirectory(true), SettingsKeys::kSettingsFileName);
 }
 
+std::string defaultStoragePath()
+{
+    return appendingPathComponent(FWLocalPaths::appSupportDirectory(true), "Fernwick/Reelkeep/Versions").value_or("");
+}
+
 std::vector<std::pair<std::string, PlistValue>> registeredDefaults()
 {
-    const std::string storage =
-        appendingPathComponent(FWLocalPaths::appSupportDirectory(true), "Fernwick/Reelkeep/Versions").value_or("");
     return {
-        {"storagePath", storage},
+        {"storagePath", defaultStoragePath()},
         {"xmlLimit", 5},
         {"currentDayCount", 3},
         {"currentBackupLimitSet", 0},

@@ -32,6 +32,10 @@ public:
 // Path of the settings file (user domain Preferences folder); none without a home folder.
 std::optional<std::string> settingsFilePath();
 
+// "Fernwick/Reelkeep/Versions" in the user's Application Support folder: where versions are stored
+// unless `storagePath` says otherwise. Empty without a home folder.
+std::string defaultStoragePath();
+
 // The registered defaults, in the order they are registered.
 std::vector<std::pair<std::string, platform::PlistValue>> registeredDefaults();
 

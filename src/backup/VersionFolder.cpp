@@ -1,6 +1,7 @@
 #include "backup/VersionFolder.h"
 
 #include "app/FWLocalPaths.h"
+#include "app/Settings.h"
 #include "backup/VersionFileNames.h"
 #include "platform/FileManager.h"
 #include "platform/Format.h"
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace reelkeep {
-
-std::string defaultStoragePath()
-{
-    return appendingPathComponent(FWLocalPaths::appSupportDirectory(true), "Fernwick/Reelkeep/Versions").value_or("");
-}
 
 std::string storagePathFromSettings(const platform::PlistDictionary& settings)
 {

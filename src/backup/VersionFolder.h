@@ -9,8 +9,6 @@ namespace reelkeep {
 
 // Where a project's versions live: the storage root + "/" + the project's file name.
 
-// "Fernwick/Reelkeep/Versions" in the user's Application Support folder.
-std::string defaultStoragePath();
 // `storagePath` of the settings, or the default when it is missing.
 std::string storagePathFromSettings(const platform::PlistDictionary& settings);
 std::string versionFolderForProject(const std::string& storageRoot, const std::string& projectPath);
