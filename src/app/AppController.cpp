@@ -2,6 +2,7 @@
 
 #include "app/DefaultsSettings.h"
 #include "fcp/FWAppleEvents.h"
+#include "history/ProgramVersion.h"
 #include "platform/Bundle.h"
 #include "support/FWBugReporter.h"
 #include "support/FWException.h"
@@ -73,6 +74,10 @@ void AppController::createSubsystems()
         *m_settings, *m_window, m_state, [] { return FWAppleEvents::finalCutProMajorVersion(); }, currentExePath());
     m_backup = std::make_unique<BackupEngine>(*m_window,
                                               [this](const std::string& path) { createScreenshotForBackup(path); });
+    m_pairChangelist = std::make_unique<PairChangelist>(m_state, *m_window, m_lastDocument);
+    m_changelistCache = std::make_unique<ChangelistCache>(*m_window, m_state, *m_pairChangelist,
+                                                          programVersionOfBundle(currentBundlePath()));
+    m_backupManager = std::make_unique<BackupManager>(*m_settings, m_remover, m_clock);
 }
 
 void AppController::reloadLaunchDPlist() { m_watching->jobs().reloadLaunchDPlist(); }

@@ -4,6 +4,12 @@
 #include "app/Settings.h"
 #include "app/WindowBridge.h"
 #include "backup/BackupEngine.h"
+#include "changes/LastDocumentMemo.h"
+#include "changes/PairChangelist.h"
+#include "history/ChangelistCache.h"
+#include "retention/BackupManager.h"
+#include "retention/BackupRemover.h"
+#include "retention/Clock.h"
 #include "watch/ProjectWatching.h"
 
 #include <memory>
@@ -42,6 +48,12 @@ public:
 
     ProjectWatching& watching() { return *m_watching; }
     BackupEngine& backup() { return *m_backup; }
+    PairChangelist& pairChangelist() { return *m_pairChangelist; }
+    ChangelistCache& changelistCache() { return *m_changelistCache; }
+    BackupManager& backupManager() { return *m_backupManager; }
+    BackupRemover& backupRemover() { return m_remover; }
+    // The last parsed version XML, kept between two comparisons of a version list.
+    LastDocumentMemo& lastDocument() { return m_lastDocument; }
     WindowBridge& window() { return *m_window; }
     Settings& settings() { return *m_settings; }
     ControllerState& state() { return m_state; }
@@ -58,6 +70,12 @@ private:
     std::unique_ptr<WindowBridge> m_window = std::make_unique<LoggingWindowBridge>();
     std::unique_ptr<ProjectWatching> m_watching;
     std::unique_ptr<BackupEngine> m_backup;
+    LastDocumentMemo m_lastDocument;
+    std::unique_ptr<PairChangelist> m_pairChangelist;
+    std::unique_ptr<ChangelistCache> m_changelistCache;
+    SystemClock m_clock;
+    BackupRemover m_remover;
+    std::unique_ptr<BackupManager> m_backupManager;
 };
 
 } // namespace reelkeep

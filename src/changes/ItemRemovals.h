@@ -1,0 +1,16 @@
+#pragma once
+
+#include "changes/ComparisonLists.h"
+#include "platform/XmlDocument.h"
+
+#include <string>
+#include <vector>
+
+namespace reelkeep {
+
+// The lines for the items of the older document that the newer one lacks: first those found by a
+// UUID the newer document no longer holds, then those found by an id, each group in the order of the
+// older document's list (duplicates included).
+std::vector<std::string> removalLines(const platform::XmlDocument& oldDoc, const ComparisonLists& lists);
+
+} // namespace reelkeep

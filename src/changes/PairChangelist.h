@@ -1,0 +1,55 @@
+#pragma once
+
+#include "changes/DocumentComparison.h"
+#include "history/VersionRecordSource.h"
+#include "platform/PlistValue.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace reelkeep {
+
+class LastDocumentMemo;
+struct ControllerState;
+class WindowBridge;
+
+// The version record of one stored version file: its changelist against the XML of the version
+// before it, with its number, date, size, path and kind.
+class PairChangelist final : public VersionRecordSource {
+public:
+    // An XML file of this size or more is not compared.
+    static constexpr std::uint64_t kSizeLimit = 80ull * 1024 * 1024;
+
+    // memo: the controller's last-document memo, which the end of the progress display also clears.
+    PairChangelist(const ControllerState& state, WindowBridge& window, LastDocumentMemo& memo);
+
+    // The record of file against oldFile, the previous version's XML (none or empty: a base
+    // version); none when the file is neither a project file nor XML, or could not be compared.
+    std::optional<platform::PlistDictionary> changelistForFile(const std::string& file,
+                                                               const std::optional<std::string>& oldFile) override;
+    void forgetLastDocument() override;
+    void forgetLastDocumentMemo() override;
+
+    // Told the text of every logged failure that leaves a version without a record.
+    void setFailureObserver(std::function<void(const std::string&)> observer)
+    {
+        m_failureObserver = std::move(observer);
+    }
+
+private:
+    std::optional<platform::PlistDictionary> recordForFile(const std::string& file, const std::string& oldFile);
+    std::optional<std::vector<std::string>> compareXMLFiles(const std::string& file, const std::string& oldFile);
+    void fail(const std::string& message);
+    void endProgressAndWait();
+    void showSheet(const std::string& message, const std::string& informativeText);
+
+    const ControllerState& m_state;
+    WindowBridge& m_window;
+    LastDocumentMemo& m_memo;
+    DocumentComparison m_comparison;
+    std::function<void(const std::string&)> m_failureObserver;
+};
+
+} // namespace reelkeep

@@ -1,0 +1,308 @@
+#include "history/ChangelistCache.h"
+
+#include "app/ControllerState.h"
+#include "app/FWLocalPaths.h"
+#include "app/WindowBridge.h"
+#include "history/ChangelistCacheFile.h"
+#include "history/VersionFolderListing.h"
+#include "history/VersionList.h"
+#include "history/VersionRecordSource.h"
+#include "platform/Console.h"
+#include "platform/FileManager.h"
+#include "platform/Format.h"
+#include "platform/PathNames.h"
+#include "support/FWException.h"
+#include "support/FWLog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace reelkeep {
+
+using platform::PlistArray;
+using platform::PlistDictionary;
+using platform::PlistValue;
+
+namespace {
+
+constexpr const char* kVersionKey = "version";
+
+bool endsWith(const std::string& text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool endsWithCaseInsensitive(const std::string& text, std::string_view suffix)
+{
+    if (text.size() < suffix.size())
+        return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+}
+
+bool isTooLargeToCompare(const PlistDictionary& record)
+{
+    const PlistValue* noProcess = platform::valueForKey(record, "noProcess");
+    return noProcess && noProcess->boolValue();
+}
+
+// Sets the flag on every way out of a refresh, so that it is clear only while one runs.
+class CancelFlagScope {
+public:
+    explicit CancelFlagScope(ControllerState& state) : m_state(state) { m_state.progressCancelled = false; }
+    ~CancelFlagScope() { m_state.progressCancelled = true; }
+    CancelFlagScope(const CancelFlagScope&) = delete;
+    CancelFlagScope& operator=(const CancelFlagScope&) = delete;
+
+private:
+    ControllerState& m_state;
+};
+
+} // namespace
+
+ChangelistCache::ChangelistCache(WindowBridge& window, ControllerState& state, VersionRecordSource& records,
+                                 std::optional<std::string> programVersion)
+    : m_window(window), m_state(state), m_records(records), m_programVersion(std::move(programVersion))
+{
+}
+
+std::optional<PlistDictionary> ChangelistCache::cacheForProject(const std::string& versionFolder)
+{
+    PlistDictionary cache;
+    if (refresh(versionFolder, cache) != Refresh::Done)
+        return std::nullopt;
+    return cache;
+}
+
+ChangelistCache::Refresh ChangelistCache::refresh(const std::string& versionFolder, PlistDictionary& cache)
+{
+    const CancelFlagScope cancelFlag(m_state);
+    Refresh outcome = Refresh::Failed;
+    FWException::guard("-[AppController cacheForProject:]", [&] { outcome = refreshCache(versionFolder, cache); });
+    // The remembered document only helps within one refresh.
+    m_records.forgetLastDocument();
+    return outcome;
+}
+
+ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versionFolder, PlistDictionary& cache)
+{
+    std::string error;
+    if (!ChangelistCacheFile::createCachesFolder(error)) {
+        if (m_state.hasGUI)
+            showSheet("Unable to create cache folder", error);
+        else
+            FWLog::appendLog("Unable to create cache folder: %@", error);
+        return Refresh::Failed;
+    }
+    const std::string cacheFile = ChangelistCacheFile::pathForProject(versionFolder).value_or("");
+    cache = ChangelistCacheFile::read(cacheFile).value_or(PlistDictionary{});
+    if (!matchesProgramVersion(cache)) {
+        FWLog::appendLog("Cache version does not match application version. Resetting cache...");
+        cache.clear();
+    }
+
+    bool recomputed = false;
+    bool changed = false;
+    std::optional<std::string> lastXmlFile;
+    for (const std::string& name : versionFolderListing(versionFolder, true)) {
+        const std::string path = appendingPathComponent(versionFolder, name);
+        if (!cache.contains(name)) {
+            if (!lastXmlFile) {
+                // Nothing to compare the first missing version with: start over from the first file.
+                auto records = changelistForProject(versionFolder);
+                if (!records) {
+                    if (m_state.progressCancelled && m_state.hasGUI)
+                        return Refresh::Cancelled;
+                    if (m_state.hasGUI) {
+                        showSheet("Unable to get change data", "Please report this bug to Fernwick.");
+                    } else {
+                        platform::consoleLog("Unable to get change data. Please report this bug to Fernwick.");
+                        FWLog::appendLog("Unable to get change data. Please report this bug to Fernwick.");
+                    }
+                    return Refresh::Failed;
+                }
+                cache = std::move(*records);
+                recomputed = true;
+                break;
+            }
+            if (auto record = m_records.changelistForFile(path, lastXmlFile)) {
+                cache[name] = std::move(*record);
+                changed = true;
+            }
+        }
+        if (endsWith(name, ".xml"))
+            lastXmlFile = path;
+    }
+
+    if (recomputed || changed) {
+        if (m_programVersion)
+            cache[kVersionKey] = *m_programVersion;
+        ChangelistCacheFile::write(cacheFile, cache);
+    }
+    return Refresh::Done;
+}
+
+std::optional<PlistDictionary> ChangelistCache::changelistForProject(const std::string& versionFolder)
+{
+    std::optional<PlistDictionary> records;
+    FWException::guard("-[AppController changelistForProject:]", [&] { records = computeAllRecords(versionFolder); });
+    if (m_state.hasGUI)
+        onMainThread(&WindowBridge::endProgress, false);
+    return records;
+}
+
+std::optional<PlistDictionary> ChangelistCache::computeAllRecords(const std::string& versionFolder)
+{
+    // Hidden names are kept here: they simply yield no record.
+    const std::vector<std::string> names = versionFolderListing(versionFolder, false);
+    if (m_state.hasGUI) {
+        onMainThread(&WindowBridge::startProgress, true);
+        if (names.size() > 1) {
+            const auto maximum = static_cast<double>(names.size());
+            m_window.performOnMainThread([this, maximum] { m_window.setDeterminateProgress(maximum); }, true);
+        }
+    }
+    PlistDictionary records;
+    std::optional<std::string> previousXmlFile;
+    for (const std::string& name : names) {
+        if (m_state.progressCancelled && m_state.hasGUI)
+            return std::nullopt;
+        const std::string path = appendingPathComponent(versionFolder, name);
+        auto record = m_records.changelistForFile(path, previousXmlFile);
+        if (m_state.hasGUI)
+            onMainThread(&WindowBridge::incrementProgressBar, false);
+        if (endsWith(name, ".xml")) {
+            // An XML too large to compare cannot be the base of the next one: that becomes a base version.
+            if (record && isTooLargeToCompare(*record))
+                previousXmlFile.reset();
+            else
+                previousXmlFile = path;
+        }
+        if (record)
+            records[name] = std::move(*record);
+    }
+    return records;
+}
+
+void ChangelistCache::updateChangelistForItem(const std::string& xmlPath)
+{
+    FWException::guard("-[AppController updateChangelistForItem:]", [&] { updateRecords(xmlPath); });
+}
+
+void ChangelistCache::updateRecords(const std::string& xmlPath)
+{
+    std::string error;
+    if (!ChangelistCacheFile::createCachesFolder(error)) {
+        if (m_state.hasGUI)
+            showSheet("Unable to create cache folder", error);
+        else
+            platform::consoleLog(platform::stringWithFormat("Unable to create cache folder: %@", error));
+        return;
+    }
+    const std::string versionFolder = platform::deletingLastPathComponent(xmlPath);
+    const std::string cacheFile = ChangelistCacheFile::pathForProject(versionFolder).value_or("");
+    PlistDictionary cache = ChangelistCacheFile::read(cacheFile).value_or(PlistDictionary{});
+
+    std::vector<std::string> xmlNames = platform::FileManager::contentsOfDirectory(versionFolder);
+    std::erase_if(xmlNames, [](const std::string& name) { return !endsWithCaseInsensitive(name, ".xml"); });
+    std::sort(xmlNames.begin(), xmlNames.end(), caseInsensitiveLess);
+
+    const std::string itemName = platform::lastPathComponent(xmlPath);
+    std::optional<std::string> previousXmlFile;
+    std::optional<std::string> nextXmlName;
+    if (auto item = std::find(xmlNames.begin(), xmlNames.end(), itemName); item != xmlNames.end()) {
+        if (item != xmlNames.begin())
+            previousXmlFile = appendingPathComponent(versionFolder, *std::prev(item));
+        if (std::next(item) != xmlNames.end())
+            nextXmlName = *std::next(item);
+    }
+
+    if (auto record = m_records.changelistForFile(xmlPath, previousXmlFile))
+        cache[itemName] = std::move(*record);
+    if (nextXmlName) {
+        if (auto record = m_records.changelistForFile(appendingPathComponent(versionFolder, *nextXmlName), xmlPath))
+            cache[*nextXmlName] = std::move(*record);
+    }
+    ChangelistCacheFile::write(cacheFile, cache);
+}
+
+std::optional<PlistArray> ChangelistCache::populateChangeListForProject(const std::string& versionFolder)
+{
+    std::optional<PlistArray> versions;
+    FWException::guard("-[AppController populateChangeListForProject:]", [&] { versions = populate(versionFolder); });
+    if (m_state.hasGUI)
+        m_window.performOnMainThread([this] { m_window.setSpinnerRunning(false); }, false);
+    FWLog::appendLog("Finished populating changelist for project %@.", versionFolder);
+    return versions;
+}
+
+std::optional<PlistArray> ChangelistCache::populate(const std::string& versionFolder)
+{
+    FWLog::appendLog("Populating changelist for project: %@", versionFolder);
+    if (m_state.hasGUI)
+        m_window.performOnMainThread([this] { m_window.setSpinnerRunning(true); }, true);
+
+    PlistDictionary cache;
+    const Refresh outcome = refresh(versionFolder, cache);
+    if (outcome != Refresh::Done) {
+        if (outcome == Refresh::Cancelled && m_state.hasGUI)
+            return std::nullopt;
+        if (m_state.hasGUI)
+            showSheet("Unable to load cache", "Reelkeep was unable to determine version information.");
+        else
+            FWLog::appendLog("Unable to load cache. Reelkeep was unable to determine version information.");
+        return std::nullopt;
+    }
+
+    VersionList list = versionListForFolder(versionFolderListing(versionFolder, true), cache);
+    m_records.forgetLastDocumentMemo();
+    onMainThread(list.hasVersionWithoutXML ? &WindowBridge::enableGenerateXMLButton
+                                           : &WindowBridge::disableGenerateXMLButton,
+                 true);
+    m_window.performOnMainThread([this, &list] { m_window.updateVersionArray(list.versions); }, true);
+    return std::move(list.versions);
+}
+
+void ChangelistCache::invalidateAllCaches()
+{
+    FWException::guard("-[AppController invalidateAllCaches]", [] {
+        FWLog::appendLog("Invalidating all caches...");
+        const auto folder = ChangelistCacheFile::cachesFolder();
+        if (!folder)
+            return;
+        std::string error;
+        const std::vector<std::string> names = platform::FileManager::contentsOfDirectory(*folder, &error);
+        if (!error.empty())
+            return;
+        for (const std::string& name : names) {
+            const std::string path = appendingPathComponent(*folder, name);
+            std::error_code ignored;
+            if (!endsWith(name, ".cache.plist") || std::filesystem::is_directory(path, ignored))
+                continue;
+            if (!platform::FileManager::removeItem(path, &error))
+                FWLog::appendLog("Unable to remove file: %@", error);
+        }
+    });
+}
+
+bool ChangelistCache::matchesProgramVersion(const PlistDictionary& cache) const
+{
+    const PlistValue* stamp = platform::valueForKey(cache, kVersionKey);
+    return m_programVersion && stamp && stamp->isString() && *stamp->asString() == *m_programVersion;
+}
+
+void ChangelistCache::showSheet(const std::string& message, const std::string& informativeText)
+{
+    AlertRequest alert;
+    alert.messageText = message;
+    alert.informativeText = informativeText;
+    m_window.showAlert(alert);
+}
+
+void ChangelistCache::onMainThread(void (WindowBridge::*request)(), bool wait)
+{
+    m_window.performOnMainThread([this, request] { (m_window.*request)(); }, wait);
+}
+
+} // namespace reelkeep

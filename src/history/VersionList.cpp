@@ -1,0 +1,34 @@
+#include "history/VersionList.h"
+
+#include "platform/PathNames.h"
+
+#include <algorithm>
+#include <set>
+
+namespace reelkeep {
+
+namespace {
+
+bool isProjectFileName(const std::string& name) { return platform::pathExtension(name) == "fcp"; }
+
+} // namespace
+
+VersionList versionListForFolder(const std::vector<std::string>& names, const platform::PlistDictionary& cache)
+{
+    const std::set<std::string> present(names.begin(), names.end());
+    VersionList list;
+    for (const std::string& name : names) {
+        const bool projectFile = isProjectFileName(name);
+        if (projectFile && present.contains(platform::deletingPathExtension(name) + ".xml"))
+            continue;
+        const platform::PlistValue* record = platform::valueForKey(cache, name);
+        if (!record || !record->isDictionary())
+            continue;
+        list.versions.push_back(*record);
+        list.hasVersionWithoutXML = list.hasVersionWithoutXML || projectFile;
+    }
+    std::reverse(list.versions.begin(), list.versions.end()); // newest first
+    return list;
+}
+
+} // namespace reelkeep

@@ -1,0 +1,56 @@
+#include "retention/BackupManager.h"
+
+#include "app/FWLocalPaths.h"
+#include "app/Settings.h"
+#include "platform/FileManager.h"
+#include "retention/BackupRemover.h"
+#include "retention/Clock.h"
+#include "retention/FileModificationDate.h"
+#include "support/FWException.h"
+#include "support/FWLog.h"
+
+#include <filesystem>
+
+namespace reelkeep {
+
+BackupManager::BackupManager(Settings& settings, BackupRemover& remover, const Clock& clock, WeekCalendar calendar)
+    : m_settings(settings), m_remover(remover), m_clock(clock), m_calendar(calendar)
+{
+}
+
+void BackupManager::manageBackups()
+{
+    FWException::guard("-[AppController manageBackups]", [&] {
+        const RetentionSettings rules = RetentionSettings::fromDictionary(m_settings.dictionary());
+        if (!rules.manageBackups)
+            return;
+        FWLog::appendLog("Starting backup management");
+        const RetentionPolicy policy(rules, m_clock.now(), m_calendar);
+        for (const std::string& name : platform::FileManager::contentsOfDirectory(rules.storagePath)) {
+            const std::string versionFolder = appendingPathComponent(rules.storagePath, name);
+            std::error_code ignored;
+            if (!std::filesystem::is_directory(versionFolder, ignored))
+                continue;
+            for (const std::string& path : policy.removalsForProject(filesOfProject(versionFolder)))
+                m_remover.removeBackup(path, rules.removalType);
+        }
+    });
+}
+
+std::vector<BackupFile> BackupManager::filesOfProject(const std::string& versionFolder) const
+{
+    std::vector<BackupFile> files;
+    for (const std::string& name : platform::FileManager::contentsOfDirectory(versionFolder)) {
+        if (name.front() == '.')
+            continue;
+        BackupFile file{appendingPathComponent(versionFolder, name), std::nullopt};
+        std::string error;
+        file.modificationDate = fileModificationDate(file.path, &error);
+        if (!file.modificationDate)
+            FWLog::appendLog("Unable to get attributes for file %@: %@", file.path, error);
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+} // namespace reelkeep

@@ -1,0 +1,214 @@
+#include "ComparisonHarness.h"
+
+#include "support/FWLog.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace changestest {
+namespace {
+
+// Every line the comparison logs goes to a log of its own in the throwaway home.
+class ChangesLog : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        reelkeep::FWLog::createNewLog(std::string("ReelkeepChangesTests"));
+        changesLogPath() = reelkeep::FWLog::sharedController().currentLogPath();
+    }
+};
+const testing::Environment* const kChangesLog = testing::AddGlobalTestEnvironment(new ChangesLog);
+
+const std::string kCut = "comparison/cut.xml";
+const std::string kProject = "comparison/project.xml";
+const std::string kInterview = "//clipitem[@id='clipitem-1']";
+const std::string kCutaway = "//clipitem[@id='clipitem-2']";
+
+class DocumentComparisonTable : public testing::TestWithParam<ComparisonCase> {};
+
+TEST_P(DocumentComparisonTable, givesTheChangelistOfTheNewerVersion)
+{
+    const ComparisonCase& change = GetParam();
+    const platform::XmlDocument older = document(change.older);
+    const platform::XmlDocument newer = document(change.newer);
+    ComparisonRunner runner;
+    EXPECT_EQ(runner.compare(older, newer), change.expected);
+}
+
+// clang-format off
+const ComparisonCase kSpecialResults[] = {
+    {"identical documents", {kCut}, {kCut}, {"No change"}},
+    {"an attribute the walk does not read", {kCut}, {kCut, {attributeOf("/xmeml", "version", "4")}},
+     {"No notable changes"}},
+    {"whole project after a sequence", {kCut}, {kProject}, {"Backup type changed to Project"}},
+    {"sequence after the whole project", {kProject}, {kCut}, {"Backup sequence changed to Main"}},
+    {"sequences without UUIDs", {"<xmeml version='5'><sequence><name>Main</name><duration>300</duration></sequence></xmeml>"},
+     {"<xmeml version='4'><sequence><name>Main</name><duration>300</duration></sequence></xmeml>"},
+     {"Backup sequence changed to Main"}},
+    {"another sequence", {kCut},
+     {kCut, {textOf("/xmeml/sequence/uuid", "SEQUENCE-OTHER"), textOf("/xmeml/sequence/name", "Other")}},
+     {"Backup sequence changed to Other"}},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(SpecialResults, DocumentComparisonTable, testing::ValuesIn(kSpecialResults),
+                         comparisonCaseName);
+
+// clang-format off
+const ComparisonCase kChangedLeaves[] = {
+    {"moved in point", {kCut}, {kCut, {textOf(kInterview + "/in", "50")}},
+     {"In Point of clip Interview changed from 01:00:01:00 to 01:00:02:00 (+25)"}},
+    {"the same line twice in a row is listed once",
+     {kCut, {textOf(kCutaway + "/name", "Interview")}},
+     {kCut, {textOf(kCutaway + "/name", "Interview"), textOf(kInterview + "/enabled", "FALSE"),
+             textOf(kCutaway + "/enabled", "FALSE")}},
+     {"Clip Interview disabled"}},
+    {"the same line with another between is listed twice",
+     {kCut, {textOf(kCutaway + "/name", "Interview")}},
+     {kCut, {textOf(kCutaway + "/name", "Interview"), textOf(kInterview + "/enabled", "FALSE"),
+             textOf(kCutaway + "/in", "60"), textOf(kCutaway + "/enabled", "FALSE")}},
+     {"Clip Interview disabled", "In Point of clip Interview changed from 01:00:02:00 to 01:00:02:10 (+10)",
+      "Clip Interview disabled"}},
+    {"start before in gives only the start line", {kCut},
+     {kCut, {textOf(kCutaway + "/start", "110"), textOf(kCutaway + "/in", "60")}},
+     {"Start point of video clip Cutaway changed from 01:00:04:00 to 01:00:04:10 (+10)"}},
+    {"in before start is replaced by the start line", {kCut},
+     {kCut, {textOf(kInterview + "/in", "35"), textOf(kInterview + "/start", "10")}},
+     {"Start point of video clip Interview changed from 01:00:00:00 to 01:00:00:10 (+10)"}},
+    {"bookkeeping elements are never compared", {kCut},
+     {kCut, {textOf("//linkclipref", "clipitem-9"), textOf("//trackindex", "2"), textOf("//mediatype", "video"),
+             textOf(kInterview + "/file/name", "Other.mov"), textOf("/xmeml/sequence/timecode/frame", "0")}},
+     {"No notable changes"}},
+    {"a renamed codec is worded once", {kCut},
+     {kCut, {textOf("//codec/name", "H.264"), textOf("//codec//appname", "Other")}},
+     {"Sequence codec changed to H.264"}},
+    {"the rest of a codec is compared when its name stays", {kCut}, {kCut, {textOf("//codec//appname", "Other")}},
+     {"Appname changed to Other"}},
+    {"an element with one child is compared as a leaf", {kCut},
+     {kCut, {textOf(kInterview + "/logginginfo/lognote/take", "4")}},
+     {"Logginginfo changed to 124", "Take changed to 4"}},
+    {"renamed sequence that keeps its UUID", {kCut},
+     {kCut, {textOf("/xmeml/sequence/name", "Main v2"), textOf(kInterview + "/in", "50")}},
+     {"No notable changes"}},
+    {"renamed sequence with a new UUID", {kProject},
+     {kProject, {textOf("//sequence[@id='sequence-2']/uuid", "SEQUENCE-TEASER"),
+                 textOf("//sequence[@id='sequence-2']/name", "Teaser")}},
+     {"New sequence added: Teaser", "Sequence Trailer removed"}},
+    {"renamed filter", {kCut}, {kCut, {textOf(kInterview + "//effect/name", "Gaussian Blur"),
+                                       textOf(kInterview + "//parameter/value", "50")}},
+     {"New filter added: Gaussian Blur"}},
+    {"filter renamed to a built-in effect", {kCut}, {kCut, {textOf(kInterview + "//effect/name", "Crop")}},
+     {"No notable changes"}},
+    {"renamed effect of a generator", {kCut}, {kCut, {textOf("//generatoritem/effect/name", "Text")}},
+     {"New generator added: Slug"}},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(ChangedLeaves, DocumentComparisonTable, testing::ValuesIn(kChangedLeaves), comparisonCaseName);
+
+// clang-format off
+const ComparisonCase kAddedAndRemovedItems[] = {
+    {"added clip", {kCut},
+     {kCut, {insertedAfter("//generatoritem",
+                           "<clipitem id='clipitem-9'><uuid>CLIP-BROLL</uuid><name>Broll</name><start>300</start>"
+                           "<end>400</end><file id='file-9'><name>Broll.mov</name>"
+                           "<pathurl>file://localhost/Media/B%20roll.mov</pathurl></file></clipitem>")}},
+     {"New video clip B roll.mov added for sequence Main at 01:00:12:00"}},
+    {"added clip whose id the older version has", {kCut},
+     {kCut, {insertedAfter("//generatoritem", "<clipitem id='clipitem-2'><name>Copy</name><start>300</start></clipitem>")}},
+     {"No notable changes"}},
+    {"added marker", {kCut},
+     {kCut, {insertedAfter("/xmeml/sequence/marker", "<marker><name>Outro</name><in>50</in><out>-1</out></marker>")}},
+     {"New marker Outro added for sequence Main at 01:00:02:00"}},
+    {"added marker on a clip", {kCut},
+     {kCut, {appendedTo("//clipitem[@id='clipitem-3']", "<marker><name>Outro</name><in>50</in></marker>")}},
+     {"New marker Outro added to audio clip Dialog for sequence Main at 01:00:02:00"}},
+    {"added marker with a name the older version has", {kCut},
+     {kCut, {appendedTo("//clipitem[@id='clipitem-3']", "<marker><name>Intro</name><in>50</in></marker>")}},
+     {"No notable changes"}},
+    {"removed clip", {kCut}, {kCut, {removed(kCutaway)}}, {"Clip Cutaway removed"}},
+    {"removed clip without a UUID", {kCut, {removed(kCutaway + "/uuid")}}, {kCut, {removed(kCutaway)}},
+     {"Clip Cutaway removed"}},
+    {"removed UUID first met in an item history",
+     {kCut, {appendedTo(kCutaway, "<itemhistory><uuid>CLIP-DIALOG</uuid></itemhistory>")}},
+     {kCut, {removed("//clipitem[@id='clipitem-3']/uuid")}},
+     {"No notable changes"}},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(AddedAndRemovedItems, DocumentComparisonTable, testing::ValuesIn(kAddedAndRemovedItems),
+                         comparisonCaseName);
+
+// Read literally, the walk turns for ever here: the jump past the empty sequence leaves the new
+// cursor on it, the realign gives the old cursor back, and the lookahead holds the new cursor.
+// clang-format off
+const ComparisonCase kWalksThatMustEnd[] = {
+    {"empty sequence where the older version has another element first",
+     {"<xmeml><project><children><x/><sequence id='s'/></children></project></xmeml>"},
+     {"<xmeml><project><children><sequence id='s2'/><y/></children></project></xmeml>"},
+     {"New sequence added: s2", "Sequence s removed"}},
+    {"empty sequence that is not new",
+     {"<xmeml><project><children><x/><sequence id='s'/></children></project></xmeml>"},
+     {"<xmeml><project><children><sequence id='s'/><y/></children></project></xmeml>"},
+     {"No notable changes"}},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(WalksThatMustEnd, DocumentComparisonTable, testing::ValuesIn(kWalksThatMustEnd),
+                         comparisonCaseName);
+
+// Records the window requests, and whether each ran on the main thread for a caller that waited.
+class RecordingWindowBridge final : public reelkeep::LoggingWindowBridge {
+public:
+    std::vector<std::string> calls;
+
+    void performOnMainThread(std::function<void()> work, bool wait) override
+    {
+        m_waitedOnMainThread = wait;
+        work();
+        m_waitedOnMainThread = false;
+    }
+    void endProgress() override { calls.push_back(m_waitedOnMainThread ? "endProgress (waited)" : "endProgress"); }
+
+private:
+    bool m_waitedOnMainThread = false;
+};
+
+struct CancelCase {
+    platform::XmlDocument older = document({kCut});
+    platform::XmlDocument newer = document({kCut, {textOf(kInterview + "/in", "50")}});
+    reelkeep::ControllerState state;
+    RecordingWindowBridge window;
+    reelkeep::DocumentComparison comparison{state, window};
+    reelkeep::IndexedStringList uuids{reelkeep::stringValueArrayForXPath("//uuid", older)};
+    reelkeep::IndexedStringList ids{reelkeep::stringValueArrayForXPath("//@id", older)};
+
+    std::optional<Lines> compare() { return comparison.changeListForXMLDoc(&newer, &older, uuids, ids, uuids, ids); }
+};
+
+TEST(DocumentComparison, cancellingWithTheWindowGivesNoChangelistAndEndsTheProgressDisplay)
+{
+    CancelCase cancel;
+    cancel.state.hasGUI = true;
+    cancel.state.progressCancelled = true;
+
+    EXPECT_EQ(cancel.compare(), std::nullopt);
+    EXPECT_EQ(cancel.window.calls, Lines{"endProgress (waited)"});
+    EXPECT_NE(logContents().find(" - Change log generation was cancelled\n"), std::string::npos);
+}
+
+TEST(DocumentComparison, theCancelFlagAloneDoesNotStopABackgroundComparison)
+{
+    CancelCase cancel;
+    cancel.state.progressCancelled = true;
+
+    EXPECT_EQ(cancel.compare(), Lines{"In Point of clip Interview changed from 01:00:01:00 to 01:00:02:00 (+25)"});
+    EXPECT_TRUE(cancel.window.calls.empty());
+}
+
+TEST(DocumentComparison, aMissingDocumentGivesAnEmptyList)
+{
+    CancelCase comparison;
+    EXPECT_EQ(comparison.comparison.changeListForXMLDoc(nullptr, &comparison.older, comparison.uuids, comparison.ids,
+                                                        comparison.uuids, comparison.ids),
+              Lines{});
+}
+
+} // namespace
+} // namespace changestest

@@ -1,0 +1,349 @@
+#include "history/ChangelistCache.h"
+
+#include "HistoryFakes.h"
+#include "TempHome.h"
+#include "platform/AtomicFile.h"
+#include "platform/PropertyList.h"
+#include "support/FWLog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace reelkeep;
+using platform::PlistDictionary;
+using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ChangelistCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FWLog::createNewLog(std::string("HistoryTest"));
+        m_folder = m_home.path() / "Versions" / "Film.fcp";
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { FWLog::finishWriting(); }
+
+    ChangelistCache& cache(bool window = false, std::optional<std::string> programVersion = "1.0.0")
+    {
+        m_state.hasGUI = window;
+        m_cache.emplace(m_window, m_state, m_source, std::move(programVersion));
+        return *m_cache;
+    }
+
+    void addVersion(int number, bool withXml = true) const
+    {
+        for (const char* extension : {".fcp", ".xml"}) {
+            if (!withXml && std::string(extension) == ".xml")
+                continue;
+            std::ofstream(m_folder / (name(number) + extension)) << number;
+        }
+    }
+    static std::string name(int number)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "Film.%05d", number);
+        return text;
+    }
+
+    fs::path cachesFolder() const { return m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches"; }
+    fs::path cacheFile() const { return cachesFolder() / "Film.fcp.cache.plist"; }
+    std::optional<PlistDictionary> cacheOnDisk() const
+    {
+        auto value = platform::PropertyList::readFile(cacheFile());
+        if (!value || !value->isDictionary())
+            return std::nullopt;
+        return *value->asDictionary();
+    }
+    // Identity and modification time of the cache file, to see whether it was written.
+    std::pair<ino_t, std::int64_t> cacheFileStamp() const
+    {
+        struct stat info {};
+        stat(cacheFile().c_str(), &info);
+        return {info.st_ino, static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    }
+    // Makes a cache of the folder's current versions, then forgets the pairs that took.
+    void primeCache()
+    {
+        ASSERT_TRUE(cache().cacheForProject(m_folder));
+        m_source.pairs.clear();
+    }
+
+    static size_t logCount(const std::string& message)
+    {
+        FWLog::finishWriting();
+        std::ifstream in(FWLog::sharedController().currentLogPath());
+        size_t count = 0;
+        for (std::string line; std::getline(in, line);)
+            if (auto dash = line.find(" - "); dash != std::string::npos && line.substr(dash + 3) == message)
+                ++count;
+        return count;
+    }
+
+    TempHome m_home;
+    fs::path m_folder;
+    ControllerState m_state;
+    RecordingWindowBridge m_window;
+    FakeVersionRecordSource m_source;
+    std::optional<ChangelistCache> m_cache;
+};
+
+const Strings kFirstThreeVersions = {
+    "Film.00001.fcp < -",
+    "Film.00001.xml < -",
+    "Film.00002.fcp < Film.00001.xml",
+    "Film.00002.xml < Film.00001.xml",
+    "Film.00003.fcp < Film.00002.xml",
+    "Film.00003.xml < Film.00002.xml",
+};
+
+} // namespace
+
+TEST_F(ChangelistCacheTest, FirstRefreshComputesEveryVersionAndStampsTheFile)
+{
+    for (int version = 1; version <= 3; ++version)
+        addVersion(version);
+    std::ofstream(m_folder / ".DS_Store") << "hidden";
+    m_source.oversized = {"Film.00003.xml"};
+
+    const auto result = cache().cacheForProject(m_folder);
+
+    ASSERT_TRUE(result);
+    EXPECT_EQ(logCount("Cache version does not match application version. Resetting cache..."), 1u);
+    Strings expectedPairs = kFirstThreeVersions;
+    expectedPairs.insert(expectedPairs.begin(), ".DS_Store < -");
+    EXPECT_EQ(m_source.pairs, expectedPairs);
+    EXPECT_EQ(result->size(), 7u); // six records and the stamp
+    EXPECT_EQ(platform::stringForKey(*result, "version", ""), "1.0.0");
+    EXPECT_EQ(cacheOnDisk(), result);
+    EXPECT_TRUE(m_state.progressCancelled);
+    EXPECT_EQ(m_source.documentForgotten, 1);
+
+    // Dates and the size flag keep their property-list types on disk.
+    std::string text;
+    ASSERT_TRUE(platform::readWholeFile(cacheFile().string(), text));
+    EXPECT_NE(text.find("<date>2010-05-12T12:03:22Z</date>"), std::string::npos);
+    EXPECT_NE(text.find("<key>noProcess</key>\n\t\t<true/>"), std::string::npos) << text;
+}
+
+TEST_F(ChangelistCacheTest, LaterRefreshesComputeOnlyWhatIsMissing)
+{
+    for (int version = 1; version <= 3; ++version)
+        addVersion(version);
+    primeCache();
+
+    addVersion(4);
+    const auto result = cache().cacheForProject(m_folder);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(m_source.pairs, (Strings{"Film.00004.fcp < Film.00003.xml", "Film.00004.xml < Film.00003.xml"}));
+    EXPECT_EQ(cacheOnDisk(), result);
+    EXPECT_EQ(logCount("Cache version does not match application version. Resetting cache..."), 1u);
+
+    // Everything recorded: nothing computed and the file is left alone.
+    m_source.pairs.clear();
+    const auto before = cacheFileStamp();
+    EXPECT_EQ(cache().cacheForProject(m_folder), result);
+    EXPECT_TRUE(m_source.pairs.empty());
+    EXPECT_EQ(cacheFileStamp(), before);
+}
+
+TEST_F(ChangelistCacheTest, AVersionThatCannotBeComputedIsRetriedNextTime)
+{
+    for (int version = 1; version <= 2; ++version)
+        addVersion(version);
+    primeCache();
+    addVersion(3);
+    m_source.failing = {"Film.00003.xml"};
+    ASSERT_TRUE(cache().cacheForProject(m_folder));
+    EXPECT_FALSE(cacheOnDisk()->contains("Film.00003.xml"));
+
+    m_source.failing.clear();
+    m_source.pairs.clear();
+    ASSERT_TRUE(cache().cacheForProject(m_folder));
+    EXPECT_EQ(m_source.pairs, Strings{"Film.00003.xml < Film.00002.xml"});
+}
+
+TEST_F(ChangelistCacheTest, ACacheOfAnotherProgramVersionIsRebuilt)
+{
+    for (int version = 1; version <= 3; ++version)
+        addVersion(version);
+    for (const std::optional<std::string>& stamp :
+         {std::optional<std::string>("0.9.0"), std::optional<std::string>()}) {
+        PlistDictionary old{{"Film.00001.fcp", PlistDictionary{{"type", "fcp"}}}};
+        if (stamp)
+            old["version"] = *stamp;
+        fs::create_directories(cachesFolder());
+        ASSERT_TRUE(platform::PropertyList::writeFile(cacheFile(), old));
+        m_source.pairs.clear();
+        const auto result = cache().cacheForProject(m_folder);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(m_source.pairs, kFirstThreeVersions);
+        EXPECT_EQ(platform::stringForKey(*cacheOnDisk(), "version", ""), "1.0.0");
+    }
+}
+
+TEST_F(ChangelistCacheTest, WithoutAProgramVersionEveryRefreshStartsOver)
+{
+    for (int version = 1; version <= 2; ++version)
+        addVersion(version);
+    for (int run = 0; run < 2; ++run) {
+        m_source.pairs.clear();
+        ASSERT_TRUE(cache(false, std::nullopt).cacheForProject(m_folder));
+        EXPECT_EQ(m_source.pairs.size(), 4u);
+        EXPECT_FALSE(cacheOnDisk()->contains("version"));
+    }
+}
+
+TEST_F(ChangelistCacheTest, AnXmlTooLargeToCompareIsOnlyABaseInTheFullComputation)
+{
+    for (int version = 1; version <= 3; ++version)
+        addVersion(version);
+    m_source.oversized = {"Film.00002.xml"};
+    ASSERT_TRUE(cache().cacheForProject(m_folder));
+    EXPECT_EQ(m_source.pairs, (Strings{"Film.00001.fcp < -", "Film.00001.xml < -", "Film.00002.fcp < Film.00001.xml",
+                                       "Film.00002.xml < Film.00001.xml", "Film.00003.fcp < -", "Film.00003.xml < -"}));
+
+    fs::remove(cacheFile());
+    fs::remove(m_folder / "Film.00003.fcp");
+    fs::remove(m_folder / "Film.00003.xml");
+    primeCache();
+    addVersion(3);
+    ASSERT_TRUE(cache().cacheForProject(m_folder));
+    EXPECT_EQ(m_source.pairs, (Strings{"Film.00003.fcp < Film.00002.xml", "Film.00003.xml < Film.00002.xml"}));
+}
+
+TEST_F(ChangelistCacheTest, TheWindowSeesTheProgressOfTheFullComputation)
+{
+    addVersion(1);
+    ASSERT_TRUE(cache(true).cacheForProject(m_folder));
+    EXPECT_EQ(m_window.requests, (Strings{"startProgress (wait)", "setDeterminateProgress 2 (wait)",
+                                          "incrementProgressBar", "incrementProgressBar", "endProgress"}));
+}
+
+TEST_F(ChangelistCacheTest, CancellingInTheWindowLeavesNoCacheAndNoAlert)
+{
+    for (int version = 1; version <= 3; ++version)
+        addVersion(version);
+    m_source.onCall = [this](size_t call) {
+        if (call == 2)
+            m_state.progressCancelled = true;
+    };
+    EXPECT_FALSE(cache(true).cacheForProject(m_folder));
+    EXPECT_EQ(m_source.pairs.size(), 2u);
+    EXPECT_FALSE(fs::exists(cacheFile()));
+    EXPECT_TRUE(std::none_of(m_window.requests.begin(), m_window.requests.end(),
+                             [](const std::string& request) { return request.rfind("alert", 0) == 0; }));
+    EXPECT_TRUE(m_state.progressCancelled);
+}
+
+TEST_F(ChangelistCacheTest, AFailedFullComputationIsReported)
+{
+    addVersion(1);
+    m_source.onCall = [](size_t) { throw std::runtime_error("comparison broke"); };
+
+    EXPECT_FALSE(cache(false).cacheForProject(m_folder));
+    EXPECT_EQ(logCount("Exception in -[AppController changelistForProject:]. std::runtime_error - comparison broke."),
+              1u);
+    EXPECT_EQ(logCount("Unable to get change data. Please report this bug to Fernwick."), 1u);
+
+    EXPECT_FALSE(cache(true).cacheForProject(m_folder));
+    EXPECT_EQ(m_window.requests.back(), "alert Unable to get change data | Please report this bug to Fernwick.");
+    EXPECT_FALSE(fs::exists(cacheFile()));
+}
+
+TEST_F(ChangelistCacheTest, ACachesFolderThatCannotBeMadeIsReported)
+{
+    addVersion(1);
+    fs::create_directories(cachesFolder().parent_path().parent_path());
+    std::ofstream(cachesFolder().parent_path()) << "a file where a folder belongs";
+
+    EXPECT_FALSE(cache(false).cacheForProject(m_folder));
+    FWLog::finishWriting();
+    std::ifstream in(FWLog::sharedController().currentLogPath());
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find(" - Unable to create cache folder: "), std::string::npos);
+
+    EXPECT_FALSE(cache(true).cacheForProject(m_folder));
+    ASSERT_FALSE(m_window.requests.empty());
+    EXPECT_EQ(m_window.requests.back().rfind("alert Unable to create cache folder | ", 0), 0u);
+
+    cache(false).updateChangelistForItem(m_folder / "Film.00001.xml");
+    EXPECT_TRUE(m_source.pairs.empty());
+}
+
+TEST_F(ChangelistCacheTest, UpdatingAnItemRecomputesItAndTheVersionAfterIt)
+{
+    for (int version = 1; version <= 3; ++version)
+        addVersion(version);
+    primeCache();
+    const PlistDictionary before = *cacheOnDisk();
+
+    cache().updateChangelistForItem(m_folder / "Film.00003.xml");
+    EXPECT_EQ(m_source.pairs, Strings{"Film.00003.xml < Film.00002.xml"});
+
+    m_source.pairs.clear();
+    m_source.failing = {"Film.00002.xml"};
+    cache().updateChangelistForItem(m_folder / "Film.00001.xml");
+    EXPECT_EQ(m_source.pairs, (Strings{"Film.00001.xml < -", "Film.00002.xml < Film.00001.xml"}));
+    EXPECT_EQ(cacheOnDisk(), before); // same records; one that could not be computed stays
+}
+
+TEST_F(ChangelistCacheTest, TheVersionListShowsOneRecordPerVersionNewestFirst)
+{
+    for (int version = 1; version <= 3; ++version)
+        addVersion(version);
+    addVersion(4, false);
+
+    const auto list = cache().populateChangeListForProject(m_folder);
+
+    ASSERT_TRUE(list);
+    Strings files;
+    for (const auto& record : *list)
+        files.push_back(platform::lastPathComponent(record.find("file")->stringValue()));
+    EXPECT_EQ(files, (Strings{"Film.00004.fcp", "Film.00003.xml", "Film.00002.xml", "Film.00001.xml"}));
+    EXPECT_EQ(m_window.requests, (Strings{"enableGenerateXMLButton (wait)", "updateVersionArray 4 (wait)"}));
+    EXPECT_EQ(m_source.memoForgotten, 1);
+    EXPECT_EQ(logCount("Populating changelist for project: " + m_folder.string()), 1u);
+    EXPECT_EQ(logCount("Finished populating changelist for project " + m_folder.string() + "."), 1u);
+
+    m_window.requests.clear();
+    addVersion(4);
+    ASSERT_TRUE(cache(true).populateChangeListForProject(m_folder));
+    EXPECT_EQ(m_window.requests, (Strings{"spinner on (wait)", "disableGenerateXMLButton (wait)",
+                                          "updateVersionArray 4 (wait)", "spinner off"}));
+}
+
+TEST_F(ChangelistCacheTest, AVersionListThatCannotBeLoadedIsReported)
+{
+    addVersion(1);
+    m_source.onCall = [](size_t) { throw std::runtime_error("comparison broke"); };
+
+    EXPECT_FALSE(cache(false).populateChangeListForProject(m_folder));
+    EXPECT_EQ(logCount("Unable to load cache. Reelkeep was unable to determine version information."), 1u);
+    EXPECT_EQ(logCount("Finished populating changelist for project " + m_folder.string() + "."), 1u);
+
+    m_window.requests.clear();
+    EXPECT_FALSE(cache(true).populateChangeListForProject(m_folder));
+    EXPECT_EQ(m_window.requests[m_window.requests.size() - 2],
+              "alert Unable to load cache | Reelkeep was unable to determine version information.");
+    EXPECT_EQ(m_window.requests.back(), "spinner off");
+}
+
+TEST_F(ChangelistCacheTest, InvalidatingRemovesEveryCacheFileAndNothingElse)
+{
+    fs::create_directories(cachesFolder());
+    for (const char* name : {"Film.fcp.cache.plist", "Other.fcp.cache.plist", "notes.txt"})
+        std::ofstream(cachesFolder() / name) << name;
+    cache().invalidateAllCaches();
+    EXPECT_EQ(logCount("Invalidating all caches..."), 1u);
+    Strings left;
+    for (const auto& entry : fs::directory_iterator(cachesFolder()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, Strings{"notes.txt"});
+}

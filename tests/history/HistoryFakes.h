@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/ControllerState.h"
+#include "app/WindowBridge.h"
+#include "history/VersionRecordSource.h"
+#include "platform/PathNames.h"
+
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Stands in for the comparison of two versions: records which pairs it was asked for (by file
+// name, "-" for no older file) and returns a record that names them.
+class FakeVersionRecordSource final : public reelkeep::VersionRecordSource {
+public:
+    std::optional<platform::PlistDictionary> changelistForFile(const std::string& file,
+                                                               const std::optional<std::string>& oldXmlFile) override
+    {
+        const std::string name = platform::lastPathComponent(file);
+        const std::string oldName = oldXmlFile ? platform::lastPathComponent(*oldXmlFile) : "-";
+        pairs.push_back(name + " < " + oldName);
+        if (onCall)
+            onCall(pairs.size());
+        if (failing.contains(name))
+            return std::nullopt;
+        const std::string extension = platform::pathExtension(name);
+        if (extension != "fcp" && extension != "xml")
+            return std::nullopt;
+        platform::PlistDictionary record{
+            {"changelist", platform::PlistArray{extension == "fcp" ? "project file" : "changes since " + oldName}},
+            {"version", platform::pathExtension(platform::deletingPathExtension(name))},
+            {"date", platform::PlistDate(std::chrono::seconds(1273665802))},
+            {"size", "1.00 KB"},
+            {"file", file},
+            {"type", extension},
+        };
+        if (oversized.contains(name))
+            record["noProcess"] = true;
+        return record;
+    }
+    void forgetLastDocument() override { ++documentForgotten; }
+    void forgetLastDocumentMemo() override { ++memoForgotten; }
+
+    std::vector<std::string> pairs;
+    std::set<std::string> failing;
+    std::set<std::string> oversized;
+    std::function<void(size_t call)> onCall;
+    int documentForgotten = 0;
+    int memoForgotten = 0;
+};
+
+// Records the window requests in order, each with "(wait)" when the caller waited for it.
+class RecordingWindowBridge final : public reelkeep::WindowBridge {
+public:
+    void performOnMainThread(std::function<void()> work, bool wait) override
+    {
+        m_waiting = wait;
+        work();
+        m_waiting = false;
+    }
+    int showAlert(const reelkeep::AlertRequest& request) override
+    {
+        record("alert " + request.messageText + " | " + request.informativeText);
+        return 1;
+    }
+    void startProgress() override { record("startProgress"); }
+    void setDeterminateProgress(double maximum) override
+    {
+        record("setDeterminateProgress " + std::to_string(static_cast<int>(maximum)));
+    }
+    void incrementProgressBar() override { record("incrementProgressBar"); }
+    void updateProgressStatus(const std::string& status) override { record("updateProgressStatus " + status); }
+    void endProgress() override { record("endProgress"); }
+    void reloadProjectList() override { record("reloadProjectList"); }
+    void reloadVersionList() override { record("reloadVersionList"); }
+    void setSpinnerRunning(bool running) override { record(running ? "spinner on" : "spinner off"); }
+    void updateVersionArray(const platform::PlistArray& versions) override
+    {
+        record("updateVersionArray " + std::to_string(versions.size()));
+    }
+    void enableGenerateXMLButton() override { record("enableGenerateXMLButton"); }
+    void disableGenerateXMLButton() override { record("disableGenerateXMLButton"); }
+
+    std::vector<std::string> requests;
+
+private:
+    void record(const std::string& request) { requests.push_back(m_waiting ? request + " (wait)" : request); }
+    bool m_waiting = false;
+};
