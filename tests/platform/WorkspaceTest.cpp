@@ -76,7 +76,8 @@ TEST_F(WorkspaceTest, OpeningWithAnUnknownApplicationFails)
 TEST_F(WorkspaceTest, ABundledApplicationThatNeverRegistersIsWaitedForOnlyUntilTheLaunchTimeOut)
 {
     const fs::path program = m_home.path() / "bin" / "sleeper";
-    std::ofstream(program) << "#!/bin/sh\nexec sleep 30\n";
+    // Outlives the launch time-out, then ends by itself so that no test leaves it behind.
+    std::ofstream(program) << "#!/bin/sh\nexec sleep 2\n";
     fs::permissions(program, fs::perms::owner_all);
     std::ofstream(m_home.file(".local/share/applications/org.example.Sleeper.desktop"))
         << "[Desktop Entry]\nExec=" << program.string() << " %F\nX-Bundle-Path=/Applications/Sleeper.app\n";
