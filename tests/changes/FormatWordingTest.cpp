@@ -3,10 +3,7 @@
 namespace changestest {
 namespace {
 
-const std::string kTimeline = "timeline.xml";
-const std::string kProject = "project.xml";
 const std::string kSequenceFormat = "/xmeml/sequence/media/video/format/samplecharacteristics";
-const std::string kClip = "//clipitem[@id='clipitem-1']";
 const std::string kClipFormat = "//file[@id='file-1']/media/video/samplecharacteristics";
 const std::string kStillFormat = "//file[@id='file-3']/media/video/samplecharacteristics";
 const std::string kDeepStillFormat = "//file[@id='file-4']/media/video/samplecharacteristics";

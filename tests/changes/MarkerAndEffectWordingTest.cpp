@@ -3,8 +3,6 @@
 namespace changestest {
 namespace {
 
-const std::string kTimeline = "timeline.xml";
-const std::string kClip = "//clipitem[@id='clipitem-1']";
 const std::string kClipMarker = kClip + "/marker";
 const std::string kBlur = "//effect[name='Gaussian Blur']";
 const std::string kMotion = "//effect[name='Basic Motion']";

@@ -3,10 +3,6 @@
 namespace changestest {
 namespace {
 
-const std::string kTimeline = "timeline.xml";
-const std::string kProject = "project.xml";
-const std::string kClip = "//clipitem[@id='clipitem-1']";
-const std::string kSubclip = "//clipitem[@id='clipitem-2']";
 
 class NameWording : public WordingTable {
 };

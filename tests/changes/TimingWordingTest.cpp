@@ -3,11 +3,6 @@
 namespace changestest {
 namespace {
 
-// The timeline runs at 25 frames a second, non-drop-frame, from 00:00:00:00.
-const std::string kTimeline = "timeline.xml";
-const std::string kProject = "project.xml";
-const std::string kClip = "//clipitem[@id='clipitem-1']";
-const std::string kSubclip = "//clipitem[@id='clipitem-2']";
 const std::string kAudioClip = "//clipitem[@id='clipitem-5']";
 
 class TimingWording : public WordingTable {

@@ -21,6 +21,13 @@
 
 namespace changestest {
 
+// The fixtures the wording tables edit, and the clips they edit most.
+// The timeline runs at 25 frames a second, non-drop-frame, from 00:00:00:00.
+inline const std::string kTimeline = "timeline.xml";
+inline const std::string kProject = "project.xml";
+inline const std::string kClip = "//clipitem[@id='clipitem-1']";
+inline const std::string kSubclip = "//clipitem[@id='clipitem-2']";
+
 inline std::string fixtureText(const std::string& name)
 {
     std::ifstream in(testpaths::sourceDir() / "tests" / "changes" / "fixtures" / name, std::ios::binary);
