@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../fcp/StandInFixture.h"
+#include "ConsoleCapture.h"
 
 #include "app/Settings.h"
 #include "backup/VersionStore.h"
@@ -61,25 +62,6 @@ inline std::string finderCodes(const fs::path& path)
     };
     return text(info->typeCode()) + "/" + text(info->creatorCode());
 }
-
-// What the code under test writes on the system console while the object lives.
-class ConsoleCapture {
-public:
-    ConsoleCapture() { testing::internal::CaptureStderr(); }
-    ~ConsoleCapture()
-    {
-        if (!m_taken)
-            testing::internal::GetCapturedStderr();
-    }
-    std::string text()
-    {
-        m_taken = true;
-        return testing::internal::GetCapturedStderr();
-    }
-
-private:
-    bool m_taken = false;
-};
 
 class BackupTest : public standin_test::StandInTest {
 protected:

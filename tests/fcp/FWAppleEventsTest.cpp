@@ -1,4 +1,5 @@
 #include "StandInFixture.h"
+#include "ConsoleCapture.h"
 
 #include "fcp/FWAppleEvents.h"
 
@@ -30,25 +31,6 @@ const std::vector<Sequence> kInterviewSequences{
     {"seq-2", "22222222-BBBB-4BBB-8BBB-222222222222", "Fine cut &amp; titles"},
 };
 const std::vector<Sequence> kTrailerSequences{{"seq-t", "33333333-CCCC-4CCC-8CCC-333333333333", "Trailer"}};
-
-// What the bridge writes on the system console while the object lives.
-class ConsoleCapture {
-public:
-    ConsoleCapture() { testing::internal::CaptureStderr(); }
-    ~ConsoleCapture()
-    {
-        if (!m_taken)
-            testing::internal::GetCapturedStderr();
-    }
-    std::string text()
-    {
-        m_taken = true;
-        return testing::internal::GetCapturedStderr();
-    }
-
-private:
-    bool m_taken = false;
-};
 
 std::string textOf(const FWAppleEvents::Data& data) { return std::string(data.begin(), data.end()); }
 
