@@ -15,8 +15,6 @@ namespace {
 
 platform::SearchPathDomain domainFor(bool user) { return user ? SearchPathDomain::User : SearchPathDomain::Local; }
 
-bool startsWith(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
-
 } // namespace
 
 std::string appendingPathComponent(const std::string& path, const std::string& component)
@@ -60,13 +58,13 @@ FWLocalPaths::Path FWLocalPaths::pathForDirectory(SearchPathDirectory kind, Sear
     if (paths.empty())
         return std::nullopt;
     std::string remainder = paths.front();
-    if (startsWith(remainder, "/var/root"))
+    if (remainder.starts_with("/var/root"))
         remainder.erase(0, 9);
-    if (startsWith(remainder, "/private/var/root"))
+    if (remainder.starts_with("/private/var/root"))
         remainder.erase(0, 17);
     // The Linux super-user's home stands where the Mac's /var/root does.
     const std::string superUserHome = platform::homeDirectoryForUser("root");
-    if (!superUserHome.empty() && superUserHome != "/" && startsWith(remainder, superUserHome))
+    if (!superUserHome.empty() && superUserHome != "/" && remainder.starts_with(superUserHome))
         remainder.erase(0, superUserHome.size());
     return appendingPathComponent(userDirectory(), remainder);
 }
@@ -169,7 +167,7 @@ std::string FWLocalPaths::tempFile() { return tempDirectory() + uuid(); }
 
 bool FWLocalPaths::isPathOnTimeMachineVolume(const std::string& path)
 {
-    if (!startsWith(path, "/Volumes/"))
+    if (!path.starts_with("/Volumes/"))
         return false;
     size_t start = 0;
     while (start <= path.size()) {
@@ -208,7 +206,7 @@ bool FWLocalPaths::isPathSystemDirectory(const std::string& original, bool exact
     if (exactMatch)
         return false;
     for (std::string_view prefix : {"/usr", "/var", "/private/var", "/System"})
-        if (startsWith(path, prefix))
+        if (path.starts_with(prefix))
             return true;
     return false;
 }

@@ -1,24 +1,15 @@
 #include "backup/VersionFileNames.h"
 
 #include "changes/IntegerValue.h"
+#include "platform/AsciiCase.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 namespace reelkeep {
 namespace {
-
-bool endsWithCaseInsensitive(std::string_view text, std::string_view suffix)
-{
-    if (text.size() < suffix.size())
-        return false;
-    return std::equal(
-        suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-        [](char wanted, char actual) { return wanted == std::tolower(static_cast<unsigned char>(actual)); });
-}
 
 } // namespace
 
@@ -53,7 +44,7 @@ std::string xmlExportName(const std::string& baseName, int number)
 
 bool isVersionFileName(const std::string& name)
 {
-    return endsWithCaseInsensitive(name, ".xml") || endsWithCaseInsensitive(name, ".fcp");
+    return platform::endsWithIgnoringCase(name, ".xml") || platform::endsWithIgnoringCase(name, ".fcp");
 }
 
 int versionNumberOfFile(const std::string& name)

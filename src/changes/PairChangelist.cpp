@@ -5,6 +5,7 @@
 #include "changes/LastDocumentMemo.h"
 #include "changes/NodeQueries.h"
 #include "changes/VersionFileAccess.h"
+#include "platform/AsciiCase.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
 #include "support/FWException.h"
@@ -13,7 +14,6 @@
 #include "watch/ProjectFileSearch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 
 namespace reelkeep {
@@ -26,13 +26,6 @@ using Lines = std::vector<std::string>;
 constexpr const char* kTooLarge =
     "Project file size exceeds 80 MB and will not be processed. To reduce file sizes, go to the Projects tab and "
     "change Backup from \"Entire Project\" to a specific sequence.";
-
-std::string lowercased(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The version number as the file name carries it: "Film.00012.xml" gives "00012".
 std::string versionNumber(const std::string& file)
@@ -99,7 +92,7 @@ std::optional<PlistDictionary> PairChangelist::recordForFile(const std::string& 
 {
     FWLog::appendLog("Getting changelist for file %@ with old file %@", file, oldFile);
     RecordFacts facts{file, versionNumber(file), {0, std::chrono::system_clock::now()}};
-    const std::string extension = lowercased(platform::pathExtension(file));
+    const std::string extension = platform::asciiLowercased(platform::pathExtension(file));
     std::string error;
     if (std::optional<VersionFileAttributes> attributes = versionFileAttributes(file, error)) {
         facts.attributes = *attributes;

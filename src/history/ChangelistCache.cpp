@@ -7,6 +7,7 @@
 #include "history/VersionFolderListing.h"
 #include "history/VersionList.h"
 #include "history/VersionRecordSource.h"
+#include "platform/AsciiCase.h"
 #include "platform/Console.h"
 #include "platform/FileManager.h"
 #include "platform/Format.h"
@@ -15,7 +16,6 @@
 #include "support/FWLog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace reelkeep {
@@ -27,19 +27,6 @@ using platform::PlistValue;
 namespace {
 
 constexpr const char* kVersionKey = "version";
-
-bool endsWith(const std::string& text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-bool endsWithCaseInsensitive(const std::string& text, std::string_view suffix)
-{
-    if (text.size() < suffix.size())
-        return false;
-    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-}
 
 bool isTooLargeToCompare(const PlistDictionary& record)
 {
@@ -131,7 +118,7 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
                 changed = true;
             }
         }
-        if (endsWith(name, ".xml"))
+        if (name.ends_with(".xml"))
             lastXmlFile = path;
     }
 
@@ -172,7 +159,7 @@ std::optional<PlistDictionary> ChangelistCache::computeAllRecords(const std::str
         auto record = m_records.changelistForFile(path, previousXmlFile);
         if (m_state.hasGUI)
             onMainThread(&WindowBridge::incrementProgressBar, false);
-        if (endsWith(name, ".xml")) {
+        if (name.ends_with(".xml")) {
             // An XML too large to compare cannot be the base of the next one: that becomes a base version.
             if (record && isTooLargeToCompare(*record))
                 previousXmlFile.reset();
@@ -205,7 +192,7 @@ void ChangelistCache::updateRecords(const std::string& xmlPath)
     PlistDictionary cache = ChangelistCacheFile::read(cacheFile).value_or(PlistDictionary{});
 
     std::vector<std::string> xmlNames = platform::FileManager::contentsOfDirectory(versionFolder);
-    std::erase_if(xmlNames, [](const std::string& name) { return !endsWithCaseInsensitive(name, ".xml"); });
+    std::erase_if(xmlNames, [](const std::string& name) { return !platform::endsWithIgnoringCase(name, ".xml"); });
     std::sort(xmlNames.begin(), xmlNames.end(), caseInsensitiveLess);
 
     const std::string itemName = platform::lastPathComponent(xmlPath);
@@ -278,7 +265,7 @@ void ChangelistCache::invalidateAllCaches()
         for (const std::string& name : names) {
             const std::string path = appendingPathComponent(*folder, name);
             std::error_code ignored;
-            if (!endsWith(name, ".cache.plist") || std::filesystem::is_directory(path, ignored))
+            if (!name.ends_with(".cache.plist") || std::filesystem::is_directory(path, ignored))
                 continue;
             if (!platform::FileManager::removeItem(path, &error))
                 FWLog::appendLog("Unable to remove file: %@", error);

@@ -1,11 +1,11 @@
 #include "platform/FilePackage.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/FinderInfo.h"
 #include "platform/PathNames.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -18,9 +18,7 @@ bool isFilePackageAtPath(const std::string& path)
         return false;
     static constexpr std::array<std::string_view, 11> packageExtensions = {
         "app", "bundle", "component", "framework", "kext", "mpkg", "pkg", "plugin", "rtfd", "wdgt", "xpc"};
-    std::string extension = pathExtension(path);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = asciiLowercased(pathExtension(path));
     if (std::find(packageExtensions.begin(), packageExtensions.end(), extension) != packageExtensions.end())
         return true;
     auto finderInfo = FinderInfo::read(path);

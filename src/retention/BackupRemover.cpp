@@ -17,11 +17,6 @@ namespace {
 
 constexpr std::int64_t kDeleteFile = 1;
 
-bool endsWith(const std::string& text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 } // namespace
 
 void BackupRemover::removeBackup(const std::string& path, std::int64_t removeType)
@@ -33,7 +28,7 @@ void BackupRemover::removeBackup(const std::string& path, std::int64_t removeTyp
         FWLog::appendLog("Removing backup %@", path);
         repairCacheForFile(path);
         removeFile(path, removeType);
-        if (endsWith(path, ".xml")) {
+        if (path.ends_with(".xml")) {
             // The copy is not looked for first: when it went already, its removal fails and is logged.
             const std::string projectCopy = platform::deletingPathExtension(path) + ".fcp";
             FWLog::appendLog("Removing %@", projectCopy);

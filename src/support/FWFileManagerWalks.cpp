@@ -1,4 +1,5 @@
 // FWFileManager: operations over many items or with tools: trash walks, touch, compression.
+#include "platform/AsciiCase.h"
 #include "support/FWFileManager.h"
 
 #include "app/FWLocalPaths.h"
@@ -11,7 +12,6 @@
 #include "support/FWTask.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,13 +47,6 @@ std::vector<std::string> trashFiles(const std::string& folder, const std::functi
     return trashed;
 }
 
-std::string lowercased(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 } // namespace
 
 std::vector<std::string> FWFileManager::trashFilesNamed(const std::string& name, const std::string& folder)
@@ -63,9 +56,9 @@ std::vector<std::string> FWFileManager::trashFilesNamed(const std::string& name,
 
 std::vector<std::string> FWFileManager::trashFilesOfType(const std::string& extension, const std::string& folder)
 {
-    const std::string wanted = lowercased(extension);
+    const std::string wanted = platform::asciiLowercased(extension);
     return trashFiles(
-        folder, [&](const std::string& itemName) { return lowercased(platform::pathExtension(itemName)) == wanted; });
+        folder, [&](const std::string& itemName) { return platform::asciiLowercased(platform::pathExtension(itemName)) == wanted; });
 }
 
 bool FWFileManager::touchFile(const Path& path)

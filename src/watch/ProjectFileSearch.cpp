@@ -1,10 +1,10 @@
 #include "watch/ProjectFileSearch.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/FinderInfo.h"
 #include "platform/PathNames.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
@@ -40,10 +40,7 @@ void collectProjectFiles(const std::string& folder, std::set<FolderIdentity>& vi
 
 bool isProjectFile(const std::string& path)
 {
-    std::string extension = platform::pathExtension(path);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == "fcp")
+    if (platform::asciiLowercased(platform::pathExtension(path)) == "fcp")
         return true;
     const auto finderInfo = platform::FinderInfo::read(path);
     return finderInfo && finderInfo->typeCode() == kProjectFileType;
