@@ -3,7 +3,6 @@
 #include "app/FWLocalPaths.h"
 #include "platform/PropertyList.h"
 
-#include <filesystem>
 
 namespace reelkeep {
 
@@ -54,10 +53,7 @@ std::optional<platform::PlistDictionary> SettingsFile::dictionary() const
 {
     if (m_path.empty())
         return std::nullopt;
-    auto value = platform::PropertyList::readFile(m_path);
-    if (!value || !value->isDictionary())
-        return std::nullopt;
-    return *value->asDictionary();
+    return platform::PropertyList::readDictionaryFile(m_path);
 }
 
 bool SettingsFile::setValue(const std::string& key, const PlistValue& value) { return rewrite(key, &value); }
@@ -68,19 +64,13 @@ bool SettingsFile::rewrite(const std::string& key, const PlistValue* value)
 {
     if (m_path.empty())
         return false;
-    // A file that exists but cannot be read is left alone: writing a fresh dictionary over it
-    // would lose every other setting.
-    std::error_code ignored;
-    auto current = dictionary();
-    if (!current && std::filesystem::exists(m_path, ignored))
-        return false;
-    platform::PlistDictionary dict = current.value_or(platform::PlistDictionary{});
-    if (value)
-        dict[key] = *value;
-    else
-        dict.erase(key);
-    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
-    return platform::PropertyList::writeFile(m_path, PlistValue(std::move(dict)));
+    return platform::PropertyList::updateDictionaryFile(m_path, [&](platform::PlistDictionary& dict) {
+        if (value)
+            dict[key] = *value;
+        else
+            dict.erase(key);
+        return true;
+    });
 }
 
 } // namespace reelkeep

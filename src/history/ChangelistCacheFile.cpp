@@ -34,10 +34,7 @@ bool ChangelistCacheFile::createCachesFolder(std::string& error)
 
 std::optional<platform::PlistDictionary> ChangelistCacheFile::read(const std::string& path)
 {
-    auto value = platform::PropertyList::readFile(path);
-    if (!value || !value->isDictionary())
-        return std::nullopt;
-    return std::move(*value->asDictionary());
+    return platform::PropertyList::readDictionaryFile(path);
 }
 
 bool ChangelistCacheFile::write(const std::string& path, const platform::PlistDictionary& cache)

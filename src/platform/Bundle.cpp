@@ -30,10 +30,7 @@ std::optional<std::string> mainBundlePath()
 
 std::optional<PlistDictionary> infoDictionary(const std::string& bundlePath)
 {
-    auto value = PropertyList::readFile(bundlePath + "/Contents/Info.plist");
-    if (!value || !value->isDictionary())
-        return std::nullopt;
-    return *value->asDictionary();
+    return PropertyList::readDictionaryFile(bundlePath + "/Contents/Info.plist");
 }
 
 std::optional<std::string> mainBundleInfoString(const std::string& key)

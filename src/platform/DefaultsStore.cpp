@@ -2,7 +2,6 @@
 
 #include "platform/PropertyList.h"
 
-#include <filesystem>
 
 namespace platform {
 
@@ -17,10 +16,7 @@ void DefaultsStore::registerDefaults(const std::vector<std::pair<std::string, Pl
 
 PlistDictionary DefaultsStore::readFile() const
 {
-    auto value = PropertyList::readFile(m_filePath);
-    if (value && value->isDictionary())
-        return *value->asDictionary();
-    return {};
+    return PropertyList::readDictionaryFile(m_filePath).value_or(PlistDictionary{});
 }
 
 std::optional<PlistValue> DefaultsStore::objectForKey(const std::string& key) const
@@ -51,14 +47,12 @@ bool DefaultsStore::change(const std::string& key, const PlistValue* value)
 {
     std::lock_guard guard(m_lock);
     // Start from what is on disk now: another process may have written since we last looked.
-    PlistDictionary stored = readFile();
-    if (value)
+    return PropertyList::updateDictionaryFile(m_filePath, [&](PlistDictionary& stored) {
+        if (!value)
+            return stored.erase(key) > 0;
         stored[key] = *value;
-    else if (stored.erase(key) == 0)
         return true;
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(m_filePath).parent_path(), ignored);
-    return PropertyList::writeFile(m_filePath, PlistValue(std::move(stored)));
+    });
 }
 
 } // namespace platform

@@ -1,10 +1,10 @@
 #include "platform/PropertyList.h"
 
 #include "platform/AtomicFile.h"
-
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -168,6 +168,27 @@ std::string toXml(const PlistValue& value)
 bool writeFile(const std::string& path, const PlistValue& value, std::string* error)
 {
     return writeFileAtomically(path, toXml(value), error);
+}
+
+std::optional<PlistDictionary> readDictionaryFile(const std::string& path)
+{
+    auto value = readFile(path);
+    if (!value || !value->isDictionary())
+        return std::nullopt;
+    return std::move(*value->asDictionary());
+}
+
+bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change)
+{
+    std::error_code ignored;
+    std::optional<PlistDictionary> current = readDictionaryFile(path);
+    if (!current && std::filesystem::exists(path, ignored))
+        return false;
+    PlistDictionary dict = current.value_or(PlistDictionary{});
+    if (!change(dict))
+        return true;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    return writeFile(path, PlistValue(std::move(dict)));
 }
 
 } // namespace platform::PropertyList

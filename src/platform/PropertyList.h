@@ -2,6 +2,7 @@
 
 #include "platform/PlistValue.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,13 @@ std::optional<PlistValue> readFile(const std::string& path);
 std::string toXml(const PlistValue& value);
 // Writes the XML encoding atomically.
 bool writeFile(const std::string& path, const PlistValue& value, std::string* error = nullptr);
+
+// A file whose root is a dictionary; none when it is missing, unreadable or anything else.
+std::optional<PlistDictionary> readDictionaryFile(const std::string& path);
+// Reads the dictionary file (a missing one is empty), lets change edit it and, when change answers
+// true, writes the whole dictionary back atomically, creating the folder. A file that exists but is
+// no readable dictionary is never replaced, since that would lose everything else it holds: false.
+bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change);
 
 } // namespace PropertyList
 } // namespace platform

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 using namespace platform;
 
 TEST(DefaultsStore, RegisteredDefaultsLieBeneathTheFileAndAreNeverWritten)
@@ -34,4 +37,17 @@ TEST(DefaultsStore, ASetKeepsWhatAnotherProcessWrote)
     EXPECT_EQ(store.dictionaryRepresentation(), (PlistDictionary{{"a", 1}, {"b", 2}, {"c", 3}}));
     ASSERT_TRUE(store.removeObject("b"));
     EXPECT_EQ(store.dictionaryRepresentation(), (PlistDictionary{{"a", 1}, {"c", 3}}));
+}
+
+TEST(DefaultsStore, ADamagedFileIsNeverReplaced)
+{
+    TempHome home;
+    const std::string path = home.file("Library/Preferences/com.example.plist");
+    std::ofstream(path) << "<plist><dict><key>filelist</key>";
+    DefaultsStore store(path);
+    store.registerDefaults({{"xmlLimit", 5}});
+    EXPECT_FALSE(store.setObject("firstRun", false));
+    EXPECT_EQ(store.objectForKey("xmlLimit")->integerValue(), 5);
+    std::ifstream kept(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "<plist><dict><key>filelist</key>");
 }
