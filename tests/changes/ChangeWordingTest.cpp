@@ -13,7 +13,7 @@ const std::string kRotationOfStill = "//clipitem[@id='clipitem-3']/rotation";
 
 // Records what the wording asks of the window, and whether the end of progress ran on the main
 // thread while the caller waited.
-class RecordingWindowBridge final : public reelkeep::WindowBridge {
+class RecordingWindowBridge final : public reelkeep::LoggingWindowBridge {
 public:
     std::vector<std::string> calls;
     bool onMainThread = false;
@@ -26,17 +26,7 @@ public:
         onMainThread = false;
     }
     int showAlert(const reelkeep::AlertRequest&) override { return -1; }
-    void startProgress() override {}
-    void setDeterminateProgress(double) override {}
-    void incrementProgressBar() override {}
-    void updateProgressStatus(const std::string&) override {}
     void endProgress() override { calls.push_back(onMainThread ? "endProgress on main thread" : "endProgress"); }
-    void reloadProjectList() override {}
-    void reloadVersionList() override {}
-    void setSpinnerRunning(bool) override {}
-    void updateVersionArray(const platform::PlistArray&) override {}
-    void enableGenerateXMLButton() override {}
-    void disableGenerateXMLButton() override {}
 };
 
 struct LeafArguments {

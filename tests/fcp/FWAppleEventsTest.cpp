@@ -310,7 +310,7 @@ TEST_F(FWAppleEventsTest, ImportWithoutFinalCutProFailsToSend)
 
 TEST_F(FWAppleEventsTest, TheCommandLineListsAProjectOpenedByARelativePath)
 {
-    standin_test::CurrentFolder inHome(m_home.path());
+    CurrentFolder inHome(m_home.path());
     ASSERT_EQ(runStandIn({"install"}).status, 0);
     serve({});
     ASSERT_EQ(runStandIn({"open", "Interview.fcp"}).status, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurrentFolder.h"
 #include "TempHome.h"
 #include "TestPaths.h"
 
@@ -40,21 +41,6 @@ bool eventually(Condition condition, std::chrono::milliseconds timeout = std::ch
     }
     return true;
 }
-
-// Works in another folder until the object goes.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~CurrentFolder() { std::filesystem::current_path(m_previous); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    std::filesystem::path m_previous;
-};
 
 struct CommandResult {
     int status = -1;

@@ -56,7 +56,7 @@ TEST_F(WorkspaceTest, AnApplicationRunsWhileItOwnsItsBundleIdentifier)
 TEST_F(WorkspaceTest, OpensFilesThroughTheExecLineWithoutAShell)
 {
     const fs::path record = installRecordingApplication("org.example.Editor");
-    workspace_test::CurrentFolder inHome(m_home.path());
+    CurrentFolder inHome(m_home.path());
     const std::vector<std::string> files{"relative.fcp", "/abs/with space.fcp", "/abs/$(touch pwned);`id`|&.fcp"};
 
     ASSERT_TRUE(Workspace::openFiles(files, "org.example.Editor"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurrentFolder.h"
 #include "TempHome.h"
 
 #include <chrono>
@@ -35,21 +36,6 @@ public:
 private:
     const char* m_name;
     std::optional<std::string> m_previous;
-};
-
-// Works in another folder until the object goes.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~CurrentFolder() { std::filesystem::current_path(m_previous); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    std::filesystem::path m_previous;
 };
 
 // An executable that writes each of its arguments on a line of record, then exits with status.

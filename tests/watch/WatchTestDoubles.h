@@ -11,25 +11,14 @@
 // Stand-ins for the window, the process runner and the administrator rights, recording what the
 // watch code asked of them.
 
-class RecordingWindowBridge final : public reelkeep::WindowBridge {
+class RecordingWindowBridge final : public reelkeep::LoggingWindowBridge {
 public:
-    void performOnMainThread(std::function<void()> work, bool) override { work(); }
     int showAlert(const reelkeep::AlertRequest& request) override
     {
         alerts.push_back(request);
         return answer;
     }
-    void startProgress() override {}
-    void setDeterminateProgress(double) override {}
-    void incrementProgressBar() override {}
-    void updateProgressStatus(const std::string&) override {}
-    void endProgress() override {}
     void reloadProjectList() override { ++projectListReloads; }
-    void reloadVersionList() override {}
-    void setSpinnerRunning(bool) override {}
-    void updateVersionArray(const platform::PlistArray&) override {}
-    void enableGenerateXMLButton() override {}
-    void disableGenerateXMLButton() override {}
 
     std::vector<reelkeep::AlertRequest> alerts;
     int answer = 0;
