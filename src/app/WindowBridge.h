@@ -35,12 +35,10 @@ public:
     virtual void startProgress() = 0;
     virtual void setDeterminateProgress(double maximum) = 0;
     virtual void incrementProgressBar() = 0;
-    virtual void updateProgressStatus(const std::string& status) = 0;
     virtual void endProgress() = 0;
 
     // Redraws of the window's lists after the core changed what they show.
     virtual void reloadProjectList() = 0;
-    virtual void reloadVersionList() = 0;
     virtual void setSpinnerRunning(bool running) = 0;
     // The snapshot spinner beside the project list; without a window there is none to turn.
     virtual void startSnapshotIndicator() {}
@@ -61,10 +59,8 @@ public:
     void startProgress() override {}
     void setDeterminateProgress(double) override {}
     void incrementProgressBar() override {}
-    void updateProgressStatus(const std::string&) override {}
     void endProgress() override {}
     void reloadProjectList() override {}
-    void reloadVersionList() override {}
     void setSpinnerRunning(bool) override {}
     void updateVersionArray(const platform::PlistArray&) override {}
     void enableGenerateXMLButton() override {}

@@ -71,10 +71,8 @@ public:
         record("setDeterminateProgress " + std::to_string(static_cast<int>(maximum)));
     }
     void incrementProgressBar() override { record("incrementProgressBar"); }
-    void updateProgressStatus(const std::string& status) override { record("updateProgressStatus " + status); }
     void endProgress() override { record("endProgress"); }
     void reloadProjectList() override { record("reloadProjectList"); }
-    void reloadVersionList() override { record("reloadVersionList"); }
     void setSpinnerRunning(bool running) override { record(running ? "spinner on" : "spinner off"); }
     void updateVersionArray(const platform::PlistArray& versions) override
     {
