@@ -8,8 +8,6 @@
 namespace platform {
 namespace {
 
-using platform::PlistValue;
-
 void appendString(std::string& out, const std::string& text)
 {
     out += '"';
