@@ -3,8 +3,8 @@
 // each version moving one in point of the one before; the first refresh of its cache compares
 // every pair, the refresh after one more version must compare exactly one.
 
-#include "app/ControllerState.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "support/LoggingWindowBridge.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
 #include "history/ChangelistCache.h"

@@ -9,8 +9,8 @@
 // The iteration time is the changelist's; the counters give both peaks and the ratios to the parse.
 // Target: at most 3 x the parse time and at most 1.5 x its peak memory.
 
-#include "app/ControllerState.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "support/LoggingWindowBridge.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
 #include "support/FWLog.h"

@@ -6,8 +6,8 @@
 // copies show independence of the document's size; the depth and subtree runs show what the time
 // does follow. A whole-document query is measured alongside as the contrast.
 
-#include "app/ControllerState.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "support/LoggingWindowBridge.h"
 #include "changes/ChangeWording.h"
 #include "changes/NodeHelpers.h"
 #include "platform/XmlDocument.h"

@@ -1,6 +1,6 @@
 #include "app/AppController.h"
 
-#include "app/DefaultsSettings.h"
+#include "foundation/DefaultsSettings.h"
 #include "fcp/FWAppleEvents.h"
 #include "history/ProgramVersion.h"
 #include "platform/Bundle.h"

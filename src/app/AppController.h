@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/ControllerState.h"
-#include "app/Settings.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "foundation/Settings.h"
+#include "support/LoggingWindowBridge.h"
 #include "backup/BackupEngine.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
 #include "history/ChangelistCache.h"
 #include "retention/BackupManager.h"
 #include "retention/BackupRemover.h"
-#include "retention/Clock.h"
+#include "foundation/Clock.h"
 #include "watch/ProjectWatching.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include "backup/Autosave.h"
 
-#include "app/Settings.h"
+#include "foundation/Settings.h"
 #include "fcp/FWAppleEvents.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
-#include "watch/TildePath.h"
+#include "foundation/TildePath.h"
 #include "watch/WatchListKeys.h"
 
 #include <algorithm>

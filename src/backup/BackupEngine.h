@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "foundation/Settings.h"
 #include "backup/Autosave.h"
 #include "backup/Snapshots.h"
 #include "backup/VersionStore.h"

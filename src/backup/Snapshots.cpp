@@ -1,7 +1,7 @@
 #include "backup/Snapshots.h"
 
-#include "app/Settings.h"
-#include "app/WindowBridge.h"
+#include "foundation/Settings.h"
+#include "foundation/WindowBridge.h"
 #include "backup/VersionFolder.h"
 #include "backup/VersionStore.h"
 #include "support/FWException.h"

@@ -1,6 +1,6 @@
 #include "backup/VersionFileNames.h"
 
-#include "changes/IntegerValue.h"
+#include "platform/IntegerValue.h"
 #include "platform/AsciiCase.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"

@@ -1,12 +1,12 @@
 #include "backup/VersionFolder.h"
 
-#include "app/FWLocalPaths.h"
-#include "app/Settings.h"
+#include "foundation/FWLocalPaths.h"
+#include "foundation/Settings.h"
 #include "backup/VersionFileNames.h"
 #include "platform/FileManager.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
-#include "watch/TildePath.h"
+#include "foundation/TildePath.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "backup/VersionStore.h"
 
-#include "app/FWLocalPaths.h"
-#include "app/Settings.h"
+#include "foundation/FWLocalPaths.h"
+#include "foundation/Settings.h"
 #include "backup/LastDuplicate.h"
 #include "backup/VersionFileNames.h"
 #include "backup/XMLExportFile.h"
@@ -11,8 +11,8 @@
 #include "platform/FileManager.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
-#include "watch/ProjectFileSearch.h"
-#include "watch/TildePath.h"
+#include "foundation/ProjectFileSearch.h"
+#include "foundation/TildePath.h"
 
 #include <filesystem>
 #include <unordered_set>

@@ -1,7 +1,7 @@
 #include "changes/ChangeWording.h"
 
-#include "app/ControllerState.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "foundation/WindowBridge.h"
 #include "changes/ChangedLeaf.h"
 #include "changes/DurationWording.h"
 #include "changes/EdgeWording.h"

@@ -1,7 +1,7 @@
 #include "changes/ComparisonWalk.h"
 
-#include "app/ControllerState.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "foundation/WindowBridge.h"
 #include "changes/ChangeWording.h"
 #include "changes/ItemAdditions.h"
 #include "changes/NodeWalk.h"

@@ -1,7 +1,7 @@
 #include "changes/PairChangelist.h"
 
-#include "app/ControllerState.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "foundation/WindowBridge.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/NodeQueries.h"
 #include "changes/VersionFileAccess.h"
@@ -11,7 +11,7 @@
 #include "support/FWException.h"
 #include "support/FWFileManager.h"
 #include "support/FWLog.h"
-#include "watch/ProjectFileSearch.h"
+#include "foundation/ProjectFileSearch.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "changes/Timecode.h"
 
-#include "changes/IntegerValue.h"
+#include "platform/IntegerValue.h"
 #include "changes/NodeWalk.h"
 #include "platform/Format.h"
 

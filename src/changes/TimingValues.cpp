@@ -1,6 +1,6 @@
 #include "changes/TimingValues.h"
 
-#include "changes/IntegerValue.h"
+#include "platform/IntegerValue.h"
 #include "changes/Timecode.h"
 #include "platform/Format.h"
 

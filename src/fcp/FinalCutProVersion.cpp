@@ -1,7 +1,7 @@
 #include "fcp/FinalCutProVersion.h"
 
-#include "app/FWLocalPaths.h"
-#include "changes/IntegerValue.h"
+#include "foundation/FWLocalPaths.h"
+#include "platform/IntegerValue.h"
 #include "fcp/FinalCutProCodes.h"
 
 #include "platform/PropertyList.h"

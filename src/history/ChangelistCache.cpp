@@ -1,8 +1,8 @@
 #include "history/ChangelistCache.h"
 
-#include "app/ControllerState.h"
-#include "app/FWLocalPaths.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "foundation/FWLocalPaths.h"
+#include "foundation/WindowBridge.h"
 #include "history/ChangelistCacheFile.h"
 #include "history/VersionFolderListing.h"
 #include "history/VersionList.h"

@@ -1,6 +1,6 @@
 #include "history/ChangelistCacheFile.h"
 
-#include "app/FWLocalPaths.h"
+#include "foundation/FWLocalPaths.h"
 #include "platform/FileManager.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"

@@ -1,10 +1,10 @@
 #include "retention/BackupManager.h"
 
-#include "app/FWLocalPaths.h"
-#include "app/Settings.h"
+#include "foundation/FWLocalPaths.h"
+#include "foundation/Settings.h"
 #include "platform/FileManager.h"
 #include "retention/BackupRemover.h"
-#include "retention/Clock.h"
+#include "foundation/Clock.h"
 #include "retention/FileModificationDate.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"

@@ -1,6 +1,6 @@
 #include "retention/BackupRemover.h"
 
-#include "app/FWLocalPaths.h"
+#include "foundation/FWLocalPaths.h"
 #include "history/ChangelistCacheFile.h"
 #include "platform/FileManager.h"
 #include "platform/PathNames.h"

@@ -1,6 +1,6 @@
 #include "retention/RetentionSettings.h"
 
-#include "app/Settings.h"
+#include "foundation/Settings.h"
 
 namespace reelkeep {
 

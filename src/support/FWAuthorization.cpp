@@ -1,6 +1,6 @@
 #include "support/FWAuthorization.h"
 
-#include "app/FWLocalPaths.h"
+#include "foundation/FWLocalPaths.h"
 #include "platform/Console.h"
 #include "platform/FileManager.h"
 #include "platform/Format.h"

@@ -1,6 +1,6 @@
 #include "support/FWFileManager.h"
 
-#include "app/FWLocalPaths.h"
+#include "foundation/FWLocalPaths.h"
 #include "platform/FileManager.h"
 #include "platform/PathNames.h"
 #include "platform/Trash.h"

@@ -1,7 +1,7 @@
 // FWFileManager: queries, sizes, lock flags and Finder labels.
 #include "support/FWFileManager.h"
 
-#include "app/FWLocalPaths.h"
+#include "foundation/FWLocalPaths.h"
 #include "platform/FileFlags.h"
 #include "platform/FileManager.h"
 #include "platform/FilePackage.h"

@@ -1,7 +1,7 @@
 // FWFileManager: names and paths: free names, clean names, wildcard patterns, mirrored folders.
 #include "support/FWFileManager.h"
 
-#include "app/FWLocalPaths.h"
+#include "foundation/FWLocalPaths.h"
 #include "platform/FileManager.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"

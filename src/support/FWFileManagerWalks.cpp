@@ -2,7 +2,7 @@
 #include "platform/AsciiCase.h"
 #include "support/FWFileManager.h"
 
-#include "app/FWLocalPaths.h"
+#include "foundation/FWLocalPaths.h"
 #include "platform/FileManager.h"
 #include "platform/PathNames.h"
 #include "platform/SystemTools.h"

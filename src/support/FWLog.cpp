@@ -1,6 +1,6 @@
 #include "support/FWLog.h"
 
-#include "app/FWLocalPaths.h"
+#include "foundation/FWLocalPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/Bundle.h"
 #include "platform/Console.h"

@@ -1,7 +1,7 @@
 #include "watch/FWLaunchd.h"
 
-#include "app/FWLocalPaths.h"
-#include "app/WindowBridge.h"
+#include "foundation/FWLocalPaths.h"
+#include "foundation/WindowBridge.h"
 #include "platform/Console.h"
 #include "platform/Format.h"
 #include "platform/PropertyList.h"

@@ -1,8 +1,8 @@
 #include "watch/LaunchdJobs.h"
 
-#include "app/ControllerState.h"
-#include "app/Settings.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "foundation/Settings.h"
+#include "foundation/WindowBridge.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemTools.h"
 #include "support/FWException.h"

@@ -1,12 +1,12 @@
 #include "watch/WatchList.h"
 
-#include "app/Settings.h"
-#include "app/WindowBridge.h"
+#include "foundation/Settings.h"
+#include "foundation/WindowBridge.h"
 #include "platform/PathNames.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
-#include "watch/ProjectFileSearch.h"
-#include "watch/TildePath.h"
+#include "foundation/ProjectFileSearch.h"
+#include "foundation/TildePath.h"
 #include "watch/WatchListKeys.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "../fcp/StandInFixture.h"
 #include "ConsoleCapture.h"
 
-#include "app/Settings.h"
+#include "foundation/Settings.h"
 #include "backup/VersionStore.h"
 #include "platform/AtomicFile.h"
 #include "platform/FinderInfo.h"

@@ -1,6 +1,6 @@
 #include "BackupFixture.h"
 
-#include "app/WindowBridge.h"
+#include "support/LoggingWindowBridge.h"
 #include "backup/Snapshots.h"
 #include "support/FWException.h"
 #include "watch/FWProject.h"

@@ -1,7 +1,7 @@
 #include "backup/VersionFileNames.h"
 #include "backup/VersionFolder.h"
 #include "backup/XMLExportRule.h"
-#include "app/Settings.h"
+#include "foundation/Settings.h"
 
 #include "TempHome.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "WordingHarness.h"
-#include "app/ControllerState.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "support/LoggingWindowBridge.h"
 #include "changes/DocumentComparison.h"
 #include "changes/IndexedStringList.h"
 #include "changes/NodeQueries.h"

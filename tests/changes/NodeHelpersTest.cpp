@@ -1,6 +1,6 @@
 #include "WordingHarness.h"
 
-#include "changes/IntegerValue.h"
+#include "platform/IntegerValue.h"
 #include "changes/NodeHelpers.h"
 
 namespace changestest {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TestPaths.h"
-#include "app/ControllerState.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "support/LoggingWindowBridge.h"
 #include "changes/ChangeWording.h"
 #include "changes/IndexedStringList.h"
 #include "changes/NodeQueries.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ControllerState.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "foundation/WindowBridge.h"
 #include "history/VersionRecordSource.h"
 #include "platform/PathNames.h"
 

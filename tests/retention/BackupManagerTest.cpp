@@ -1,9 +1,9 @@
 #include "retention/BackupManager.h"
 
 #include "VersionStoreFixture.h"
-#include "app/Settings.h"
+#include "foundation/Settings.h"
 #include "retention/BackupRemover.h"
-#include "retention/Clock.h"
+#include "foundation/Clock.h"
 
 #include <gtest/gtest.h>
 

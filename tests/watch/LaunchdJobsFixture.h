@@ -2,8 +2,8 @@
 
 #include "TempHome.h"
 #include "WatchTestDoubles.h"
-#include "app/ControllerState.h"
-#include "app/DefaultsSettings.h"
+#include "foundation/ControllerState.h"
+#include "foundation/DefaultsSettings.h"
 #include "platform/PropertyList.h"
 #include "watch/FWLaunchd.h"
 #include "watch/JobDictionaries.h"

@@ -2,7 +2,7 @@
 
 #include "TempHome.h"
 #include "WatchTestDoubles.h"
-#include "app/DefaultsSettings.h"
+#include "foundation/DefaultsSettings.h"
 #include "platform/FinderInfo.h"
 #include "platform/PropertyList.h"
 

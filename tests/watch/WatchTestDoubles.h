@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowBridge.h"
+#include "support/LoggingWindowBridge.h"
 #include "watch/LaunchdPrivileges.h"
 #include "watch/ToolRunner.h"
 

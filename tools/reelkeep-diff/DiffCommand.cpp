@@ -1,8 +1,8 @@
 #include "DiffCommand.h"
 
 #include "platform/PlistJson.h"
-#include "app/ControllerState.h"
-#include "app/WindowBridge.h"
+#include "foundation/ControllerState.h"
+#include "support/LoggingWindowBridge.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
 #include "support/FWLog.h"

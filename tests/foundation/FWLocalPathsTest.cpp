@@ -1,4 +1,4 @@
-#include "app/FWLocalPaths.h"
+#include "foundation/FWLocalPaths.h"
 
 #include "platform/ConsoleUser.h"
 #include "TempHome.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/DefaultsStore.h"
 
 namespace reelkeep {

@@ -1,6 +1,6 @@
-#include "app/Settings.h"
+#include "foundation/Settings.h"
 
-#include "app/FWLocalPaths.h"
+#include "foundation/FWLocalPaths.h"
 #include "platform/PropertyList.h"
 
 

@@ -1,4 +1,4 @@
-#include "app/WindowBridge.h"
+#include "support/LoggingWindowBridge.h"
 
 #include "support/FWLog.h"
 

@@ -1,4 +1,4 @@
-#include "watch/TildePath.h"
+#include "foundation/TildePath.h"
 
 #include "TempHome.h"
 

@@ -1,6 +1,6 @@
-#include "watch/TildePath.h"
+#include "foundation/TildePath.h"
 
-#include "app/FWLocalPaths.h"
+#include "foundation/FWLocalPaths.h"
 #include "platform/SearchPaths.h"
 
 namespace reelkeep {

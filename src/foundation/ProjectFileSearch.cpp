@@ -1,4 +1,4 @@
-#include "watch/ProjectFileSearch.h"
+#include "foundation/ProjectFileSearch.h"
 
 #include "platform/AsciiCase.h"
 #include "platform/FinderInfo.h"

@@ -20,7 +20,7 @@ struct AlertRequest {
 };
 
 // What the core asks of the window. The window implements it; the background modes use
-// LoggingWindowBridge, which writes alerts to the log and ignores the rest.
+// LoggingWindowBridge (support/), which writes alerts to the log and ignores the rest.
 class WindowBridge {
 public:
     virtual ~WindowBridge() = default;
@@ -49,22 +49,6 @@ public:
     virtual void updateVersionArray(const platform::PlistArray& versions) = 0;
     virtual void enableGenerateXMLButton() = 0;
     virtual void disableGenerateXMLButton() = 0;
-};
-
-// Not final: test doubles override only what they observe.
-class LoggingWindowBridge : public WindowBridge {
-public:
-    void performOnMainThread(std::function<void()> work, bool) override { work(); }
-    int showAlert(const AlertRequest& request) override;
-    void startProgress() override {}
-    void setDeterminateProgress(double) override {}
-    void incrementProgressBar() override {}
-    void endProgress() override {}
-    void reloadProjectList() override {}
-    void setSpinnerRunning(bool) override {}
-    void updateVersionArray(const platform::PlistArray&) override {}
-    void enableGenerateXMLButton() override {}
-    void disableGenerateXMLButton() override {}
 };
 
 } // namespace reelkeep

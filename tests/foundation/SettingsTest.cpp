@@ -1,5 +1,5 @@
-#include "app/DefaultsSettings.h"
-#include "app/Settings.h"
+#include "foundation/DefaultsSettings.h"
+#include "foundation/Settings.h"
 
 #include "platform/PropertyList.h"
 #include "TempHome.h"

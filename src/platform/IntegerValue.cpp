@@ -1,4 +1,4 @@
-#include "changes/IntegerValue.h"
+#include "platform/IntegerValue.h"
 
 #include <limits>
 

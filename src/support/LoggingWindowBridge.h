@@ -1,0 +1,23 @@
+#pragma once
+
+#include "foundation/WindowBridge.h"
+
+namespace reelkeep {
+
+// Not final: test doubles override only what they observe.
+class LoggingWindowBridge : public WindowBridge {
+public:
+    void performOnMainThread(std::function<void()> work, bool) override { work(); }
+    int showAlert(const AlertRequest& request) override;
+    void startProgress() override {}
+    void setDeterminateProgress(double) override {}
+    void incrementProgressBar() override {}
+    void endProgress() override {}
+    void reloadProjectList() override {}
+    void setSpinnerRunning(bool) override {}
+    void updateVersionArray(const platform::PlistArray&) override {}
+    void enableGenerateXMLButton() override {}
+    void disableGenerateXMLButton() override {}
+};
+
+} // namespace reelkeep
