@@ -72,8 +72,8 @@ void AppController::createSubsystems()
 {
     m_watching = std::make_unique<ProjectWatching>(
         *m_settings, *m_window, m_state, [] { return FWAppleEvents::finalCutProMajorVersion(); }, currentExePath());
-    m_backup = std::make_unique<BackupEngine>(*m_window,
-                                              [this](const std::string& path) { createScreenshotForBackup(path); });
+    m_backup =
+        std::make_unique<BackupEngine>(*m_window, [this](const std::string& path) { createScreenshotForBackup(path); });
     m_pairChangelist = std::make_unique<PairChangelist>(m_state, *m_window, m_lastDocument);
     m_changelistCache = std::make_unique<ChangelistCache>(*m_window, m_state, *m_pairChangelist,
                                                           programVersionOfBundle(currentBundlePath()));

@@ -96,15 +96,9 @@ platform::XmlNode subclipOf(const ChangedLeaf& leaf)
 
 } // namespace
 
-RuleOutcome startChange(const ChangedLeaf& leaf)
-{
-    return edgeChange(leaf, kStartLines);
-}
+RuleOutcome startChange(const ChangedLeaf& leaf) { return edgeChange(leaf, kStartLines); }
 
-RuleOutcome endChange(const ChangedLeaf& leaf)
-{
-    return edgeChange(leaf, kEndLines);
-}
+RuleOutcome endChange(const ChangedLeaf& leaf) { return edgeChange(leaf, kEndLines); }
 
 RuleOutcome subclipStartChange(const ChangedLeaf& leaf)
 {

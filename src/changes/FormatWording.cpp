@@ -83,10 +83,7 @@ RuleOutcome alphaTypeChange(const ChangedLeaf& leaf)
 
 } // namespace
 
-bool isFormatAttribute(std::string_view nodeName)
-{
-    return nodeName == "alphatype" || ruleFor(nodeName) != nullptr;
-}
+bool isFormatAttribute(std::string_view nodeName) { return nodeName == "alphatype" || ruleFor(nodeName) != nullptr; }
 
 RuleOutcome formatChange(const ChangedLeaf& leaf)
 {

@@ -2,15 +2,9 @@
 
 namespace reelkeep {
 
-IndexedStringList::IndexedStringList(std::vector<std::string> values) : m_values(std::move(values))
-{
-    buildIndex();
-}
+IndexedStringList::IndexedStringList(std::vector<std::string> values) : m_values(std::move(values)) { buildIndex(); }
 
-IndexedStringList::IndexedStringList(const IndexedStringList& other) : m_values(other.m_values)
-{
-    buildIndex();
-}
+IndexedStringList::IndexedStringList(const IndexedStringList& other) : m_values(other.m_values) { buildIndex(); }
 
 IndexedStringList& IndexedStringList::operator=(const IndexedStringList& other)
 {

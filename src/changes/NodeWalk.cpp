@@ -4,10 +4,7 @@ namespace reelkeep {
 namespace {
 
 // A missing name matches nothing.
-bool sameName(platform::XmlNode node, std::string_view name)
-{
-    return node && !name.empty() && node.name() == name;
-}
+bool sameName(platform::XmlNode node, std::string_view name) { return node && !name.empty() && node.name() == name; }
 
 } // namespace
 

@@ -65,10 +65,7 @@ std::size_t appendMapped(std::string_view text, std::size_t offset, bool upper, 
     return next - offset;
 }
 
-bool isWordBreak(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool isWordBreak(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 } // namespace
 

@@ -38,15 +38,9 @@ std::string trackWord(platform::XmlNode node)
     return {};
 }
 
-bool isClipElement(platform::XmlNode node)
-{
-    return node.hasName("clipitem") || node.hasName("clip");
-}
+bool isClipElement(platform::XmlNode node) { return node.hasName("clipitem") || node.hasName("clip"); }
 
-std::string nameText(platform::XmlNode element)
-{
-    return nameForNode(element).value_or(std::string());
-}
+std::string nameText(platform::XmlNode element) { return nameForNode(element).value_or(std::string()); }
 
 std::string contextPhrase(std::string_view format, platform::XmlNode element)
 {

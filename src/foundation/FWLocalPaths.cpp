@@ -89,7 +89,10 @@ FWLocalPaths::Path FWLocalPaths::prefsDirectory(bool user)
     return appendingPathComponent(libraryDirectory(user), "Preferences");
 }
 
-FWLocalPaths::Path FWLocalPaths::logDirectory(bool user) { return appendingPathComponent(libraryDirectory(user), "Logs"); }
+FWLocalPaths::Path FWLocalPaths::logDirectory(bool user)
+{
+    return appendingPathComponent(libraryDirectory(user), "Logs");
+}
 
 FWLocalPaths::Path FWLocalPaths::documentDirectory(bool user)
 {
@@ -192,13 +195,26 @@ bool FWLocalPaths::isPathSystemDirectory(const std::string& original, bool exact
         path.pop_back();
 
     const std::array<Path, 20> protectedFolders = {
-        applicationDirectory(true),      applicationDirectory(false), adminApplicationDirectory(true),
-        adminApplicationDirectory(false), documentDirectory(true),     documentDirectory(false),
-        libraryDirectory(true),          libraryDirectory(false),     prefsDirectory(true),
-        prefsDirectory(false),           cacheDirectory(true),        cacheDirectory(false),
-        appSupportDirectory(true),       appSupportDirectory(false),  desktopDirectory(),
-        userDirectory(),                 systemLibraryDirectory(),    localDocumentationDirectory(),
-        Path("/Users/Shared"),           Path("/Volumes"),
+        applicationDirectory(true),
+        applicationDirectory(false),
+        adminApplicationDirectory(true),
+        adminApplicationDirectory(false),
+        documentDirectory(true),
+        documentDirectory(false),
+        libraryDirectory(true),
+        libraryDirectory(false),
+        prefsDirectory(true),
+        prefsDirectory(false),
+        cacheDirectory(true),
+        cacheDirectory(false),
+        appSupportDirectory(true),
+        appSupportDirectory(false),
+        desktopDirectory(),
+        userDirectory(),
+        systemLibraryDirectory(),
+        localDocumentationDirectory(),
+        Path("/Users/Shared"),
+        Path("/Volumes"),
     };
     for (const Path& folder : protectedFolders)
         if (folder && *folder == path)

@@ -20,8 +20,7 @@ using FolderIdentity = std::pair<dev_t, ino_t>;
 
 void collectProjectFiles(const std::string& folder, std::set<FolderIdentity>& visited, std::vector<std::string>& found)
 {
-    struct stat info {
-    };
+    struct stat info {};
     if (stat(folder.c_str(), &info) != 0 || !visited.insert({info.st_dev, info.st_ino}).second)
         return;
     std::error_code error;

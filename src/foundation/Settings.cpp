@@ -3,7 +3,6 @@
 #include "foundation/FWLocalPaths.h"
 #include "platform/PropertyList.h"
 
-
 namespace reelkeep {
 
 using platform::PlistValue;

@@ -200,8 +200,7 @@ bool ChildProcess::start(int* error)
         const bool input = stream == STDIN_FILENO;
         int rc = 0;
         if (state.streams[stream] == Stream::Null) {
-            rc = posix_spawn_file_actions_addopen(setup.actions(), stream, "/dev/null", input ? O_RDONLY : O_WRONLY,
-                                                  0);
+            rc = posix_spawn_file_actions_addopen(setup.actions(), stream, "/dev/null", input ? O_RDONLY : O_WRONLY, 0);
         } else {
             int ends[2];
             if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -250,10 +249,7 @@ bool ChildProcess::start(int* error)
     return true;
 }
 
-bool ChildProcess::hasStarted() const
-{
-    return processIdentifier() > 0;
-}
+bool ChildProcess::hasStarted() const { return processIdentifier() > 0; }
 
 pid_t ChildProcess::processIdentifier() const
 {

@@ -2,7 +2,6 @@
 
 #include "platform/PropertyList.h"
 
-
 namespace platform {
 
 DefaultsStore::DefaultsStore(std::string filePath) : m_filePath(std::move(filePath)) {}

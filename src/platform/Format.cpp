@@ -40,8 +40,7 @@ std::string asText(const FormatArg& arg)
     return std::to_string(std::get<double>(arg));
 }
 
-template <class T>
-std::string printOne(const std::string& spec, T value)
+template <class T> std::string printOne(const std::string& spec, T value)
 {
     char small[64];
     int needed = std::snprintf(small, sizeof small, spec.c_str(), value);
@@ -55,7 +54,10 @@ std::string printOne(const std::string& spec, T value)
     return big;
 }
 
-bool isLengthModifier(char c) { return c == 'h' || c == 'l' || c == 'q' || c == 'z' || c == 'j' || c == 't' || c == 'L'; }
+bool isLengthModifier(char c)
+{
+    return c == 'h' || c == 'l' || c == 'q' || c == 'z' || c == 'j' || c == 't' || c == 'L';
+}
 
 } // namespace
 

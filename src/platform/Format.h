@@ -14,8 +14,7 @@ namespace platform {
 // One argument of a format: text, a signed or unsigned integer, or a floating-point number.
 using FormatArg = std::variant<std::string, long long, unsigned long long, double>;
 
-template <class T>
-FormatArg toFormatArg(T&& value)
+template <class T> FormatArg toFormatArg(T&& value)
 {
     using V = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<V, bool>)
@@ -37,8 +36,7 @@ FormatArg toFormatArg(T&& value)
 // Missing arguments format as empty text or zero. Outside text is an argument, never a format.
 std::string formatWithArgs(std::string_view format, std::span<const FormatArg> args);
 
-template <class... Args>
-std::string stringWithFormat(std::string_view format, Args&&... args)
+template <class... Args> std::string stringWithFormat(std::string_view format, Args&&... args)
 {
     const std::vector<FormatArg> packed{toFormatArg(std::forward<Args>(args))...};
     return formatWithArgs(format, packed);

@@ -73,10 +73,7 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOpt
     return parse(data, options, ignored);
 }
 
-XmlDocument::XmlDocument(XmlDocument&& other) noexcept : m_document(other.m_document)
-{
-    other.m_document = nullptr;
-}
+XmlDocument::XmlDocument(XmlDocument&& other) noexcept : m_document(other.m_document) { other.m_document = nullptr; }
 
 XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
 {
@@ -95,15 +92,9 @@ XmlDocument::~XmlDocument()
         xmlFreeDoc(m_document);
 }
 
-XmlNode XmlDocument::node() const
-{
-    return XmlNode(reinterpret_cast<_xmlNode*>(m_document));
-}
+XmlNode XmlDocument::node() const { return XmlNode(reinterpret_cast<_xmlNode*>(m_document)); }
 
-XmlNode XmlDocument::rootElement() const
-{
-    return XmlNode(m_document ? xmlDocGetRootElement(m_document) : nullptr);
-}
+XmlNode XmlDocument::rootElement() const { return XmlNode(m_document ? xmlDocGetRootElement(m_document) : nullptr); }
 
 std::optional<std::string> XmlDocument::prettyPrinted() const
 {

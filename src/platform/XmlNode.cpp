@@ -14,27 +14,15 @@ std::string_view textOf(const xmlChar* text)
     return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
 }
 
-bool isText(const xmlNode* node)
-{
-    return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
-}
+bool isText(const xmlNode* node) { return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE; }
 
 // The nodes a walk visits: elements and text.
-bool isWalked(const xmlNode* node)
-{
-    return node->type == XML_ELEMENT_NODE || isText(node);
-}
+bool isWalked(const xmlNode* node) { return node->type == XML_ELEMENT_NODE || isText(node); }
 
-bool isDocument(const xmlNode* node)
-{
-    return node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE;
-}
+bool isDocument(const xmlNode* node) { return node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE; }
 
 // Attributes and entity references keep children of their own that a walk must not enter.
-bool hasWalkedChildren(const xmlNode* node)
-{
-    return node->type == XML_ELEMENT_NODE || isDocument(node);
-}
+bool hasWalkedChildren(const xmlNode* node) { return node->type == XML_ELEMENT_NODE || isDocument(node); }
 
 xmlNode* firstWalked(xmlNode* node)
 {
@@ -60,15 +48,9 @@ xmlNode* walkedPrevious(xmlNode* node)
     return node->type == XML_ATTRIBUTE_NODE || isDocument(node) ? nullptr : lastWalked(node->prev);
 }
 
-xmlNode* walkedFirstChild(xmlNode* node)
-{
-    return hasWalkedChildren(node) ? firstWalked(node->children) : nullptr;
-}
+xmlNode* walkedFirstChild(xmlNode* node) { return hasWalkedChildren(node) ? firstWalked(node->children) : nullptr; }
 
-xmlNode* walkedLastChild(xmlNode* node)
-{
-    return hasWalkedChildren(node) ? lastWalked(node->last) : nullptr;
-}
+xmlNode* walkedLastChild(xmlNode* node) { return hasWalkedChildren(node) ? lastWalked(node->last) : nullptr; }
 
 bool isElementNamed(const xmlNode* node, std::string_view name)
 {
@@ -173,20 +155,11 @@ std::string XmlNode::stringValue() const
     return value;
 }
 
-XmlNode XmlNode::parent() const
-{
-    return XmlNode(m_node ? m_node->parent : nullptr);
-}
+XmlNode XmlNode::parent() const { return XmlNode(m_node ? m_node->parent : nullptr); }
 
-XmlNode XmlNode::firstChild() const
-{
-    return XmlNode(m_node ? walkedFirstChild(m_node) : nullptr);
-}
+XmlNode XmlNode::firstChild() const { return XmlNode(m_node ? walkedFirstChild(m_node) : nullptr); }
 
-XmlNode XmlNode::nextSibling() const
-{
-    return XmlNode(m_node ? walkedNext(m_node) : nullptr);
-}
+XmlNode XmlNode::nextSibling() const { return XmlNode(m_node ? walkedNext(m_node) : nullptr); }
 
 std::vector<XmlNode> XmlNode::children() const
 {

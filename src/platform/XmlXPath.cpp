@@ -87,10 +87,7 @@ const XmlXPath* XmlXPath::cached(std::string_view expression, std::string& error
     return &cache.emplace(std::string(expression), std::move(*compiled)).first->second;
 }
 
-XmlXPath::XmlXPath(XmlXPath&& other) noexcept : m_compiled(other.m_compiled)
-{
-    other.m_compiled = nullptr;
-}
+XmlXPath::XmlXPath(XmlXPath&& other) noexcept : m_compiled(other.m_compiled) { other.m_compiled = nullptr; }
 
 XmlXPath& XmlXPath::operator=(XmlXPath&& other) noexcept
 {

@@ -32,8 +32,7 @@ public:
 
     // Runs body; any exception it throws is reported for method and swallowed. Returns whether the
     // body ended normally.
-    template <class Body>
-    static bool guard(const char* method, Body&& body) noexcept
+    template <class Body> static bool guard(const char* method, Body&& body) noexcept
     {
         try {
             std::forward<Body>(body)();

@@ -57,8 +57,9 @@ std::vector<std::string> FWFileManager::trashFilesNamed(const std::string& name,
 std::vector<std::string> FWFileManager::trashFilesOfType(const std::string& extension, const std::string& folder)
 {
     const std::string wanted = platform::asciiLowercased(extension);
-    return trashFiles(
-        folder, [&](const std::string& itemName) { return platform::asciiLowercased(platform::pathExtension(itemName)) == wanted; });
+    return trashFiles(folder, [&](const std::string& itemName) {
+        return platform::asciiLowercased(platform::pathExtension(itemName)) == wanted;
+    });
 }
 
 bool FWFileManager::touchFile(const Path& path)

@@ -34,7 +34,10 @@ size_t characterCount(const std::string& text)
     return count;
 }
 
-std::optional<std::string> logFolder() { return appendingPathComponent(FWLocalPaths::libraryDirectory(true), "Logs/Fernwick"); }
+std::optional<std::string> logFolder()
+{
+    return appendingPathComponent(FWLocalPaths::libraryDirectory(true), "Logs/Fernwick");
+}
 
 std::string numberedLog(const std::string& folder, const std::string& name, int number)
 {

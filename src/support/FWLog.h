@@ -26,14 +26,12 @@ public:
 
     // Formats the message (printf semantics, %@ for text) and queues it. Text built elsewhere is
     // passed as an argument of "%@", never as the format.
-    template <class... Args>
-    static void appendLog(std::string_view format, Args&&... args)
+    template <class... Args> static void appendLog(std::string_view format, Args&&... args)
     {
         sharedController().queueMessage(platform::stringWithFormat(format, std::forward<Args>(args)...));
     }
     // appendLog, and the same text on the system console.
-    template <class... Args>
-    static void appendLogAndPrint(std::string_view format, Args&&... args)
+    template <class... Args> static void appendLogAndPrint(std::string_view format, Args&&... args)
     {
         sharedController().logAndPrint(platform::stringWithFormat(trim(format), std::forward<Args>(args)...));
     }

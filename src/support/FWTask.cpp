@@ -87,14 +87,14 @@ Task launch(const std::string& path, const FWTask::Arguments& arguments, Stream 
     int number = 0;
     if (!child->start(&number)) {
         FWException::logException("NSInvalidArgumentException",
-                                   platform::stringWithFormat("Couldn't posix_spawn: error %i", number), method);
+                                  platform::stringWithFormat("Couldn't posix_spawn: error %i", number), method);
         return nullptr;
     }
     return child;
 }
 
-std::optional<int> runToExit(const std::string& path, const FWTask::Arguments& arguments,
-                             const TaskHandOver& handOver, const char* method)
+std::optional<int> runToExit(const std::string& path, const FWTask::Arguments& arguments, const TaskHandOver& handOver,
+                             const char* method)
 {
     try {
         if (Task child = launch(path, arguments, Stream::Null, Stream::Null, Stream::Null, handOver, method))
@@ -140,8 +140,8 @@ void readUntilEnd(std::array<platform::UniqueFd, 2>& ends, std::array<Data, 2>& 
     }
 }
 
-std::optional<Data> capture(const std::string& path, const FWTask::Arguments& arguments,
-                            const TaskHandOver& handOver, const char* method)
+std::optional<Data> capture(const std::string& path, const FWTask::Arguments& arguments, const TaskHandOver& handOver,
+                            const char* method)
 {
     try {
         // Standard input is a pipe that the child keeps open and that never delivers data.
@@ -384,13 +384,14 @@ bool FWTask::asyncDataFromTask(const std::string& path, const Arguments& argumen
 
         // Once the path has passed the check, the earlier run ends before the new child starts.
         bool replaced = false;
-        Task child = launch(path, arguments, Stream::Null, Stream::Pipe, Stream::Null,
-                            [&](const Task& created) {
-                                terminateAsyncTask();
-                                setTheTask(created);
-                                replaced = true;
-                            },
-                            method);
+        Task child = launch(
+            path, arguments, Stream::Null, Stream::Pipe, Stream::Null,
+            [&](const Task& created) {
+                terminateAsyncTask();
+                setTheTask(created);
+                replaced = true;
+            },
+            method);
         if (!child) {
             if (replaced)
                 setTheTask(nullptr);

@@ -67,10 +67,8 @@ public:
 
     // Reads standard output and standard error until both end; the error output when there is any,
     // else the standard output. None if not executable.
-    static std::optional<Data> dataFromTask(const std::string& path, const Arguments& arguments,
-                                            Task* task = nullptr);
-    static std::optional<Data> dataFromTask(const std::string& path, const Arguments& arguments,
-                                            double timeoutSeconds);
+    static std::optional<Data> dataFromTask(const std::string& path, const Arguments& arguments, Task* task = nullptr);
+    static std::optional<Data> dataFromTask(const std::string& path, const Arguments& arguments, double timeoutSeconds);
 
     // dataFromTask decoded; the empty string when there is no data (or it does not decode). ASCII
     // keeps the 7-bit bytes only.

@@ -172,10 +172,7 @@ bool FWLaunchd::installWithPrivileges(const std::string& name, const platform::P
     return true;
 }
 
-void FWLaunchd::removeLaunchAgent(const std::string& name, bool user)
-{
-    removeJob(name, user, true, true);
-}
+void FWLaunchd::removeLaunchAgent(const std::string& name, bool user) { removeJob(name, user, true, true); }
 
 void FWLaunchd::removeJob(const std::string& name, bool user, bool launchAgent, bool shouldAuth)
 {

@@ -8,10 +8,7 @@ using platform::PlistDictionary;
 namespace {
 
 // launchd passes argument 0 as given, so the program sees its own name rather than the full path.
-PlistArray programArguments(const char* mode)
-{
-    return {"Reelkeep", mode};
-}
+PlistArray programArguments(const char* mode) { return {"Reelkeep", mode}; }
 
 } // namespace
 

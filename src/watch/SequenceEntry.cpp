@@ -2,10 +2,7 @@
 
 namespace reelkeep {
 
-platform::PlistDictionary SequenceEntry::toDictionary() const
-{
-    return {{"name", name}, {"uuid", uuid}};
-}
+platform::PlistDictionary SequenceEntry::toDictionary() const { return {{"name", name}, {"uuid", uuid}}; }
 
 std::optional<SequenceEntry> SequenceEntry::fromValue(const platform::PlistValue& value)
 {

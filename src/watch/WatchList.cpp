@@ -46,10 +46,7 @@ std::shared_ptr<FWProject> projectFromEntry(const PlistDictionary& entry)
 
 WatchList::WatchList(Settings& settings, WindowBridge& window) : m_settings(settings), m_window(window) {}
 
-void WatchList::setSequenceDialogOpener(SequenceDialogOpener opener)
-{
-    m_openSequenceDialog = std::move(opener);
-}
+void WatchList::setSequenceDialogOpener(SequenceDialogOpener opener) { m_openSequenceDialog = std::move(opener); }
 
 WatchList::Files WatchList::fileArray() const
 {

@@ -42,10 +42,7 @@ namespace {
 
 class RunModeProcessTest : public ::testing::Test {
 protected:
-    int run(std::vector<std::string> arguments)
-    {
-        return reelkeep::FWTask::terminationCodeFromTask(exe(), arguments);
-    }
+    int run(std::vector<std::string> arguments) { return reelkeep::FWTask::terminationCodeFromTask(exe(), arguments); }
     static std::string exe() { return (testpaths::bundleDir() / "Contents/MacOS/Reelkeep").string(); }
     fs::path logs() const { return m_home.path() / "Library/Logs/Fernwick"; }
     std::string taskLog(int number) const

@@ -10,13 +10,9 @@ const std::string kDeepStillFormat = "//file[@id='file-4']/media/video/samplecha
 const std::string kMasterClip = "//clip[@id='master-1']";
 const std::string kMasterFormat = "//file[@id='file-m1']/media/video/samplecharacteristics";
 
-class FormatWording : public WordingTable {
-};
+class FormatWording : public WordingTable {};
 
-TEST_P(FormatWording, wordsTheChange)
-{
-    EXPECT_EQ(harness.word(GetParam()), GetParam().expected);
-}
+TEST_P(FormatWording, wordsTheChange) { EXPECT_EQ(harness.word(GetParam()), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     FrameSize, FormatWording,

@@ -7,13 +7,9 @@ const std::string kClipMarker = kClip + "/marker";
 const std::string kBlur = "//effect[name='Gaussian Blur']";
 const std::string kMotion = "//effect[name='Basic Motion']";
 
-class MarkerAndEffectWording : public WordingTable {
-};
+class MarkerAndEffectWording : public WordingTable {};
 
-TEST_P(MarkerAndEffectWording, wordsTheChange)
-{
-    EXPECT_EQ(harness.word(GetParam()), GetParam().expected);
-}
+TEST_P(MarkerAndEffectWording, wordsTheChange) { EXPECT_EQ(harness.word(GetParam()), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Markers, MarkerAndEffectWording,

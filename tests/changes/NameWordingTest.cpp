@@ -3,14 +3,9 @@
 namespace changestest {
 namespace {
 
+class NameWording : public WordingTable {};
 
-class NameWording : public WordingTable {
-};
-
-TEST_P(NameWording, wordsTheChange)
-{
-    EXPECT_EQ(harness.word(GetParam()), GetParam().expected);
-}
+TEST_P(NameWording, wordsTheChange) { EXPECT_EQ(harness.word(GetParam()), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, NameWording,

@@ -126,9 +126,8 @@ TEST(IndexedStringList, answersMembershipAfterCopyAndMove)
 TEST(IntegerValue, readsTheLeadingSignedNumberClampedTo32Bits)
 {
     const std::vector<std::pair<std::string, std::int32_t>> cases{
-        {"25", 25},      {" -7 frames", -7},          {"+5", 5},
-        {"frames", 0},   {"", 0},                     {"99999999999", 2147483647},
-        {"12.9", 12},    {"-99999999999", -2147483647 - 1},
+        {"25", 25}, {" -7 frames", -7},          {"+5", 5},    {"frames", 0},
+        {"", 0},    {"99999999999", 2147483647}, {"12.9", 12}, {"-99999999999", -2147483647 - 1},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(reelkeep::integerValue(text), value) << text;

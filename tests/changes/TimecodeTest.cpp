@@ -18,8 +18,7 @@ std::string sequenceWith(const std::string& inside)
     return "<xmeml><sequence>" + inside + "<leaf/></sequence></xmeml>";
 }
 
-class Timecode : public testing::TestWithParam<TimecodeCase> {
-};
+class Timecode : public testing::TestWithParam<TimecodeCase> {};
 
 TEST_P(Timecode, convertsFrames)
 {

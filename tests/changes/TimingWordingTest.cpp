@@ -5,13 +5,9 @@ namespace {
 
 const std::string kAudioClip = "//clipitem[@id='clipitem-5']";
 
-class TimingWording : public WordingTable {
-};
+class TimingWording : public WordingTable {};
 
-TEST_P(TimingWording, wordsTheChange)
-{
-    EXPECT_EQ(harness.word(GetParam()), GetParam().expected);
-}
+TEST_P(TimingWording, wordsTheChange) { EXPECT_EQ(harness.word(GetParam()), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Duration, TimingWording,

@@ -10,4 +10,4 @@ std::filesystem::path toolsDir();
 std::filesystem::path bundleDir();
 // ../shared/xmeml-samples beside the checkout; empty when it is not there.
 std::filesystem::path xmemlSamplesDir();
-}
+} // namespace testpaths

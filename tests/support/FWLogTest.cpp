@@ -23,7 +23,8 @@ protected:
 
     fs::path logFile(int number) const
     {
-        return m_home.path() / "Library/Logs/Fernwick" / (std::string(kLogName) + "." + std::to_string(number) + ".log");
+        return m_home.path() / "Library/Logs/Fernwick" /
+               (std::string(kLogName) + "." + std::to_string(number) + ".log");
     }
     static std::string contents(const fs::path& path)
     {
@@ -119,13 +120,13 @@ TEST_F(FWLogTest, RollsOverPastFiveHundredThousandBytes)
 
 TEST_F(FWLogTest, ExceptionsAreLoggedWithTheOperationName)
 {
-    const std::string text = reelkeep::FWException::logException("NSRangeException", "index out of range",
-                                                                  "-[AppController autosave]");
+    const std::string text =
+        reelkeep::FWException::logException("NSRangeException", "index out of range", "-[AppController autosave]");
     EXPECT_EQ(text, "Exception in -[AppController autosave]. NSRangeException - index out of range.");
     EXPECT_EQ(lastMessage(), text);
 
-    EXPECT_FALSE(reelkeep::FWException::guard("-[AppController processProjects]",
-                                               [] { throw reelkeep::NamedException("NSPortTimeoutException", "late"); }));
+    EXPECT_FALSE(reelkeep::FWException::guard(
+        "-[AppController processProjects]", [] { throw reelkeep::NamedException("NSPortTimeoutException", "late"); }));
     EXPECT_EQ(lastMessage(), "Exception in -[AppController processProjects]. NSPortTimeoutException - late.");
     EXPECT_TRUE(reelkeep::FWException::didTimeout(reelkeep::NamedException("NSPortTimeoutException", "")));
     EXPECT_FALSE(reelkeep::FWException::didTimeout(std::runtime_error("x")));

@@ -145,9 +145,8 @@ TEST_P(FWTaskNotExecutableTest, StartsNothingAndLogs)
     EXPECT_EQ(FWTask::stringFromTask(path, arguments), "");
     EXPECT_EQ(FWTask::stringFromTask(path, arguments, FWTask::StringEncoding::UTF8, 5.0), "");
     FWTask task;
-    EXPECT_FALSE(task.asyncDataFromTask(path, arguments, [&](const FWTask::Data&, FWTask&, const std::any&) {
-        ++handlerCalls;
-    }));
+    EXPECT_FALSE(task.asyncDataFromTask(path, arguments,
+                                        [&](const FWTask::Data&, FWTask&, const std::any&) { ++handlerCalls; }));
     const std::string console = testing::internal::GetCapturedStderr();
 
     const std::string message = "Error: " + path + " is not executable";
@@ -161,29 +160,28 @@ TEST_P(FWTaskNotExecutableTest, StartsNothingAndLogs)
 // Each case also holds an executable that would create the marker if it were run.
 INSTANTIATE_TEST_SUITE_P(
     Paths, FWTaskNotExecutableTest,
-    ::testing::Values(
-        NotExecutableCase{"Folder",
-                          [](const TempHome& home) {
-                              fs::create_directories(home.path() / "Tools");
-                              return (home.path() / "Tools").string();
-                          }},
-        NotExecutableCase{"Bundle",
-                          [](const TempHome& home) {
-                              const fs::path exe = home.file("Applications/X.app/Contents/MacOS/X");
-                              platform::writeFileAtomically(exe.string(), "#!/bin/sh\ntouch \"$1\"\n");
-                              fs::permissions(exe, fs::perms::owner_all);
-                              fs::permissions(home.path() / "Applications/X.app", fs::perms::owner_all);
-                              return (home.path() / "Applications/X.app").string();
-                          }},
-        NotExecutableCase{"MissingPath",
-                          [](const TempHome& home) { return (home.path() / "no such tool").string(); }},
-        NotExecutableCase{"FileWithoutExecuteBit",
-                          [](const TempHome& home) {
-                              const fs::path file = home.file("plain.sh");
-                              platform::writeFileAtomically(file.string(), "#!/bin/sh\ntouch \"$1\"\n");
-                              fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-                              return file.string();
-                          }}),
+    ::testing::Values(NotExecutableCase{"Folder",
+                                        [](const TempHome& home) {
+                                            fs::create_directories(home.path() / "Tools");
+                                            return (home.path() / "Tools").string();
+                                        }},
+                      NotExecutableCase{"Bundle",
+                                        [](const TempHome& home) {
+                                            const fs::path exe = home.file("Applications/X.app/Contents/MacOS/X");
+                                            platform::writeFileAtomically(exe.string(), "#!/bin/sh\ntouch \"$1\"\n");
+                                            fs::permissions(exe, fs::perms::owner_all);
+                                            fs::permissions(home.path() / "Applications/X.app", fs::perms::owner_all);
+                                            return (home.path() / "Applications/X.app").string();
+                                        }},
+                      NotExecutableCase{"MissingPath",
+                                        [](const TempHome& home) { return (home.path() / "no such tool").string(); }},
+                      NotExecutableCase{"FileWithoutExecuteBit",
+                                        [](const TempHome& home) {
+                                            const fs::path file = home.file("plain.sh");
+                                            platform::writeFileAtomically(file.string(), "#!/bin/sh\ntouch \"$1\"\n");
+                                            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+                                            return file.string();
+                                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FWTaskTest, AFileThatCannotBeExecutedIsReportedAndNotStarted)
@@ -281,14 +279,14 @@ TEST_P(FWTaskArgumentsTest, ReachTheChildUnchanged)
     EXPECT_EQ(FWTask::stringFromTask(tool, GetParam().arguments, 10.0), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vectors, FWTaskArgumentsTest,
-    ::testing::Values(ArgumentsCase{"None", std::nullopt, "0|"}, ArgumentsCase{"NoneByDefault", {}, "0|"},
-                      ArgumentsCase{"Empty", std::vector<std::string>{}, "0|"},
-                      ArgumentsCase{"Spaces", std::vector<std::string>{"a b", "c"}, "2|a b|c|"},
-                      ArgumentsCase{"ShellText", std::vector<std::string>{"$HOME;echo x", "*", ""},
-                                    "3|$HOME;echo x|*||"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Vectors, FWTaskArgumentsTest,
+                         ::testing::Values(ArgumentsCase{"None", std::nullopt, "0|"},
+                                           ArgumentsCase{"NoneByDefault", {}, "0|"},
+                                           ArgumentsCase{"Empty", std::vector<std::string>{}, "0|"},
+                                           ArgumentsCase{"Spaces", std::vector<std::string>{"a b", "c"}, "2|a b|c|"},
+                                           ArgumentsCase{"ShellText", std::vector<std::string>{"$HOME;echo x", "*", ""},
+                                                         "3|$HOME;echo x|*||"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FWTaskTest, NoneArgumentsForAWaitingRun)
 {
@@ -320,16 +318,15 @@ TEST_P(FWTaskCaptureTest, PrefersStandardError)
     EXPECT_EQ(FWTask::stringFromTask(kShell, arguments, FWTask::StringEncoding::UTF8, 10.0), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, FWTaskCaptureTest,
-    ::testing::Values(CaptureCase{"Both", "echo out; echo err >&2", "err\n"},
-                      CaptureCase{"ErrorFirst", "echo err >&2; echo out", "err\n"},
-                      CaptureCase{"OutputOnly", "echo out", "out\n"},
-                      CaptureCase{"ErrorOnly", "printf err >&2", "err"},
-                      CaptureCase{"Nothing", "true", ""},
-                      // Standard input is a pipe of its own (one that never delivers data).
-                      CaptureCase{"InputIsAPipe", "[ -p /dev/stdin ] && echo pipe", "pipe\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, FWTaskCaptureTest,
+                         ::testing::Values(CaptureCase{"Both", "echo out; echo err >&2", "err\n"},
+                                           CaptureCase{"ErrorFirst", "echo err >&2; echo out", "err\n"},
+                                           CaptureCase{"OutputOnly", "echo out", "out\n"},
+                                           CaptureCase{"ErrorOnly", "printf err >&2", "err"},
+                                           CaptureCase{"Nothing", "true", ""},
+                                           // Standard input is a pipe of its own (one that never delivers data).
+                                           CaptureCase{"InputIsAPipe", "[ -p /dev/stdin ] && echo pipe", "pipe\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FWTaskTest, LargeOutputOnBothPipesDoesNotBlock)
 {
@@ -504,12 +501,11 @@ TEST_F(FWTaskTest, AsyncOutputIsDeliveredOnTheMainThread)
     std::vector<Delivery> deliveries;
     bool ended = false;
     FWTask task(mainThread);
-    ASSERT_TRUE(task.asyncDataFromTask(kShell, script("echo hello"),
-                                       [&](const FWTask::Data& chunk, FWTask& from, const std::any& object) {
-                                           deliveries.push_back({std::string(chunk.begin(), chunk.end()), &from,
-                                                                 object, std::this_thread::get_id()});
-                                           ended = chunk.empty();
-                                       }));
+    ASSERT_TRUE(task.asyncDataFromTask(
+        kShell, script("echo hello"), [&](const FWTask::Data& chunk, FWTask& from, const std::any& object) {
+            deliveries.push_back({std::string(chunk.begin(), chunk.end()), &from, object, std::this_thread::get_id()});
+            ended = chunk.empty();
+        }));
     ASSERT_TRUE(mainThread.runUntil([&] { return ended; }, 20s));
     std::string all;
     for (const Delivery& delivery : deliveries) {

@@ -166,14 +166,12 @@ TEST_F(LaunchdEndToEndTest, RepopulateRewritesTheWatcherOnlyWhenAWatchedFileIsGo
     writeSettings({"~/Kept.fcp", "~/Gone.fcp"});
     fs::create_directories(fs::path(watcherFile()).parent_path());
     ASSERT_TRUE(platform::PropertyList::writeFile(watcherFile(), reelkeep::watcherJob(exe(), {kept, gone})));
-    struct stat before {
-    };
+    struct stat before {};
     ASSERT_EQ(stat(watcherFile().c_str(), &before), 0);
     const std::string contentBefore = readText(watcherFile());
 
     EXPECT_EQ(reelkeep::FWTask::terminationCodeFromTask(exe(), std::vector<std::string>{"-repopulate"}), 0);
-    struct stat after {
-    };
+    struct stat after {};
     ASSERT_EQ(stat(watcherFile().c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);

@@ -15,14 +15,8 @@ using reelkeep::JobNames::kWatcher;
 
 namespace {
 
-const std::string& launchctl()
-{
-    return platform::systemToolPath(platform::SystemTool::Launchctl);
-}
-const std::string& chmod()
-{
-    return platform::systemToolPath(platform::SystemTool::Chmod);
-}
+const std::string& launchctl() { return platform::systemToolPath(platform::SystemTool::Launchctl); }
+const std::string& chmod() { return platform::systemToolPath(platform::SystemTool::Chmod); }
 
 } // namespace
 

@@ -23,8 +23,7 @@ protected:
     // What a rewrite would change: the file's identity and time as well as its content.
     static std::string fingerprint(const std::string& path)
     {
-        struct stat info {
-        };
+        struct stat info {};
         if (stat(path.c_str(), &info) != 0)
             return "missing";
         std::ifstream in(path);

@@ -67,10 +67,7 @@ PlistDictionary entry(const std::string& path, PlistArray sequences, const std::
     return {{"path", path}, {"sequences", std::move(sequences)}, {"selectedUUID", selected}};
 }
 
-PlistDictionary sequence(const std::string& name, const std::string& uuid)
-{
-    return {{"name", name}, {"uuid", uuid}};
-}
+PlistDictionary sequence(const std::string& name, const std::string& uuid) { return {{"name", name}, {"uuid", uuid}}; }
 
 } // namespace
 
