@@ -1,13 +1,570 @@
 #include "ui/MainWindow.h"
 
 #include "app/AppController.h"
+#include "backup/VersionFolder.h"
+#include "foundation/ProjectFileSearch.h"
+#include "foundation/TildePath.h"
+#include "platform/Format.h"
+#include "platform/Workspace.h"
+#include "support/FWException.h"
+#include "support/FWLog.h"
+#include "ui/FWAlert.h"
+#include "ui/FWImagePopupCell.h"
+#include "ui/FWTableView.h"
+#include "ui/PerformancePane.h"
+#include "ui/ProgressSheet.h"
+#include "ui/ProjectDrop.h"
+#include "ui/ProjectListModel.h"
+#include "ui/ProjectVersionSummary.h"
+#include "ui/ReelkeepImages.h"
+#include "ui/SequenceDialog.h"
+#include "ui/SnapshotButtonCell.h"
+#include "ui/VersionsPane.h"
+#include "ui/Workers.h"
+#include "watch/FWProject.h"
+
+#include <QActionGroup>
+#include <QWidgetAction>
+#include <QFileInfo>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <set>
 
 namespace reelkeep::ui {
 
+namespace {
+constexpr const char* kFinalCutPro = "com.apple.FinalCutPro";
+constexpr int kGenerateXMLIndex = 3;
+} // namespace
+
 MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow(parent), m_controller(controller)
 {
-    setWindowTitle("Reelkeep");
+    setWindowTitle(QStringLiteral("Reelkeep"));
+    setWindowIcon(ReelkeepImages::applicationIcon());
     resize(900, 600);
+    setMinimumSize(640, 400);
+
+    m_versionsPane = new VersionsPane(this);
+    connect(m_versionsPane, &VersionsPane::projectChosen, this, &MainWindow::switchProject);
+    m_panes = new QStackedWidget(this);
+    m_filesPane = buildFilesPane();
+    m_panes->addWidget(m_filesPane);
+    m_panes->addWidget(m_versionsPane);
+    setCentralWidget(m_panes);
+
+    m_activity = new QProgressBar(this);
+    m_activity->setRange(0, 1);
+    m_activity->setTextVisible(false);
+    m_activity->setMaximumWidth(120);
+    m_activity->setVisible(false);
+    m_activityText = new QLabel(this);
+    statusBar()->addPermanentWidget(m_activityText);
+    statusBar()->addPermanentWidget(m_activity);
+
+    m_progressSheet =
+        new ProgressSheet(this, m_controller.lastDocument(), [this] { return m_versionsPane->chosenProjectTitle(); });
+    m_sequenceDialog = new SequenceDialog(this, m_controller.watching().watchList(), [this] { reloadProjectList(); });
+    m_controller.watching().watchList().setSequenceDialogOpener(
+        [this](const std::shared_ptr<FWProject>& project) { showSequenceDialog(project); });
+
+    m_versionWatcher = new QFileSystemWatcher(this);
+    connect(m_versionWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        reloadProjectList();
+        windowDidBecomeMain();
+    });
+
+    buildToolbar();
+    buildMenus();
+}
+
+MainWindow::~MainWindow() { m_controller.watching().watchList().setSequenceDialogOpener(nullptr); }
+
+QWidget* MainWindow::buildFilesPane()
+{
+    auto* pane = new QWidget(this);
+    m_projectList = new ProjectListModel(
+        m_controller.watching().watchList(),
+        [this](const FWProject& project) {
+            return projectVersionSummary(versionFolderForProject(storageRoot(), project.projectPath()));
+        },
+        [this](const std::vector<std::string>& paths) {
+            return acceptDrop(paths, m_controller.watching().watchList(), m_controller.watching().jobs());
+        },
+        this);
+    connect(m_projectList, &ProjectListModel::snapshotRequested, this, &MainWindow::takeSnapshotForProject);
+    connect(m_projectList, &QAbstractItemModel::modelReset, this, [this] {
+        for (int row = 0; row < m_projectList->rowCount(); ++row)
+            m_fileTableView->openPersistentEditor(m_projectList->index(row, ProjectListModel::FilenameColumn));
+        watchVersionFolders();
+    });
+
+    m_fileTableView = new FWTableView(pane);
+    m_fileTableView->setModel(m_projectList);
+    m_filenameCell = new FWImagePopupCell([this](int row) { return m_projectList->projectAt(row); }, m_fileTableView);
+    connect(m_filenameCell, &FWImagePopupCell::sequenceItemPicked, this, &MainWindow::changeSequence);
+    m_fileTableView->setItemDelegateForColumn(ProjectListModel::FilenameColumn, m_filenameCell);
+    m_fileTableView->setItemDelegateForColumn(ProjectListModel::SnapshotColumn,
+                                              new SnapshotButtonCell(m_fileTableView));
+    m_fileTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_fileTableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_fileTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_fileTableView->setShowGrid(false);
+    m_fileTableView->setAlternatingRowColors(true);
+    m_fileTableView->setIconSize(QSize(32, 32));
+    m_fileTableView->horizontalHeader()->setVisible(false);
+    m_fileTableView->verticalHeader()->setVisible(false);
+    m_fileTableView->verticalHeader()->setDefaultSectionSize(50);
+    m_fileTableView->horizontalHeader()->setSectionResizeMode(ProjectListModel::IconColumn, QHeaderView::Fixed);
+    m_fileTableView->horizontalHeader()->resizeSection(ProjectListModel::IconColumn, 48);
+    m_fileTableView->horizontalHeader()->setSectionResizeMode(ProjectListModel::FilenameColumn, QHeaderView::Stretch);
+    m_fileTableView->horizontalHeader()->setSectionResizeMode(ProjectListModel::SnapshotColumn, QHeaderView::Fixed);
+    m_fileTableView->horizontalHeader()->resizeSection(ProjectListModel::SnapshotColumn, 116);
+    m_fileTableView->setAcceptDrops(true);
+    m_fileTableView->setDragDropMode(QAbstractItemView::DropOnly);
+    m_fileTableView->setDropIndicatorShown(true);
+    m_fileTableView->setMouseTracking(true);
+    connect(m_fileTableView, &QAbstractItemView::doubleClicked, this, &MainWindow::launchSelectedFCPProject);
+
+    m_projectMenu = new QMenu(this);
+    m_projectMenu->addAction(QStringLiteral("Open in Final Cut Pro"), this, &MainWindow::launchSelectedFCPProject);
+    m_projectMenu->addAction(QStringLiteral("Show in File Manager"), this, &MainWindow::revealMasterProjectInFinder);
+    m_projectMenu->addAction(QStringLiteral("Take Snapshot"), this, [this] {
+        if (auto project = selectedProject())
+            takeSnapshotForProject(project);
+    });
+    m_projectMenu->addAction(QStringLiteral("Choose Sequence..."), this, [this] {
+        if (auto project = selectedProject())
+            showSequenceDialog(project);
+    });
+    m_projectMenu->addSeparator();
+    m_projectMenu->addAction(QStringLiteral("Remove from List"), this, &MainWindow::removeSelectedProjects);
+    m_fileTableView->setContextMenu(m_projectMenu);
+
+    auto* hint =
+        new QLabel(QStringLiteral("Drop Final Cut Pro projects or folders of projects here to watch them."), pane);
+    hint->setForegroundRole(QPalette::PlaceholderText);
+    auto* add = new QPushButton(QStringLiteral("Add Project..."), pane);
+    connect(add, &QPushButton::clicked, this, &MainWindow::importFile);
+    auto* remove = new QPushButton(QStringLiteral("Remove"), pane);
+    connect(remove, &QPushButton::clicked, this, &MainWindow::removeSelectedProjects);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(hint, 1);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    auto* layout = new QVBoxLayout(pane);
+    layout->addWidget(m_fileTableView, 1);
+    layout->addLayout(buttons);
+    return pane;
+}
+
+void MainWindow::buildToolbar()
+{
+    m_toolbar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolbar->setObjectName(QStringLiteral("toolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar->setIconSize(QSize(32, 32));
+
+    auto* panes = new QActionGroup(this);
+    m_toolbarFileItem = m_toolbar->addAction(QStringLiteral("Files"), this, &MainWindow::toolbarFiles);
+    m_toolbarFileItem->setObjectName(QStringLiteral("toolbarFileItem"));
+    m_toolbarVersionItem = m_toolbar->addAction(QStringLiteral("Versions"), this, &MainWindow::toolbarVersions);
+    m_toolbarVersionItem->setObjectName(QStringLiteral("toolbarVersionItem"));
+    m_toolbarVersionItem->setIcon(ReelkeepImages::imageNamed(QStringLiteral("sequence")));
+    for (QAction* item : {m_toolbarFileItem, m_toolbarVersionItem}) {
+        item->setCheckable(true);
+        panes->addAction(item);
+    }
+    m_toolbarImportItem = m_toolbar->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder),
+                                               QStringLiteral("Add Project"), this, &MainWindow::importFile);
+    m_toolbarImportItem->setObjectName(QStringLiteral("toolbarImportItem"));
+
+    m_toolbarGenerateXMLItem = new QAction(QStringLiteral("Generate XML"), this);
+    m_toolbarGenerateXMLItem->setObjectName(QStringLiteral("toolbarGenerateXMLItem"));
+    m_toolbarGenerateXMLItem->setEnabled(false);
+    connect(m_toolbarGenerateXMLItem, &QAction::triggered, this, &MainWindow::toolbarGenerateXML);
+
+    auto* spacer = new QWidget(m_toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolbarSpacer = m_toolbar->addWidget(spacer);
+
+    m_toolbarSearchField = new QLineEdit(m_toolbar);
+    m_toolbarSearchField->setPlaceholderText(QStringLiteral("Search changes"));
+    m_toolbarSearchField->setClearButtonEnabled(true);
+    m_toolbarSearchField->setMinimumWidth(200);
+    auto* searchItem = new QWidgetAction(this);
+    searchItem->setDefaultWidget(m_toolbarSearchField);
+    m_toolbarSearch = searchItem;
+    m_toolbarSearch->setObjectName(QStringLiteral("toolbarSearch"));
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* add = file->addAction(QStringLiteral("&Add Project..."), this, &MainWindow::importFile);
+    add->setShortcut(QKeySequence::Open);
+    file->addSeparator();
+    m_menuPrint = file->addAction(QStringLiteral("&Print..."));
+    m_menuPrint->setShortcut(QKeySequence::Print);
+    m_menuPrint->setEnabled(false);
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction* files = view->addAction(QStringLiteral("&Files"), this, [this] {
+        m_toolbarFileItem->setChecked(true);
+        toolbarFiles();
+    });
+    files->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    QAction* versions = view->addAction(QStringLiteral("&Versions"), this, [this] {
+        m_toolbarVersionItem->setChecked(true);
+        toolbarVersions();
+    });
+    versions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+}
+
+void MainWindow::awakeFromNib()
+{
+    if (++m_awakeCount != 2)
+        return;
+    FWException::guard("-[AppController awakeFromNib]", [&] {
+        hide();
+        m_toolbarFileItem->setIcon(ReelkeepImages::projectFileIcon());
+        m_toolbarGenerateXMLItem->setIcon(ReelkeepImages::imageNamed(QStringLiteral("fcp_xml")));
+        m_toolbarFileItem->setChecked(true);
+        // The watch list is in the window before the jobs are written from it: written from an
+        // empty list, the watcher would be removed.
+        toolbarFiles();
+        show();
+        raise();
+        activateWindow();
+        const auto settings = m_controller.settings().dictionary();
+        if (settings && platform::integerForKey(*settings, "firstRun", 1) != 0) {
+            showFirstRunSheet();
+            m_controller.settings().setValue("firstRun", false);
+        }
+        startLaunchdWriters();
+    });
+}
+
+void MainWindow::startLaunchdWriters()
+{
+    LaunchdJobs& jobs = m_controller.watching().jobs();
+    Workers::start([&jobs] { jobs.generateLaunchdPlist(); });
+    Workers::start([&jobs] { jobs.generateProjectWatcherPlist(); });
+}
+
+void MainWindow::showFirstRunSheet()
+{
+    m_performanceSheet = new QDialog(this);
+    m_performanceSheet->setWindowTitle(QStringLiteral("Performance"));
+    m_performanceSheet->setWindowModality(Qt::WindowModal);
+    m_performancePane = new PerformancePane(
+        m_controller.settings(), [this] { m_controller.watching().jobs().prefsAutosaveChanged(); }, m_performanceSheet);
+    m_performancePane->closeButton()->setVisible(true);
+    connect(m_performancePane, &PerformancePane::closeRequested, m_performanceSheet, &QDialog::accept);
+    auto* layout = new QVBoxLayout(m_performanceSheet);
+    layout->addWidget(m_performancePane);
+    m_performanceSheet->resize(520, 240);
+    m_performanceSheet->open();
+}
+
+void MainWindow::toolbarFiles()
+{
+    FWLog::appendLog("Switching to project pane...");
+    m_toolbar->removeAction(m_toolbarSearch);
+    disableGenerateXMLButton();
+    m_menuPrint->setEnabled(false);
+    m_controller.watching().watchList().populateWatchFiles();
+    reloadProjectList();
+    m_panes->setCurrentWidget(m_filesPane);
+}
+
+void MainWindow::toolbarVersions()
+{
+    FWLog::appendLog("Switching to versions pane...");
+    if (indexOfToolbarItem(m_toolbarSearch) < 0) {
+        m_toolbar->addAction(m_toolbarSearch);
+        m_toolbarSearchField->clear();
+    }
+    const auto settings = m_controller.settings().dictionary();
+    const std::string lastProject = settings ? platform::stringForKey(*settings, "lastProject", "") : std::string();
+    FWLog::appendLog("Populating version files...");
+    if (!m_versionsPane->populateVersionFiles(storageRoot(), lastProject))
+        FWAlert::alertSheetWithMessageText("No backups found",
+                                           "You must add a project to the file list and then save it within Final "
+                                           "Cut Pro in order to receive version information.",
+                                           this);
+    m_panes->setCurrentWidget(m_versionsPane);
+    switchProject();
+}
+
+void MainWindow::setGenerateXMLAction(std::function<void()> action)
+{
+    m_generateXML = std::move(action);
+    m_toolbarGenerateXMLItem->setEnabled(static_cast<bool>(m_generateXML));
+}
+
+void MainWindow::toolbarGenerateXML()
+{
+    m_toolbarVersionItem->setChecked(true);
+    if (!platform::Workspace::isApplicationRunning(kFinalCutPro)) {
+        const int answer = FWAlert::alertSheetWithMessageText(
+            "Final Cut Pro needs to be launched. Do you wish to continue?", {"Launch FCP", "Cancel", ""},
+            "You must close any Final Cut Pro dialog boxes that pop up in order to generate XML information.", this,
+            true);
+        if (answer != 1)
+            return;
+    }
+    if (m_generateXML)
+        m_generateXML();
+}
+
+int MainWindow::indexOfToolbarItem(const QAction* item) const
+{
+    const QList<QAction*> items = m_toolbar->actions();
+    for (qsizetype index = 0; index < items.size(); ++index)
+        if (items[index]->objectName() == item->objectName())
+            return static_cast<int>(index);
+    return -1;
+}
+
+void MainWindow::enableGenerateXMLButton()
+{
+    if (indexOfToolbarItem(m_toolbarGenerateXMLItem) >= 0)
+        return;
+    const QList<QAction*> items = m_toolbar->actions();
+    m_toolbar->insertAction(items.size() > kGenerateXMLIndex ? items[kGenerateXMLIndex] : nullptr,
+                            m_toolbarGenerateXMLItem);
+}
+
+void MainWindow::disableGenerateXMLButton()
+{
+    if (indexOfToolbarItem(m_toolbarGenerateXMLItem) >= 0)
+        m_toolbar->removeAction(m_toolbarGenerateXMLItem);
+}
+
+void MainWindow::switchProject()
+{
+    FWException::guard("-[AppController switchProject:]", [&] {
+        const std::string folder = m_versionsPane->chosenVersionFolder();
+        if (folder.empty())
+            return;
+        m_controller.settings().setValue("lastProject", folder);
+        m_versionsPane->updateVersionArray({});
+        m_toolbarSearchField->clear();
+        m_loadedItemCount = versionFolderItemCount();
+        std::shared_ptr<Progress> progress = m_progressSheet->beginOperation();
+        ChangelistCache& cache = m_controller.changelistCache();
+        Workers::start([&cache, folder, progress] { cache.populateChangeListForProject(folder, *progress); });
+    });
+}
+
+int MainWindow::versionFolderItemCount() const
+{
+    const QDir folder(QString::fromStdString(m_versionsPane->chosenVersionFolder()));
+    // Hidden entries (".DS_Store" and the like) are not versions.
+    return static_cast<int>(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+void MainWindow::windowDidBecomeMain()
+{
+    if (!isShowingVersions() || !m_progressSheet->progressCancelled() || m_versionsPane->chosenVersionFolder().empty())
+        return;
+    if (versionFolderItemCount() != m_loadedItemCount)
+        switchProject();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        windowDidBecomeMain();
+}
+
+void MainWindow::importFile()
+{
+    FWException::guard("-[AppController importFile:]", [&] {
+        auto* panel = new QFileDialog(this, QStringLiteral("Add Projects"));
+        panel->setAttribute(Qt::WA_DeleteOnClose);
+        panel->setFileMode(QFileDialog::ExistingFiles);
+        panel->setOption(QFileDialog::ReadOnly);
+        panel->setNameFilters(
+            {QStringLiteral("Final Cut Pro projects (*.fcp *.FCP *.motn)"), QStringLiteral("All files (*)")});
+        panel->setWindowModality(Qt::WindowModal);
+        connect(panel, &QFileDialog::finished, this,
+                [this, panel](int result) { browsePanelDidEnd(result, panel->selectedFiles()); });
+        panel->open();
+    });
+}
+
+void MainWindow::browsePanelDidEnd(int returnCode, const QStringList& files)
+{
+    FWException::guard("-[AppController browsePanelDidEnd:returnCode:contextInfo:]", [&] {
+        if (returnCode != QDialog::Accepted)
+            return;
+        WatchList& watchList = m_controller.watching().watchList();
+        for (const QString& file : files)
+            watchList.addFileToList(abbreviateWithTildeInPath(file.toStdString()));
+        m_controller.watching().jobs().generateLaunchdPlist();
+        m_controller.watching().jobs().generateProjectWatcherPlist();
+        reloadProjectList();
+    });
+}
+
+std::shared_ptr<FWProject> MainWindow::selectedProject() const
+{
+    const QModelIndexList rows = m_fileTableView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : m_projectList->projectAt(rows.first().row());
+}
+
+void MainWindow::revealMasterProjectInFinder()
+{
+    if (auto project = selectedProject())
+        platform::Workspace::selectFile(expandTildeInPath(project->projectPath()));
+}
+
+void MainWindow::launchSelectedFCPProject()
+{
+    std::vector<std::string> paths;
+    for (const QModelIndex& row : m_fileTableView->selectionModel()->selectedRows())
+        if (auto project = m_projectList->projectAt(row.row()))
+            paths.push_back(expandTildeInPath(project->projectPath()));
+    if (paths.empty())
+        return;
+    Workers::start([paths] { platform::Workspace::openFiles(paths, kFinalCutPro); });
+}
+
+void MainWindow::removeSelectedProjects()
+{
+    std::set<std::size_t> rows;
+    for (const QModelIndex& row : m_fileTableView->selectionModel()->selectedRows())
+        rows.insert(static_cast<std::size_t>(row.row()));
+    m_controller.watching().commands().removeFile(rows);
+    reloadProjectList();
+}
+
+void MainWindow::windowWillClose(const QWidget* window)
+{
+    if (window && window == m_preferencesWindow)
+        switchProject();
+}
+
+void MainWindow::showSequenceDialog(const std::shared_ptr<FWProject>& project)
+{
+    if (!project)
+        return;
+    const int row = m_projectList->rowOfProject(*project);
+    if (!QFileInfo::exists(QString::fromStdString(expandTildeInPath(project->projectPath())))) {
+        FWAlert::alertSheetWithMessageText(
+            "Cannot find project",
+            platform::stringWithFormat("The project file %@ cannot be found.", project->projectPath()), this);
+        reloadProjectList();
+        return;
+    }
+    if (row < 0) {
+        FWAlert::alertSheetWithMessageText("Unable to select sequence", "Please report this error to Fernwick.", this);
+        return;
+    }
+    m_fileTableView->selectRow(row);
+    m_sequenceDialog->openForProject(project);
+}
+
+void MainWindow::changeSequence(const std::shared_ptr<FWProject>& project, int itemIndex)
+{
+    const SequenceMenu menu = project->sequencePopup();
+    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= menu.items().size())
+        return;
+    if (menu.items()[static_cast<std::size_t>(itemIndex)].kind == SequenceMenuItem::Kind::ChooseSequence) {
+        showSequenceDialog(project);
+        return;
+    }
+    project->selectMenuItemAtIndex(static_cast<std::size_t>(itemIndex));
+    m_controller.watching().watchList().saveWatchList();
+    reloadProjectList();
+}
+
+void MainWindow::takeSnapshotForProject(const std::shared_ptr<FWProject>& project)
+{
+    Snapshots& snapshots = m_controller.backup().snapshots();
+    Workers::start([&snapshots, project] { snapshots.takeSnapshotForProject(*project); });
+}
+
+void MainWindow::reloadProjectList()
+{
+    const QModelIndexList selected = m_fileTableView->selectionModel()->selectedRows();
+    const int row = selected.isEmpty() ? -1 : selected.first().row();
+    m_projectList->reload();
+    if (row >= 0 && row < m_projectList->rowCount())
+        m_fileTableView->selectRow(row);
+}
+
+void MainWindow::watchVersionFolders()
+{
+    if (!m_versionWatcher->directories().isEmpty())
+        m_versionWatcher->removePaths(m_versionWatcher->directories());
+    const std::string root = storageRoot();
+    QStringList folders{QString::fromStdString(root)};
+    for (int row = 0; row < m_projectList->rowCount(); ++row)
+        folders.append(
+            QString::fromStdString(versionFolderForProject(root, m_projectList->projectAt(row)->projectPath())));
+    for (const QString& folder : folders)
+        if (QFileInfo(folder).isDir())
+            m_versionWatcher->addPath(folder);
+}
+
+void MainWindow::setSpinnerRunning(bool running)
+{
+    m_activity->setRange(0, running ? 0 : 1);
+    m_activity->setVisible(running || m_snapshotsRunning > 0);
+}
+
+void MainWindow::startSnapshotIndicator()
+{
+    ++m_snapshotsRunning;
+    m_activityText->setText(QStringLiteral("Taking snapshot..."));
+    setSpinnerRunning(true);
+}
+
+void MainWindow::stopSnapshotIndicator()
+{
+    m_snapshotsRunning = std::max(0, m_snapshotsRunning - 1);
+    if (m_snapshotsRunning == 0)
+        m_activityText->clear();
+    setSpinnerRunning(false);
+    reloadProjectList();
+}
+
+bool MainWindow::isSnapshotIndicatorRunning() const { return m_snapshotsRunning > 0; }
+
+void MainWindow::updateVersionArray(const std::vector<VersionRecord>& versions)
+{
+    m_versionsPane->updateVersionArray(versions);
+    m_menuPrint->setEnabled(!versions.empty());
+}
+
+bool MainWindow::isShowingVersions() const { return m_panes->currentWidget() == m_versionsPane; }
+
+std::string MainWindow::storageRoot() const
+{
+    const auto settings = m_controller.settings().dictionary();
+    return storagePathFromSettings(settings.value_or(platform::PlistDictionary{}));
 }
 
 } // namespace reelkeep::ui
