@@ -75,7 +75,7 @@ QVariant ProjectListModel::data(const QModelIndex& index, int role) const
             return ReelkeepImages::projectFileIcon();
         return {};
     case FilenameColumn:
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        if (role == Qt::DisplayRole)
             return path;
         if (role == SubtitleRole)
             return m_subtitles[static_cast<std::size_t>(index.row())];
