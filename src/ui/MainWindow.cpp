@@ -107,14 +107,15 @@ QWidget* MainWindow::buildFilesPane()
         },
         this);
     connect(m_projectList, &ProjectListModel::snapshotRequested, this, &MainWindow::takeSnapshotForProject);
+
+    m_fileTableView = new FWTableView(pane);
+    m_fileTableView->setModel(m_projectList);
+    // After the view's own reset handling, which closes every editor.
     connect(m_projectList, &QAbstractItemModel::modelReset, this, [this] {
         for (int row = 0; row < m_projectList->rowCount(); ++row)
             m_fileTableView->openPersistentEditor(m_projectList->index(row, ProjectListModel::FilenameColumn));
         watchVersionFolders();
     });
-
-    m_fileTableView = new FWTableView(pane);
-    m_fileTableView->setModel(m_projectList);
     m_filenameCell = new FWImagePopupCell([this](int row) { return m_projectList->projectAt(row); }, m_fileTableView);
     connect(m_filenameCell, &FWImagePopupCell::sequenceItemPicked, this, &MainWindow::changeSequence);
     m_fileTableView->setItemDelegateForColumn(ProjectListModel::FilenameColumn, m_filenameCell);
@@ -227,15 +228,9 @@ void MainWindow::buildMenus()
     quit->setShortcut(QKeySequence::Quit);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    QAction* files = view->addAction(QStringLiteral("&Files"), this, [this] {
-        m_toolbarFileItem->setChecked(true);
-        toolbarFiles();
-    });
+    QAction* files = view->addAction(QStringLiteral("&Files"), this, &MainWindow::toolbarFiles);
     files->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
-    QAction* versions = view->addAction(QStringLiteral("&Versions"), this, [this] {
-        m_toolbarVersionItem->setChecked(true);
-        toolbarVersions();
-    });
+    QAction* versions = view->addAction(QStringLiteral("&Versions"), this, &MainWindow::toolbarVersions);
     versions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
 }
 
@@ -247,7 +242,6 @@ void MainWindow::awakeFromNib()
         hide();
         m_toolbarFileItem->setIcon(ReelkeepImages::projectFileIcon());
         m_toolbarGenerateXMLItem->setIcon(ReelkeepImages::imageNamed(QStringLiteral("fcp_xml")));
-        m_toolbarFileItem->setChecked(true);
         // The watch list is in the window before the jobs are written from it: written from an
         // empty list, the watcher would be removed.
         toolbarFiles();
@@ -288,6 +282,7 @@ void MainWindow::showFirstRunSheet()
 void MainWindow::toolbarFiles()
 {
     FWLog::appendLog("Switching to project pane...");
+    m_toolbarFileItem->setChecked(true);
     m_toolbar->removeAction(m_toolbarSearch);
     disableGenerateXMLButton();
     m_menuPrint->setEnabled(false);
@@ -299,6 +294,7 @@ void MainWindow::toolbarFiles()
 void MainWindow::toolbarVersions()
 {
     FWLog::appendLog("Switching to versions pane...");
+    m_toolbarVersionItem->setChecked(true);
     if (indexOfToolbarItem(m_toolbarSearch) < 0) {
         m_toolbar->addAction(m_toolbarSearch);
         m_toolbarSearchField->clear();

@@ -26,6 +26,11 @@ SequenceDialog::SequenceDialog(QWidget* mainWindow, WatchList& watchList, std::f
     setWindowModality(Qt::WindowModal);
     resize(480, 360);
 
+    m_heading = new QLabel(this);
+    m_heading->setTextFormat(Qt::PlainText);
+    QFont bold = m_heading->font();
+    bold.setBold(true);
+    m_heading->setFont(bold);
     m_status = new QLabel(this);
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
@@ -33,6 +38,7 @@ SequenceDialog::SequenceDialog(QWidget* mainWindow, WatchList& watchList, std::f
     m_spinner->setRange(0, 1);
     m_spinner->setTextVisible(false);
     m_spinner->setMaximumHeight(8);
+    m_spinner->setVisible(false);
     m_sequenceTable = new QListWidget(this);
     m_sequenceTable->setIconSize(QSize(16, 16));
     m_sequenceTable->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -52,6 +58,7 @@ SequenceDialog::SequenceDialog(QWidget* mainWindow, WatchList& watchList, std::f
     buttons->addButton(m_cancelButton, QDialogButtonBox::RejectRole);
     buttons->addButton(m_chooseButton, QDialogButtonBox::AcceptRole);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_heading);
     layout->addWidget(m_status);
     layout->addWidget(m_spinner);
     layout->addWidget(m_sequenceTable, 1);
@@ -69,6 +76,7 @@ void SequenceDialog::openForProject(std::shared_ptr<FWProject> project)
     m_project = std::move(project);
     m_sequenceArray.reset();
     reloadSequenceTable();
+    m_heading->setText(QStringLiteral("Sequences of %1").arg(QString::fromStdString(m_project->projectPath())));
     m_status->clear();
     open();
     activateWindow();
@@ -149,6 +157,10 @@ void SequenceDialog::reloadSequenceTable()
     m_chooseButton->setEnabled(!m_sequenceTable->selectedItems().isEmpty());
 }
 
-void SequenceDialog::setSpinnerRunning(bool running) { m_spinner->setRange(0, running ? 0 : 1); }
+void SequenceDialog::setSpinnerRunning(bool running)
+{
+    m_spinner->setRange(0, running ? 0 : 1);
+    m_spinner->setVisible(running);
+}
 
 } // namespace reelkeep::ui

@@ -61,6 +61,7 @@ private:
     std::shared_ptr<FWProject> m_project;
     std::shared_ptr<QuietProgress> m_load;
     std::optional<std::vector<SequenceEntry>> m_sequenceArray;
+    QLabel* m_heading = nullptr;
     QLabel* m_status = nullptr;
     QProgressBar* m_spinner = nullptr;
     QListWidget* m_sequenceTable = nullptr;

@@ -82,6 +82,9 @@ void VersionsPane::updateVersionArray(const std::vector<VersionRecord>& versions
     for (const VersionRecord& record : versions) {
         auto* row = new QTreeWidgetItem(m_versionOutlineView);
         row->setText(0, QString::fromStdString(platform::stringWithFormat("Version %@", record.version)));
+        QFont bold = m_versionOutlineView->font();
+        bold.setBold(true);
+        row->setFont(0, bold);
         row->setIcon(0, record.isXML() ? ReelkeepImages::imageNamed(QStringLiteral("fcp_xml"))
                                        : ReelkeepImages::projectFileIcon());
         row->setData(0, SubtitleRole,
