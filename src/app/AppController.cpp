@@ -1,7 +1,6 @@
 #include "app/AppController.h"
 
 #include "foundation/DefaultsSettings.h"
-#include "fcp/FWAppleEvents.h"
 #include "history/ProgramVersion.h"
 #include "platform/Bundle.h"
 #include "support/FWBugReporter.h"
@@ -69,9 +68,9 @@ void AppController::autosave() { m_backup->autosave().autosave(); }
 void AppController::createSubsystems()
 {
     m_watching = std::make_unique<ProjectWatching>(
-        *m_settings, *m_window, m_state, [] { return FWAppleEvents::finalCutProMajorVersion(); }, currentExePath());
-    m_backup =
-        std::make_unique<BackupEngine>(*m_window, [this](const std::string& path) { createScreenshotForBackup(path); });
+        *m_settings, *m_window, m_state, [this] { return m_finalCutPro.finalCutProMajorVersion(); }, currentExePath());
+    m_backup = std::make_unique<BackupEngine>(*m_window, m_finalCutPro,
+                                              [this](const std::string& path) { createScreenshotForBackup(path); });
     m_pairChangelist = std::make_unique<PairChangelist>(m_state, *m_window, m_lastDocument);
     m_changelistCache = std::make_unique<ChangelistCache>(*m_window, m_state, *m_pairChangelist,
                                                           programVersionOfBundle(currentBundlePath()));

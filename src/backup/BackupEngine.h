@@ -7,6 +7,7 @@
 
 namespace reelkeep {
 
+class FinalCutProBridge;
 class WindowBridge;
 
 // The version store, snapshots and autosave of one controller. They read the settings file
@@ -14,7 +15,8 @@ class WindowBridge;
 // window must outlive this object.
 class BackupEngine {
 public:
-    BackupEngine(WindowBridge& window, VersionStore::StoredVersionHook afterEachStoredFile);
+    BackupEngine(WindowBridge& window, FinalCutProBridge& finalCutPro,
+                 VersionStore::StoredVersionHook afterEachStoredFile);
     BackupEngine(const BackupEngine&) = delete;
     BackupEngine& operator=(const BackupEngine&) = delete;
 
