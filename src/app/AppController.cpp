@@ -1,6 +1,8 @@
 #include "app/AppController.h"
 
+#include "app/ProcessingPass.h"
 #include "foundation/DefaultsSettings.h"
+#include "foundation/Progress.h"
 #include "history/ProgramVersion.h"
 #include "platform/Bundle.h"
 #include "support/FWBugReporter.h"
@@ -60,7 +62,15 @@ void AppController::showDockIcon()
 
 void AppController::processProjects()
 {
-    FWException::guard("-[AppController processProjects]", [] { FWLog::appendLog("Processing projects..."); });
+    QuietProgress progress;
+    ProcessingPass({.settingsFile = m_backup->settingsFile(),
+                    .finalCutPro = m_finalCutPro,
+                    .versionStore = m_backup->versionStore(),
+                    .backupManager = *m_backupManager,
+                    .changelistCache = *m_changelistCache,
+                    .clock = m_clock,
+                    .programVersion = programVersionOfBundle(currentBundlePath())})
+        .processProjects(progress);
 }
 
 void AppController::autosave() { m_backup->autosave().autosave(); }

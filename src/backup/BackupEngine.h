@@ -20,6 +20,8 @@ public:
     BackupEngine(const BackupEngine&) = delete;
     BackupEngine& operator=(const BackupEngine&) = delete;
 
+    // The settings file the backup code reads directly, in every mode.
+    const Settings& settingsFile() const { return m_settingsFile; }
     VersionStore& versionStore() { return m_versionStore; }
     Snapshots& snapshots() { return m_snapshots; }
     Autosave& autosave() { return m_autosave; }
