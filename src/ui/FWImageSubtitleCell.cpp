@@ -98,10 +98,10 @@ void FWImageSubtitleCell::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     const QRectF titleFrame(frame.x(), frame.y() + 9, frame.width(), frame.height() - 15);
     painter->save();
-    painter->setFont(option.font);
+    painter->setFont(opt.font);
     painter->setPen(
         option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    const QFontMetricsF metrics(option.font);
+    const QFontMetricsF metrics(opt.font);
     painter->drawText(titleFrame, Qt::AlignLeft | Qt::AlignTop,
                       metrics.elidedText(title, Qt::ElideRight, titleFrame.width()));
     painter->restore();
