@@ -516,7 +516,12 @@ void MainWindow::watchVersionFolders()
     if (!m_versionWatcher->directories().isEmpty())
         m_versionWatcher->removePaths(m_versionWatcher->directories());
     const std::string root = storageRoot();
-    QStringList folders{QString::fromStdString(root)};
+    // Before the first version the storage folder may not exist: its nearest existing parent tells
+    // when it appears.
+    QString existing = QString::fromStdString(root);
+    while (!QFileInfo(existing).isDir() && QFileInfo(existing).dir().path() != existing)
+        existing = QFileInfo(existing).dir().path();
+    QStringList folders{existing};
     for (int row = 0; row < m_projectList->rowCount(); ++row)
         folders.append(
             QString::fromStdString(versionFolderForProject(root, m_projectList->projectAt(row)->projectPath())));
