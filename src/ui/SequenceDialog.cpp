@@ -4,6 +4,7 @@
 #include "ui/MainThread.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/SequenceLoader.h"
+#include "ui/Workers.h"
 #include "watch/FWProject.h"
 #include "watch/WatchList.h"
 
@@ -14,8 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <thread>
 
 namespace reelkeep::ui {
 
@@ -105,10 +104,10 @@ void SequenceDialog::openForProject(std::shared_ptr<FWProject> project)
         });
     };
     load.cancelled = [cancel = m_load] { return cancel->progressCancelled(); };
-    std::thread([path = m_project->projectPath(), load, onMain] {
+    Workers::start([path = m_project->projectPath(), load, onMain] {
         loadSequencesForProject(path, load);
         onMain([](SequenceDialog& d) { emit d.loadFinished(); });
-    }).detach();
+    });
 }
 
 void SequenceDialog::updateSequenceStatus(const QString& status)
