@@ -153,7 +153,11 @@ QWidget* MainWindow::buildFilesPane()
             showSequenceDialog(project);
     });
     m_projectMenu->addSeparator();
-    m_projectMenu->addAction(QStringLiteral("Remove from List"), this, &MainWindow::removeSelectedProjects);
+    QAction* remove =
+        m_projectMenu->addAction(QStringLiteral("Remove from List"), this, &MainWindow::removeSelectedProjects);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    m_fileTableView->addAction(remove);
     m_fileTableView->setContextMenu(m_projectMenu);
 
     auto* hint =
@@ -161,12 +165,12 @@ QWidget* MainWindow::buildFilesPane()
     hint->setForegroundRole(QPalette::PlaceholderText);
     auto* add = new QPushButton(QStringLiteral("Add Project..."), pane);
     connect(add, &QPushButton::clicked, this, &MainWindow::importFile);
-    auto* remove = new QPushButton(QStringLiteral("Remove"), pane);
-    connect(remove, &QPushButton::clicked, this, &MainWindow::removeSelectedProjects);
+    auto* removeButton = new QPushButton(QStringLiteral("Remove"), pane);
+    connect(removeButton, &QPushButton::clicked, this, &MainWindow::removeSelectedProjects);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(hint, 1);
     buttons->addWidget(add);
-    buttons->addWidget(remove);
+    buttons->addWidget(removeButton);
     auto* layout = new QVBoxLayout(pane);
     layout->addWidget(m_fileTableView, 1);
     layout->addLayout(buttons);

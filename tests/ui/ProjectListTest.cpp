@@ -117,6 +117,24 @@ private slots:
                  QString("No versions yet"));
     }
 
+    void deleteRemovesTheSelectedProjectAndRewritesTheWatcher()
+    {
+        auto drag = filesDrag({"Drop/Cut.FCP", "Drop/Typed.proj"});
+        QVERIFY(m_window->projectList()->dropMimeData(drag.get(), Qt::CopyAction, -1, -1, {}));
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        FWTableView* table = m_window->fileTableView();
+        table->setFocus();
+        table->selectRow(0);
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCOMPARE(m_window->projectList()->rowCount(), 1);
+        QCOMPARE(m_window->projectList()->projectAt(0)->projectPath(), std::string("~/Drop/Typed.proj"));
+        const auto job = platform::PropertyList::readFile(uitest::launchAgent("com.fernwick.Reelkeep.plist"));
+        QVERIFY(job);
+        QCOMPARE(job->find("WatchPaths")->asArray()->size(), std::size_t(1));
+    }
+
     void snapshotButtonStoresAVersionAndTheRowShowsIt()
     {
         auto drag = filesDrag({"Drop/Cut.FCP"});

@@ -5,6 +5,7 @@
 #include "ui/MainWindow.h"
 #include "ui/ProjectListModel.h"
 #include "ui/SequenceDialog.h"
+#include "ui/SequenceLoader.h"
 #include "ui/Workers.h"
 #include "watch/FWProject.h"
 
@@ -45,6 +46,50 @@ private slots:
         QVERIFY(!dialog()->isSpinnerRunning());
     }
 
+    void sequencesOfAnExport_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("status");
+        const QString listed = "Getting list of sequences...";
+        QTest::newRow("without UUIDs") << "<xmeml><sequence><name>A</name></sequence></xmeml>" << QStringList{}
+                                       << listed;
+        QTest::newRow("nested in a clip, listed where exported")
+            << "<xmeml><sequence><uuid>U1</uuid><name>Main</name><media><clipitem><sequence><uuid>U2</uuid>"
+               "<name>Nest</name></sequence></clipitem><clipitem><sequence><uuid>U2</uuid><name>Nest</name>"
+               "</sequence></clipitem></media></sequence></xmeml>"
+            << QStringList{"Main", "Nest", "Nest"} << listed;
+        QTest::newRow("not XML") << "" << QStringList{} << "Error: Unable to load XML data.";
+    }
+    void sequencesOfAnExport()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QStringList, names);
+        QFETCH(QString, status);
+        std::string shown;
+        const auto sequences = sequencesInXML(xml.toStdString(), shown);
+        QCOMPARE(QString::fromStdString(shown), status);
+        QStringList found;
+        for (const auto& sequence : sequences.value_or(std::vector<reelkeep::SequenceEntry>{}))
+            found << QString::fromStdString(sequence.name);
+        QCOMPARE(found, names);
+    }
+
+    void bothEditorVersionsListTheSequences_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("6: the whole project") << "6.0.6";
+        QTest::newRow("7: the table of contents") << "7.0.3";
+    }
+    void bothEditorVersionsListTheSequences()
+    {
+        QFETCH(QString, version);
+        auto project = watch("Movies/Cut.fcp", {{"UUID-A", "Opening"}}, version);
+        openAndLoad(project);
+        QCOMPARE(dialog()->sequenceTable()->count(), 1);
+        QCOMPARE(dialog()->sequenceTable()->item(0)->text(), QString("Opening"));
+    }
+
     void choosingASequenceStoresIt()
     {
         auto project = watch("Movies/Cut.fcp", {{"UUID-A", "Opening"}, {"UUID-B", "Ending"}});
@@ -61,6 +106,11 @@ private slots:
         const auto entry = storedEntry();
         QCOMPARE(platform::stringForKey(entry, "selectedUUID", ""), std::string("UUID-B"));
         QCOMPARE(entry.at("sequences").asArray()->size(), std::size_t(2));
+
+        // Back to the whole project from the row's pop-up.
+        m_window->changeSequence(project, 0);
+        QVERIFY(!project->selectedUUID());
+        QCOMPARE(platform::stringForKey(storedEntry(), "selectedUUID", "?"), std::string());
     }
 
     void cancelRestoresThePopup()
@@ -95,10 +145,11 @@ private slots:
 private:
     SequenceDialog* dialog() const { return m_window->sequenceDialog(); }
 
-    std::shared_ptr<reelkeep::FWProject> watch(const QString& relative, const std::vector<uitest::Sequence>& sequences)
+    std::shared_ptr<reelkeep::FWProject> watch(const QString& relative, const std::vector<uitest::Sequence>& sequences,
+                                               const QString& editorVersion = "7.0.3")
     {
         const std::string path = uitest::writeProject(relative, sequences);
-        m_editor = std::make_unique<uitest::StandIn>(std::vector<std::string>{path});
+        m_editor = std::make_unique<uitest::StandIn>(std::vector<std::string>{path}, editorVersion);
         [&] { QVERIFY(m_editor->started()); }();
         m_controller->controller->watching().watchList().addFileToList("~/" + relative.toStdString());
         m_window->reloadProjectList();

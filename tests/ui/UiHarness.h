@@ -69,12 +69,12 @@ inline std::string writeProject(const QString& relative, const std::vector<Seque
 
 inline QString toolsDir() { return QString::fromStdString(testpaths::toolsDir().string()); }
 
-// The stand-in editor serving the files, installed as version 7; stopped by its destructor.
+// The stand-in editor serving the files, installed as the version given; stopped by its destructor.
 class StandIn {
 public:
-    explicit StandIn(const std::vector<std::string>& files)
+    explicit StandIn(const std::vector<std::string>& files, const QString& version = "7.0.3")
     {
-        QProcess::execute(toolsDir() + "/fcp-standin", {"install", "--version", "7.0.3"});
+        QProcess::execute(toolsDir() + "/fcp-standin", {"install", "--version", version});
         QStringList arguments{"serve"};
         for (const std::string& file : files)
             arguments << QString::fromStdString(file);
