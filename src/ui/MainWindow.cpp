@@ -206,7 +206,7 @@ void MainWindow::buildToolbar()
 
     auto* spacer = new QWidget(m_toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolbarSpacer = m_toolbar->addWidget(spacer);
+    m_toolbar->addWidget(spacer);
 
     m_toolbarSearchField = new QLineEdit(m_toolbar);
     m_toolbarSearchField->setPlaceholderText(QStringLiteral("Search changes"));
@@ -555,8 +555,6 @@ void MainWindow::stopSnapshotIndicator()
     setSpinnerRunning(false);
     reloadProjectList();
 }
-
-bool MainWindow::isSnapshotIndicatorRunning() const { return m_snapshotsRunning > 0; }
 
 void MainWindow::updateVersionArray(const std::vector<VersionRecord>& versions)
 {

@@ -93,7 +93,6 @@ public:
     SequenceDialog* sequenceDialog() const { return m_sequenceDialog; }
     PerformancePane* performanceSheet() const { return m_performancePane; }
     bool isShowingVersions() const;
-    bool isSnapshotIndicatorRunning() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -122,7 +121,6 @@ private:
     QAction* m_toolbarVersionItem = nullptr;
     QAction* m_toolbarImportItem = nullptr;
     QAction* m_toolbarGenerateXMLItem = nullptr;
-    QAction* m_toolbarSpacer = nullptr;
     QAction* m_toolbarSearch = nullptr;
     QLineEdit* m_toolbarSearchField = nullptr;
     QAction* m_menuPrint = nullptr;

@@ -62,6 +62,13 @@ int ProjectListModel::rowCount(const QModelIndex& parent) const
 
 int ProjectListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
+QVariant ProjectListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return columnIdentifier(section);
+}
+
 QVariant ProjectListModel::data(const QModelIndex& index, int role) const
 {
     const auto project = projectAt(index.row());

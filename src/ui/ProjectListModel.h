@@ -39,6 +39,8 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // Columns are known by their identifiers.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     // A value set on the snapshot column is a click of its button.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
