@@ -7,12 +7,15 @@
 #include "ui/FWTableView.h"
 #include "ui/MainWindow.h"
 #include "ui/ProjectDrop.h"
+#include "ui/FWAlert.h"
 #include "ui/ProjectListModel.h"
+#include "ui/SequenceDialog.h"
 #include "ui/SnapshotButtonCell.h"
 #include "ui/Workers.h"
 #include "watch/FWProject.h"
 
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QUrl>
 
 using namespace reelkeep::ui;
@@ -133,6 +136,22 @@ private slots:
         const auto job = platform::PropertyList::readFile(uitest::launchAgent("com.fernwick.Reelkeep.plist"));
         QVERIFY(job);
         QCOMPARE(job->find("WatchPaths")->asArray()->size(), std::size_t(1));
+    }
+
+    void aLargeProjectDroppedOffersItsSequences()
+    {
+        QFile big(uitest::home() + "/Drop/Big.fcp");
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(31457280));
+        big.close();
+        m_window->show();
+        FWAlert::setNextAnswer(1); // "Choose Sequence..."
+        QSignalSpy loaded(m_window->sequenceDialog(), &SequenceDialog::loadFinished);
+        auto drag = filesDrag({"Drop/Big.fcp"});
+        QVERIFY(m_window->projectList()->dropMimeData(drag.get(), Qt::CopyAction, -1, -1, {}));
+        QVERIFY(m_window->sequenceDialog()->isVisible());
+        QVERIFY(loaded.wait(30000));
+        m_window->sequenceDialog()->cancelSequenceDialog();
+        QCOMPARE(m_window->projectList()->rowCount(), 1);
     }
 
     void snapshotButtonStoresAVersionAndTheRowShowsIt()
