@@ -224,7 +224,10 @@ void MainWindow::buildMenus()
     QAction* add = file->addAction(QStringLiteral("&Add Project..."), this, &MainWindow::importFile);
     add->setShortcut(QKeySequence::Open);
     file->addSeparator();
-    m_menuPrint = file->addAction(QStringLiteral("&Print..."));
+    m_menuPrint = file->addAction(QStringLiteral("&Print..."), this, [this] {
+        if (m_print)
+            m_print();
+    });
     m_menuPrint->setShortcut(QKeySequence::Print);
     m_menuPrint->setEnabled(false);
     file->addSeparator();
@@ -319,6 +322,12 @@ void MainWindow::setGenerateXMLAction(std::function<void()> action)
 {
     m_generateXML = std::move(action);
     m_toolbarGenerateXMLItem->setEnabled(static_cast<bool>(m_generateXML));
+}
+
+void MainWindow::setPrintAction(std::function<void()> action)
+{
+    m_print = std::move(action);
+    m_menuPrint->setEnabled(m_print && !m_versionsPane->versionArray().empty());
 }
 
 void MainWindow::toolbarGenerateXML()
@@ -559,7 +568,7 @@ void MainWindow::stopSnapshotIndicator()
 void MainWindow::updateVersionArray(const std::vector<VersionRecord>& versions)
 {
     m_versionsPane->updateVersionArray(versions);
-    m_menuPrint->setEnabled(!versions.empty());
+    m_menuPrint->setEnabled(m_print && !versions.empty());
 }
 
 bool MainWindow::isShowingVersions() const { return m_panes->currentWidget() == m_versionsPane; }

@@ -51,6 +51,8 @@ public:
     void toolbarGenerateXML();
     // What Generate XML runs once the user agreed; without it the item is disabled.
     void setGenerateXMLAction(std::function<void()> action);
+    // What Print runs; without it, or without versions, the command is disabled.
+    void setPrintAction(std::function<void()> action);
     // Index among the toolbar's items of the first with the item's identifier, or -1.
     int indexOfToolbarItem(const QAction* item) const;
     void enableGenerateXMLButton();
@@ -114,6 +116,7 @@ private:
     int m_snapshotsRunning = 0;
     int m_loadedItemCount = -1;
     std::function<void()> m_generateXML;
+    std::function<void()> m_print;
     QPointer<QWidget> m_preferencesWindow;
 
     QToolBar* m_toolbar = nullptr;

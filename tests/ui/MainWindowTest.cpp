@@ -127,6 +127,7 @@ private slots:
     {
         awake();
         storeTwoVersions();
+        m_window->setPrintAction([] {});
         m_window->toolbarVersions();
         QCOMPARE(m_window->versionsPane()->chosenProjectTitle(), std::string("Interview.fcp"));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(2), 20000);

@@ -154,6 +154,27 @@ private slots:
         QCOMPARE(m_window->projectList()->rowCount(), 1);
     }
 
+    void doubleClickOpensTheProjectInTheEditor()
+    {
+        uitest::StandIn editor({});
+        QVERIFY(editor.started());
+        auto drag = filesDrag({"Drop/Cut.FCP"});
+        QVERIFY(m_window->projectList()->dropMimeData(drag.get(), Qt::CopyAction, -1, -1, {}));
+        m_window->show();
+        FWTableView* table = m_window->fileTableView();
+        const QPoint row = table->visualRect(m_window->projectList()->index(0, ProjectListModel::IconColumn)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, row);
+        QVERIFY(QTest::qWaitFor(
+            [] {
+                QProcess list;
+                list.start(uitest::toolsDir() + "/fcp-standin", {"list"});
+                list.waitForFinished(5000);
+                return list.readAllStandardOutput().contains("Drop/Cut.FCP");
+            },
+            20000));
+    }
+
     void snapshotButtonStoresAVersionAndTheRowShowsIt()
     {
         auto drag = filesDrag({"Drop/Cut.FCP"});
