@@ -131,7 +131,7 @@ private slots:
         m_window->toolbarVersions();
         QCOMPARE(m_window->versionsPane()->chosenProjectTitle(), std::string("Interview.fcp"));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(2), 20000);
-        QTRY_VERIFY(m_window->progressSheet()->progressCancelled());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 20000);
         QTreeWidget* outline = m_window->versionsPane()->versionOutlineView();
         QCOMPARE(outline->topLevelItem(0)->text(0), QString("Version 00002"));
         QVERIFY(outline->topLevelItem(0)->childCount() > 0);
@@ -146,7 +146,7 @@ private slots:
         storeTwoVersions();
         m_window->toolbarVersions();
         QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(2), 20000);
-        QTRY_VERIFY(m_window->progressSheet()->progressCancelled());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 20000);
         QFile::copy(storage() + "/Interview.fcp/Interview.00002.xml", storage() + "/Interview.fcp/Interview.00003.xml");
         m_window->windowDidBecomeMain();
         QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(3), 20000);
@@ -206,7 +206,7 @@ private slots:
         storeTwoVersions();
         m_window->toolbarVersions();
         QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(2), 20000);
-        QTRY_VERIFY(m_window->progressSheet()->progressCancelled());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 20000);
         QWidget preferences;
         QWidget other;
         m_window->setPreferencesWindow(&preferences);

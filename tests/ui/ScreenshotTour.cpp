@@ -1,12 +1,14 @@
 // Drives the real window through the screens worth looking at and photographs each: the Files pane
-// with the watched projects, the Versions pane, the sequence dialog and an alert. Run by
+// with the watched projects, the Versions pane, the sequence dialog, the progress sheet and an alert. Run by
 // scripts/screenshots.sh under a virtual X server, in a throwaway home it has filled.
 
 #include "app/AppController.h"
 #include "ui/FWAlert.h"
 #include "ui/FWTableView.h"
 #include "ui/MainWindow.h"
+#include "foundation/Progress.h"
 #include "ui/PerformancePane.h"
+#include "ui/ProgressSheet.h"
 #include "ui/QtWindowBridge.h"
 #include "ui/SequenceDialog.h"
 #include "ui/VersionsPane.h"
@@ -111,6 +113,15 @@ int main(int argc, char* argv[])
         window.toolbarVersions();
         waitFor([&] { return !window.versionsPane()->versionArray().empty() && Workers::running() == 0; }, 60000);
         failures += !photograph(window, output.filePath("versions.png"));
+
+        // The progress sheet as a long comparison shows it, halfway.
+        auto operation = window.progressSheet()->beginOperation();
+        operation->startProgress();
+        operation->setDeterminateProgress(4);
+        operation->incrementProgressBar();
+        operation->incrementProgressBar();
+        failures += !photograph(window, output.filePath("progress.png"));
+        operation->endProgress();
 
         window.toolbarFiles();
         FWAlert::alertSheetWithMessageText("Final Cut Pro needs to be launched. Do you wish to continue?",
