@@ -9,6 +9,7 @@
 #include "ui/Workers.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QUrl>
 
@@ -40,6 +41,8 @@ private slots:
         QCOMPARE(platform::stringForKey(*job->asDictionary(), "Program", ""),
                  QCoreApplication::applicationFilePath().toStdString());
 
+        QElapsedTimer sinceSave;
+        sinceSave.start();
         QCOMPARE(QProcess::execute(uitest::toolsDir() + "/fcp-standin", {"save", QString::fromStdString(project)}), 0);
         const QString stored =
             uitest::home() +
@@ -52,6 +55,7 @@ private slots:
                                      .toString()
                                      .startsWith("1 version, last "),
                                  20000);
+        qInfo("save to row: %lld ms", static_cast<long long>(sinceSave.elapsed()));
         window.toolbarVersions();
         QTRY_COMPARE_WITH_TIMEOUT(window.versionsPane()->versionArray().size(), std::size_t(1), 20000);
         QCOMPARE(window.versionsPane()->versionArray().front().version, std::string("00001"));
