@@ -1,15 +1,20 @@
 #include "HistoryCommand.h"
 
-#include "platform/PlistJson.h"
+#include "CommandLine.h"
 #include "VersionListText.h"
 #include "history/ChangelistCache.h"
+#include "history/ChangelistCacheFile.h"
 #include "history/ProgramVersion.h"
+#include "history/VersionFolderListing.h"
+#include "history/VersionList.h"
+#include "history/VersionRecordSource.h"
 #include "platform/Bundle.h"
+#include "platform/PlistJson.h"
 #include "support/FWLog.h"
 
 #include <filesystem>
-#include <iostream>
 #include <optional>
+#include <ostream>
 
 namespace reelkeep {
 
@@ -17,26 +22,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr cli::ToolText kTool{
+    "reelkeep-history", "usage: reelkeep-history [--json] [--no-cache] FOLDER\n",
+    "\n"
+    "Prints the versions Reelkeep keeps in a project's version folder, newest first: each version's\n"
+    "number, date, size and file, then what changed since the version before it.\n"
+    "FOLDER is a version folder of the storage folder, for example \"Backups/Film.fcp\".\n"
+    "\n"
+    "The change lines are kept in the project's changelist cache, the one the Reelkeep window reads,\n"
+    "in ~/Library/Application Support/Fernwick/Reelkeep/Caches/; only versions not in it yet are\n"
+    "compared, and the cache is written when something was added.\n"
+    "\n"
+    "Options:\n"
+    "  --json       print the version records as a JSON array\n"
+    "  --no-cache   compare every version afresh; read and write no cache\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the versions were printed (also when the folder holds none)\n"
+    "  1  the folder or its cache could not be read; the reason is on standard error\n"
+    "  2  the command line was wrong\n"
+    "\n"
+    "Each run writes its log to ~/Library/Logs/Fernwick/reelkeep-history.1.log (five logs rotate).\n"};
+
+constexpr cli::Option kOptions[] = {{"--json"}, {"--no-cache"}};
+
 struct Options {
     bool json = false;
+    bool useCache = true;
     std::string folder;
 };
-
-std::optional<Options> parseArguments(const std::vector<std::string>& arguments)
-{
-    Options options;
-    for (const std::string& argument : arguments) {
-        if (argument == "--json")
-            options.json = true;
-        else if (options.folder.empty() && !argument.empty() && argument.front() != '-')
-            options.folder = argument;
-        else
-            return std::nullopt;
-    }
-    if (options.folder.empty())
-        return std::nullopt;
-    return options;
-}
 
 // Records carry the full path of every file, and the window reads the same cache: never a
 // relative one, nor a trailing slash.
@@ -55,37 +71,105 @@ std::string bundleBesideTools()
     return (fs::path(platform::Bundle::executablePath()).parent_path().parent_path() / "Reelkeep.app").string();
 }
 
+class History {
+public:
+    History(WindowBridge& window, ControllerState& state, VersionRecordSource& records, std::ostream& errors)
+        : m_window(window), m_state(state), m_records(records), m_errors(errors)
+    {
+    }
+
+    // The version list newest first, through the cache or without it; none after saying why.
+    std::optional<platform::PlistArray> versions(const Options& options)
+    {
+        FWLog::createNewLog(std::string(kTool.name));
+        std::optional<platform::PlistArray> versions =
+            options.useCache ? cachedVersions(options.folder) : uncachedVersions(options.folder);
+        FWLog::finishWriting();
+        return versions;
+    }
+
+private:
+    std::optional<platform::PlistArray> cachedVersions(const std::string& folder)
+    {
+        // The refresh would only log why; the terminal user is told here.
+        std::string error;
+        if (!ChangelistCacheFile::createCachesFolder(error)) {
+            cli::failure(kTool, "Unable to create cache folder: " + error, m_errors);
+            return std::nullopt;
+        }
+        const std::string bundle = bundleBesideTools();
+        const std::optional<std::string> programVersion = programVersionOfBundle(bundle);
+        if (!programVersion)
+            cli::failure(kTool, "no version in " + bundle + "; the cache is rebuilt and left unstamped", m_errors);
+        ChangelistCache cache(m_window, m_state, m_records, programVersion);
+        std::optional<platform::PlistArray> versions = cache.populateChangeListForProject(folder);
+        if (!versions)
+            m_errors << "Unable to load cache. Reelkeep was unable to determine version information.\n";
+        return versions;
+    }
+
+    std::optional<platform::PlistArray> uncachedVersions(const std::string& folder)
+    {
+        ChangelistCache cache(m_window, m_state, m_records, std::nullopt);
+        const std::optional<platform::PlistDictionary> records = cache.changelistForProject(folder);
+        m_records.forgetLastDocumentMemo();
+        if (!records) {
+            m_errors << "Unable to get change data. Please report this bug to Fernwick.\n";
+            return std::nullopt;
+        }
+        return versionListForFolder(versionFolderListing(folder, true), *records).versions;
+    }
+
+    WindowBridge& m_window;
+    ControllerState& m_state;
+    VersionRecordSource& m_records;
+    std::ostream& m_errors;
+};
+
+void print(const platform::PlistArray& versions, const Options& options, std::ostream& out)
+{
+    if (options.json)
+        out << platform::jsonFromPlist(versions) << '\n';
+    else if (versions.empty())
+        out << "No versions in " << options.folder
+            << " (versions are files named like Film.00001.fcp and Film.00001.xml)\n";
+    else
+        out << versionListText(versions);
+}
+
 } // namespace
 
 int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& window, ControllerState& state,
-                      VersionRecordSource& records)
+                      VersionRecordSource& records, std::ostream& out, std::ostream& errors)
 {
-    const std::optional<Options> options = parseArguments(arguments);
-    if (!options) {
-        std::cerr << "usage: reelkeep-history [--json] FOLDER\n";
-        return 2;
-    }
-    const std::string folder = fullFolderPath(options->folder);
-    std::error_code ignored;
-    if (!fs::is_directory(folder, ignored)) {
-        std::cerr << "reelkeep-history: " << folder << " is not a folder\n";
-        return 1;
-    }
-    const std::string bundle = bundleBesideTools();
-    const std::optional<std::string> programVersion = programVersionOfBundle(bundle);
-    if (!programVersion)
-        std::cerr << "reelkeep-history: no version in " << bundle << "; the cache is rebuilt and left unstamped\n";
+    const cli::ParsedArguments parsed = cli::parseArguments(arguments, kOptions);
+    if (!parsed.arguments)
+        return cli::usageError(kTool, parsed.error, errors);
+    if (parsed.arguments->wantsHelp())
+        return cli::showHelp(kTool, out);
+    if (parsed.arguments->wantsVersion())
+        return cli::showVersion(kTool, out);
+    if (parsed.arguments->operands.size() != 1)
+        return cli::usageError(
+            kTool, parsed.arguments->operands.empty() ? "a version folder is needed" : "only one folder at a time",
+            errors);
 
-    FWLog::createNewLog(std::string("reelkeep-history"));
-    ChangelistCache cache(window, state, records, programVersion);
-    const std::optional<platform::PlistArray> versions = cache.populateChangeListForProject(folder);
-    FWLog::finishWriting();
-    if (!versions) {
-        std::cerr << "Unable to load cache. Reelkeep was unable to determine version information.\n";
-        return 1;
-    }
-    std::cout << (options->json ? platform::jsonFromPlist(*versions) + "\n" : versionListText(*versions));
-    return 0;
+    Options options;
+    options.json = parsed.arguments->has("--json");
+    options.useCache = !parsed.arguments->has("--no-cache");
+    const std::string& given = parsed.arguments->operands.front();
+    options.folder = fullFolderPath(given);
+    std::error_code error;
+    if (!fs::exists(options.folder, error))
+        return cli::failure(kTool, given + ": No such file or directory", errors);
+    if (!fs::is_directory(options.folder, error))
+        return cli::failure(kTool, given + ": is not a folder; give a project's version folder", errors);
+
+    const std::optional<platform::PlistArray> versions = History(window, state, records, errors).versions(options);
+    if (!versions)
+        return cli::kExitFailure;
+    print(*versions, options, out);
+    return cli::kExitSuccess;
 }
 
 } // namespace reelkeep

@@ -1,8 +1,10 @@
 #include "HistoryCommand.h"
-#include "foundation/ControllerState.h"
-#include "support/LoggingWindowBridge.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
+#include "foundation/ControllerState.h"
+#include "support/LoggingWindowBridge.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {
@@ -12,5 +14,6 @@ int main(int argc, char** argv)
     reelkeep::LoggingWindowBridge window;
     reelkeep::LastDocumentMemo memo;
     reelkeep::PairChangelist records(state, window, memo);
-    return reelkeep::runHistoryCommand(std::vector<std::string>(argv + 1, argv + argc), window, state, records);
+    return reelkeep::runHistoryCommand(std::vector<std::string>(argv + 1, argv + argc), window, state, records,
+                                       std::cout, std::cerr);
 }
