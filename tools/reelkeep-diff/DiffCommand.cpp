@@ -1,6 +1,7 @@
 #include "DiffCommand.h"
 
 #include "CommandLine.h"
+#include "foundation/Progress.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
 #include "foundation/ControllerState.h"
@@ -80,23 +81,19 @@ std::string describedFailure(const std::string& message, const DiffArguments& fi
 }
 
 // A project file outside the version naming carries no number to fill its line with.
-void nameUnnumberedProjectFile(platform::PlistDictionary& record, const std::string& file)
+void nameUnnumberedProjectFile(VersionRecord& record, const std::string& file)
 {
-    const platform::PlistValue* version = platform::valueForKey(record, "version");
-    platform::PlistArray* changelist = record["changelist"].asArray();
-    if (!version || !version->stringValue().empty() || !changelist || changelist->size() != 1 ||
-        changelist->front().stringValue() != platform::stringWithFormat("XML copy %@ not generated", std::string()))
+    if (!record.version.empty() || record.changelist.size() != 1 ||
+        record.changelist.front() != platform::stringWithFormat("XML copy %@ not generated", std::string()))
         return;
-    changelist->front() = platform::stringWithFormat("XML copy of %@ not generated", platform::lastPathComponent(file));
+    record.changelist.front() =
+        platform::stringWithFormat("XML copy of %@ not generated", platform::lastPathComponent(file));
 }
 
-void printChangelist(const platform::PlistDictionary& record, std::ostream& out)
+void printChangelist(const VersionRecord& record, std::ostream& out)
 {
-    const platform::PlistValue* changelist = platform::valueForKey(record, "changelist");
-    if (!changelist || !changelist->asArray())
-        return;
-    for (const platform::PlistValue& line : *changelist->asArray())
-        out << line.stringValue() << '\n';
+    for (const std::string& line : record.changelist)
+        out << line << '\n';
 }
 
 int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
@@ -106,10 +103,11 @@ int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
     LoggingWindowBridge window;
     LastDocumentMemo memo;
     PairChangelist changelists(state, window, memo);
+    QuietProgress progress;
     std::vector<std::string> failures;
     changelists.setFailureObserver([&failures](const std::string& message) { failures.push_back(message); });
 
-    std::optional<platform::PlistDictionary> record = changelists.changelistForFile(files.newFile, files.oldFile);
+    std::optional<VersionRecord> record = changelists.changelistForFile(files.newFile, files.oldFile, progress);
     FWLog::finishWriting();
     if (!record) {
         if (failures.empty())
@@ -120,7 +118,7 @@ int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
     }
     nameUnnumberedProjectFile(*record, files.newFile);
     if (files.json)
-        out << platform::jsonFromPlist(*record) << '\n';
+        out << platform::jsonFromPlist(record->toPlist()) << '\n';
     else
         printChangelist(*record, out);
     return cli::kExitSuccess;

@@ -8,6 +8,7 @@
 #include "history/VersionFolderListing.h"
 #include "history/VersionList.h"
 #include "history/VersionRecordSource.h"
+#include "foundation/Progress.h"
 #include "platform/Bundle.h"
 #include "platform/PlistJson.h"
 #include "support/FWLog.h"
@@ -31,7 +32,8 @@ constexpr cli::ToolText kTool{
     "\n"
     "The change lines are kept in the project's changelist cache, the one the Reelkeep window reads,\n"
     "in ~/Library/Application Support/Fernwick/Reelkeep/Caches/; only versions not in it yet are\n"
-    "compared, and the cache is written when something was added.\n"
+    "compared, and the cache is written when something was added. On a terminal a progress bar on\n"
+    "standard error shows the comparisons.\n"
     "\n"
     "Options:\n"
     "  --json       print the version records as a JSON array\n"
@@ -43,8 +45,12 @@ constexpr cli::ToolText kTool{
     "  0  the versions were printed (also when the folder holds none)\n"
     "  1  the folder or its cache could not be read; the reason is on standard error\n"
     "  2  the command line was wrong\n"
+    "  130  interrupted (Ctrl-C) while comparing; a second interrupt stops at once\n"
     "\n"
     "Each run writes its log to ~/Library/Logs/Fernwick/reelkeep-history.1.log (five logs rotate).\n"};
+
+// As a shell reports a program ended by an interrupt.
+constexpr int kExitInterrupted = 130;
 
 constexpr cli::Option kOptions[] = {{"--json"}, {"--no-cache"}};
 
@@ -73,23 +79,24 @@ std::string bundleBesideTools()
 
 class History {
 public:
-    History(WindowBridge& window, ControllerState& state, VersionRecordSource& records, std::ostream& errors)
-        : m_window(window), m_state(state), m_records(records), m_errors(errors)
+    History(WindowBridge& window, ControllerState& state, VersionRecordSource& records, Progress& progress,
+            std::ostream& errors)
+        : m_window(window), m_state(state), m_records(records), m_progress(progress), m_errors(errors)
     {
     }
 
     // The version list newest first, through the cache or without it; none after saying why.
-    std::optional<platform::PlistArray> versions(const Options& options)
+    std::optional<std::vector<VersionRecord>> versions(const Options& options)
     {
         FWLog::createNewLog(std::string(kTool.name));
-        std::optional<platform::PlistArray> versions =
+        std::optional<std::vector<VersionRecord>> versions =
             options.useCache ? cachedVersions(options.folder) : uncachedVersions(options.folder);
         FWLog::finishWriting();
         return versions;
     }
 
 private:
-    std::optional<platform::PlistArray> cachedVersions(const std::string& folder)
+    std::optional<std::vector<VersionRecord>> cachedVersions(const std::string& folder)
     {
         // The refresh would only log why; the terminal user is told here.
         std::string error;
@@ -102,34 +109,44 @@ private:
         if (!programVersion)
             cli::failure(kTool, "no version in " + bundle + "; the cache is rebuilt and left unstamped", m_errors);
         ChangelistCache cache(m_window, m_state, m_records, programVersion);
-        std::optional<platform::PlistArray> versions = cache.populateChangeListForProject(folder);
-        if (!versions)
+        std::optional<std::vector<VersionRecord>> versions = cache.populateChangeListForProject(folder, m_progress);
+        if (!versions && !m_progress.progressCancelled())
             m_errors << "Unable to load cache. Reelkeep was unable to determine version information.\n";
         return versions;
     }
 
-    std::optional<platform::PlistArray> uncachedVersions(const std::string& folder)
+    std::optional<std::vector<VersionRecord>> uncachedVersions(const std::string& folder)
     {
         ChangelistCache cache(m_window, m_state, m_records, std::nullopt);
-        const std::optional<platform::PlistDictionary> records = cache.changelistForProject(folder);
+        const std::optional<platform::PlistDictionary> records = cache.changelistForProject(folder, m_progress);
         m_records.forgetLastDocumentMemo();
-        if (!records) {
+        if (!records && !m_progress.progressCancelled()) {
             m_errors << "Unable to get change data. Please report this bug to Fernwick.\n";
-            return std::nullopt;
         }
+        if (!records)
+            return std::nullopt;
         return versionListForFolder(versionFolderListing(folder, true), *records).versions;
     }
 
     WindowBridge& m_window;
     ControllerState& m_state;
     VersionRecordSource& m_records;
+    Progress& m_progress;
     std::ostream& m_errors;
 };
 
-void print(const platform::PlistArray& versions, const Options& options, std::ostream& out)
+void printJson(const std::vector<VersionRecord>& versions, std::ostream& out)
+{
+    platform::PlistArray records;
+    for (const VersionRecord& record : versions)
+        records.emplace_back(record.toPlist());
+    out << platform::jsonFromPlist(records) << '\n';
+}
+
+void print(const std::vector<VersionRecord>& versions, const Options& options, std::ostream& out)
 {
     if (options.json)
-        out << platform::jsonFromPlist(versions) << '\n';
+        printJson(versions, out);
     else if (versions.empty())
         out << "No versions in " << options.folder
             << " (versions are files named like Film.00001.fcp and Film.00001.xml)\n";
@@ -140,7 +157,7 @@ void print(const platform::PlistArray& versions, const Options& options, std::os
 } // namespace
 
 int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& window, ControllerState& state,
-                      VersionRecordSource& records, std::ostream& out, std::ostream& errors)
+                      VersionRecordSource& records, Progress& progress, std::ostream& out, std::ostream& errors)
 {
     const cli::ParsedArguments parsed = cli::parseArguments(arguments, kOptions);
     if (!parsed.arguments)
@@ -165,7 +182,12 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
     if (!fs::is_directory(options.folder, error))
         return cli::failure(kTool, given + ": is not a folder; give a project's version folder", errors);
 
-    const std::optional<platform::PlistArray> versions = History(window, state, records, errors).versions(options);
+    const std::optional<std::vector<VersionRecord>> versions =
+        History(window, state, records, progress, errors).versions(options);
+    if (!versions && progress.progressCancelled()) {
+        cli::failure(kTool, "interrupted; the cache was left as it was", errors);
+        return kExitInterrupted;
+    }
     if (!versions)
         return cli::kExitFailure;
     print(*versions, options, out);
