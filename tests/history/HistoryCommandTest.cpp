@@ -173,6 +173,12 @@ TEST_F(HistoryCommandTest, ArgumentsTable)
              " (versions are files named like Film.00001.fcp and Film.00001.xml)\n",
          ""},
         {"an empty folder as JSON", {"--json", "Empty.fcp"}, 0, "[]\n", ""},
+        {"the storage folder",
+         {"."},
+         1,
+         "",
+         "reelkeep-history: .: holds folders, not versions; give one project's version folder, such as " +
+             (m_home.path() / "Versions/Empty.fcp").string() + "\n"},
         {"a real folder", {"Fade.fcp"}, 0, "Version 00004   ", "", true},
         {"a real folder without cache", {"--no-cache", "Fade.fcp"}, 0, "Version 00004   ", "", true},
     };

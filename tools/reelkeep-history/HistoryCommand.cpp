@@ -9,6 +9,7 @@
 #include "history/VersionList.h"
 #include "history/VersionRecordSource.h"
 #include "foundation/Progress.h"
+#include "platform/AsciiCase.h"
 #include "platform/Bundle.h"
 #include "platform/PlistJson.h"
 #include "support/FWLog.h"
@@ -78,6 +79,27 @@ std::string bundleBesideTools()
     return (fs::path(platform::Bundle::executablePath()).parent_path().parent_path() / "Reelkeep.app").string();
 }
 
+// The storage folder itself is the likely mistake: it holds version folders and no versions. Its
+// first version folder, to name in the message; none for any other folder.
+std::optional<std::string> versionFolderInside(const std::string& folder)
+{
+    std::optional<std::string> subfolder;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("."))
+            continue;
+        if (!entry.is_directory(error)) {
+            const std::string extension = platform::asciiLowercased(entry.path().extension().string());
+            if (extension == ".fcp" || extension == ".xml")
+                return std::nullopt;
+        } else if (!subfolder || name < fs::path(*subfolder).filename().string()) {
+            subfolder = entry.path().string();
+        }
+    }
+    return subfolder;
+}
+
 class History {
 public:
     History(WindowBridge& window, ControllerState& state, VersionRecordSource& records, Progress& progress,
@@ -112,7 +134,9 @@ private:
         ChangelistCache cache(m_window, m_state, m_records, programVersion);
         std::optional<std::vector<VersionRecord>> versions = cache.populateChangeListForProject(folder, m_progress);
         if (!versions && !m_progress.progressCancelled())
-            m_errors << "Unable to load cache. Reelkeep was unable to determine version information.\n";
+            cli::failure(kTool,
+                         folder + ": Unable to load cache. Reelkeep was unable to determine version information.",
+                         m_errors);
         return versions;
     }
 
@@ -121,9 +145,8 @@ private:
         ChangelistCache cache(m_window, m_state, m_records, std::nullopt);
         const std::optional<platform::PlistDictionary> records = cache.changelistForProject(folder, m_progress);
         m_records.forgetLastDocumentMemo();
-        if (!records && !m_progress.progressCancelled()) {
-            m_errors << "Unable to get change data. Please report this bug to Fernwick.\n";
-        }
+        if (!records && !m_progress.progressCancelled())
+            cli::failure(kTool, folder + ": Unable to get change data. Please report this bug to Fernwick.", m_errors);
         if (!records)
             return std::nullopt;
         return versionListForFolder(versionFolderListing(folder, true), *records).versions;
@@ -182,6 +205,10 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
         return cli::failure(kTool, given + ": No such file or directory", errors);
     if (!fs::is_directory(options.folder, error))
         return cli::failure(kTool, given + ": is not a folder; give a project's version folder", errors);
+    if (const std::optional<std::string> inside = versionFolderInside(options.folder))
+        return cli::failure(
+            kTool, given + ": holds folders, not versions; give one project's version folder, such as " + *inside,
+            errors);
 
     const std::optional<std::vector<VersionRecord>> versions =
         History(window, state, records, progress, errors).versions(options);
