@@ -45,6 +45,17 @@ grep -q '<string>Film.00002.xml</string>\|<key>Film.00002.xml</key>' \
 "$prefix/bin/reelkeep-history" "$folder" 2>&1 >/dev/null | grep -q 'no version in' && fail "the installed bundle has no version"
 
 expect "launchctl list" "PID	Status	Label" "$("$prefix/bin/launchctl" list)"
+# The installed program reloads its agents through the installed launchctl, which starts the agent
+# runner beside it, not the build tree's.
+"$prefix/lib/reelkeep/Reelkeep.app/Contents/MacOS/Reelkeep" -reload || fail "Reelkeep -reload"
+runner_is_installed() {
+    for process in /proc/[0-9]*; do
+        [[ $(readlink "$process/exe" 2>/dev/null) == "$prefix/lib/reelkeep/bin/launchd-agent" ]] && return 0
+    done
+    return 1
+}
+for _ in $(seq 50); do runner_is_installed && break; sleep 0.1; done
+runner_is_installed || fail "the installed program did not reach the installed agent runner"
 cp "$samples/enabled.xml" "$work/Project.xml"
 "$prefix/bin/fcp-standin" open "$work/Project.xml" || fail "fcp-standin open"
 expect "fcp-standin list" "$work/Project.xml" "$("$prefix/bin/fcp-standin" list)"
