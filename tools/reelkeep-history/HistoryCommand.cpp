@@ -1,16 +1,10 @@
 #include "HistoryCommand.h"
 
 #include "CommandLine.h"
+#include "HistoryVersions.h"
 #include "VersionListText.h"
-#include "history/ChangelistCache.h"
-#include "history/ChangelistCacheFile.h"
-#include "history/ProgramVersion.h"
-#include "history/VersionFolderListing.h"
-#include "history/VersionList.h"
-#include "history/VersionRecordSource.h"
 #include "foundation/Progress.h"
 #include "platform/AsciiCase.h"
-#include "platform/Bundle.h"
 #include "platform/PlistJson.h"
 #include "support/FWLog.h"
 
@@ -73,12 +67,6 @@ std::string fullFolderPath(const std::string& folder)
     return path;
 }
 
-// build/bin/../Reelkeep.app: the bundle the tools are built beside.
-std::string bundleBesideTools()
-{
-    return (fs::path(platform::Bundle::executablePath()).parent_path().parent_path() / "Reelkeep.app").string();
-}
-
 // The storage folder itself is the likely mistake: it holds version folders and no versions. Its
 // first version folder, to name in the message; none for any other folder.
 std::optional<std::string> versionFolderInside(const std::string& folder)
@@ -99,65 +87,6 @@ std::optional<std::string> versionFolderInside(const std::string& folder)
     }
     return subfolder;
 }
-
-class History {
-public:
-    History(WindowBridge& window, ControllerState& state, VersionRecordSource& records, Progress& progress,
-            std::ostream& errors)
-        : m_window(window), m_state(state), m_records(records), m_progress(progress), m_errors(errors)
-    {
-    }
-
-    // The version list newest first, through the cache or without it; none after saying why.
-    std::optional<std::vector<VersionRecord>> versions(const Options& options)
-    {
-        FWLog::createNewLog(std::string(kTool.name));
-        std::optional<std::vector<VersionRecord>> versions =
-            options.useCache ? cachedVersions(options.folder) : uncachedVersions(options.folder);
-        FWLog::finishWriting();
-        return versions;
-    }
-
-private:
-    std::optional<std::vector<VersionRecord>> cachedVersions(const std::string& folder)
-    {
-        // The refresh would only log why; the terminal user is told here.
-        std::string error;
-        if (!ChangelistCacheFile::createCachesFolder(error)) {
-            cli::failure(kTool, "Unable to create cache folder: " + error, m_errors);
-            return std::nullopt;
-        }
-        const std::string bundle = bundleBesideTools();
-        const std::optional<std::string> programVersion = programVersionOfBundle(bundle);
-        if (!programVersion)
-            cli::failure(kTool, "no version in " + bundle + "; the cache is rebuilt and left unstamped", m_errors);
-        ChangelistCache cache(m_window, m_state, m_records, programVersion);
-        std::optional<std::vector<VersionRecord>> versions = cache.populateChangeListForProject(folder, m_progress);
-        if (!versions && !m_progress.progressCancelled())
-            cli::failure(kTool,
-                         folder + ": Unable to load cache. Reelkeep was unable to determine version information.",
-                         m_errors);
-        return versions;
-    }
-
-    std::optional<std::vector<VersionRecord>> uncachedVersions(const std::string& folder)
-    {
-        ChangelistCache cache(m_window, m_state, m_records, std::nullopt);
-        const std::optional<platform::PlistDictionary> records = cache.changelistForProject(folder, m_progress);
-        m_records.forgetLastDocumentMemo();
-        if (!records && !m_progress.progressCancelled())
-            cli::failure(kTool, folder + ": Unable to get change data. Please report this bug to Fernwick.", m_errors);
-        if (!records)
-            return std::nullopt;
-        return versionListForFolder(versionFolderListing(folder, true), *records).versions;
-    }
-
-    WindowBridge& m_window;
-    ControllerState& m_state;
-    VersionRecordSource& m_records;
-    Progress& m_progress;
-    std::ostream& m_errors;
-};
 
 void printJson(const std::vector<VersionRecord>& versions, std::ostream& out)
 {
@@ -210,8 +139,10 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
             kTool, given + ": holds folders, not versions; give one project's version folder, such as " + *inside,
             errors);
 
+    FWLog::createNewLog(std::string(kTool.name));
     const std::optional<std::vector<VersionRecord>> versions =
-        History(window, state, records, progress, errors).versions(options);
+        HistoryVersions(window, state, records, progress, errors).versions(options.folder, options.useCache);
+    FWLog::finishWriting();
     if (!versions && progress.progressCancelled()) {
         cli::failure(kTool, "interrupted; the cache was left as it was", errors);
         return kExitInterrupted;
