@@ -48,6 +48,7 @@ TEST_F(StandInCommandTest, ArgumentsTable)
          "",
          "fcp-standin: the stand-in is not running; start it with 'fcp-standin serve'.\n"},
         {"open a missing file", {"open", "Gone.xml"}, 1, "", "fcp-standin: Gone.xml: file not found (error -43).\n"},
+        {"open a folder", {"open", "."}, 1, "", "fcp-standin: .: is a folder, not a project file.\n"},
         {"open a real project", {"open", "Film.xml"}, 0, "", ""},
         {"list it", {"list"}, 0, project + "\n", ""},
         {"save a missing file", {"save", "Gone.xml"}, 1, "", "fcp-standin: Gone.xml: file not found (error -43).\n"},
@@ -61,6 +62,16 @@ TEST_F(StandInCommandTest, ArgumentsTable)
         EXPECT_EQ(result.output, row.output);
         EXPECT_EQ(result.errors, row.errors);
     }
+}
+
+TEST_F(StandInCommandTest, AFileThatIsNotAProjectIsNamedWithTheReason)
+{
+    const std::string notes = m_home.file("notes.txt").string();
+    std::ofstream(notes) << "not a project";
+    const ToolResult result = standIn({"open", notes});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors.rfind("fcp-standin: " + notes + ": ", 0), 0u) << result.errors;
+    EXPECT_EQ(standIn({"list"}).output, "") << "nothing was opened";
 }
 
 TEST_F(StandInCommandTest, HelpIsOnStandardOutputAndKeepsTheTestHookOut)

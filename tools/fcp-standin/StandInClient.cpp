@@ -12,6 +12,7 @@
 #include <sdbus-c++/sdbus-c++.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -132,13 +133,19 @@ bool StandInClient::handOff(const std::vector<std::string>& files)
 
 int StandInClient::open(const std::vector<std::string>& files)
 {
-    // A stand-in started for them would only log what it cannot open.
     for (const std::string& file : files) {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(file, ignored)) {
+            complain(file + ": is a folder, not a project file.");
+            return 1;
+        }
         if (!referenceTo(file))
             return 1;
     }
-    if (!platform::SessionBusNames().hasOwner(kBundleIdentifier))
-        return startServing(files) ? 0 : 1;
+    // A stand-in started with the files would only log what it cannot open; handed over, they come
+    // back in the reply.
+    if (!platform::SessionBusNames().hasOwner(kBundleIdentifier) && !startServing({}))
+        return 1;
     return handOff(files) ? 0 : 1;
 }
 
