@@ -65,8 +65,8 @@ TEST(LaunchctlCommandTest, ArgumentsTable)
         EXPECT_EQ(result.errors, row.errors);
     }
 
-    // Files the runner refuses: the reason names the file.
-    for (const std::string& file : {missing, notAJob}) {
+    // Files the runner refuses, a folder among them: the reason names the file.
+    for (const std::string& file : {missing, notAJob, home.file("Library/LaunchAgents").string()}) {
         const ToolResult result = launchctl({"load", file});
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.output, "");
