@@ -39,12 +39,12 @@ _fcp_standin()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
     if ((COMP_CWORD == 1)); then
-        COMPREPLY=($(compgen -W 'install serve open close save list quit --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'install serve open close save edit list quit --help --version' -- "$cur"))
         return
     fi
     case ${COMP_WORDS[1]} in
     install) ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W '--version' -- "$cur")) ;;
-    serve | open | close | save) _reelkeep_files xml ;;
+    serve | open | close | save | edit) _reelkeep_files xml ;;
     esac
 }
 

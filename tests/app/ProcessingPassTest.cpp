@@ -73,8 +73,9 @@ void setModificationDate(const fs::path& path, std::chrono::system_clock::time_p
 {
     const auto since = when.time_since_epoch();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
-    const timespec times[2] = {{0, UTIME_OMIT},
-                               {seconds.count(), std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count()}};
+    const timespec times[2] = {
+        {0, UTIME_OMIT},
+        {seconds.count(), std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count()}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
@@ -108,8 +109,8 @@ protected:
     void setWatchList(PlistArray list)
     {
         fs::create_directories(m_settingsPath.parent_path());
-        ASSERT_TRUE(platform::PropertyList::writeFile(m_settingsPath.string(),
-                                                      PlistDictionary{{"filelist", std::move(list)}}));
+        ASSERT_TRUE(
+            platform::PropertyList::writeFile(m_settingsPath.string(), PlistDictionary{{"filelist", std::move(list)}}));
     }
     void store(const std::string& name, const std::string& contents, std::chrono::system_clock::time_point when)
     {

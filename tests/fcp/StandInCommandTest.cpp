@@ -10,6 +10,7 @@ using namespace standin_test;
 const std::string kUsage = "usage: fcp-standin install [--version V]\n"
                            "       fcp-standin serve [FILE...]\n"
                            "       fcp-standin open|close|save FILE...\n"
+                           "       fcp-standin edit FILE NEW-CONTENT-FILE\n"
                            "       fcp-standin list\n"
                            "       fcp-standin quit\n";
 const std::string kTryHelp = "Try 'fcp-standin --help' for more information.\n";
@@ -36,6 +37,11 @@ TEST_F(StandInCommandTest, ArgumentsTable)
         {"unknown command", {"export"}, 2, "", "fcp-standin: unknown command 'export'\n" + kUsage + kTryHelp},
         {"unknown option", {"--verbose"}, 2, "", "fcp-standin: unknown command '--verbose'\n" + kUsage + kTryHelp},
         {"open without a file", {"open"}, 2, "", "fcp-standin: open needs at least one FILE\n" + kUsage + kTryHelp},
+        {"edit without its content file",
+         {"edit", "Film.xml"},
+         2,
+         "",
+         "fcp-standin: edit takes FILE and NEW-CONTENT-FILE\n" + kUsage + kTryHelp},
         {"list with a file", {"list", "Film.xml"}, 2, "", "fcp-standin: list takes no arguments\n" + kUsage + kTryHelp},
         {"install with a stray word",
          {"install", "7.0"},

@@ -27,6 +27,7 @@ constexpr cli::ToolText kTool{
     "usage: fcp-standin install [--version V]\n"
     "       fcp-standin serve [FILE...]\n"
     "       fcp-standin open|close|save FILE...\n"
+    "       fcp-standin edit FILE NEW-CONTENT-FILE\n"
     "       fcp-standin list\n"
     "       fcp-standin quit\n",
     "\n"
@@ -40,6 +41,9 @@ constexpr cli::ToolText kTool{
     "  open FILE...            open projects, starting the stand-in when none runs\n"
     "  close FILE...           close projects, keeping their changes\n"
     "  save FILE...            save projects\n"
+    "  edit FILE NEW-CONTENT-FILE\n"
+    "                          put the content of NEW-CONTENT-FILE into the open project FILE as\n"
+    "                          the editor's own unsaved edits\n"
     "  list                    print the full path of every open project\n"
     "  quit                    stop the running stand-in\n"
     "  --help                  show this help and exit\n"
@@ -143,6 +147,12 @@ int main(int argc, char** argv)
     // A test hook that shapes the running stand-in's next reply; not for users, so not in the usage.
     if (command == "next-reply")
         return needsBus(nextReply, arguments);
+    if (command == "edit") {
+        if (arguments.size() != 2)
+            return usage("edit takes FILE and NEW-CONTENT-FILE");
+        return needsBus([](const std::vector<std::string>& files) { return StandInClient::edit(files[0], files[1]); },
+                        arguments);
+    }
     if (command == "open" || command == "close" || command == "save") {
         if (arguments.empty())
             return usage(command + " needs at least one FILE");

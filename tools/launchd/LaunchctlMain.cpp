@@ -5,6 +5,9 @@
 #include "AgentClient.h"
 #include "CommandLine.h"
 #include "LaunchdBus.h"
+#include "SessionStart.h"
+
+#include "platform/Bundle.h"
 
 #include <filesystem>
 #include <functional>
@@ -58,6 +61,16 @@ std::optional<std::string> commandLineProblem(const std::string& command, std::s
 }
 
 void complain(const std::string& message) { std::cerr << "launchctl: " << message << '\n'; }
+
+// The first load makes the runner start with every later session, so loaded jobs survive a login.
+void installSessionStart()
+{
+    std::string error;
+    const std::string runner =
+        (std::filesystem::path(platform::Bundle::executablePath()).parent_path() / launchd::kRunnerFileName).string();
+    if (launchd::SessionStart::install(runner, error).empty())
+        complain("the runner will not start with the next session: " + error);
+}
 
 std::string absolutePath(const std::string& path)
 {
@@ -176,6 +189,7 @@ int main(int argc, char** argv)
 
     bool ok = true;
     if (command == "load") {
+        installSessionStart();
         for (const std::string& path : arguments)
             ok = request(client, true, {}, [&] { client.load(absolutePath(path)); }) && ok;
     } else if (command == "unload") {
