@@ -1,5 +1,5 @@
 # bash completion for Reelkeep's command-line tools: reelkeep-diff, reelkeep-history,
-# fcp-standin and launchctl. Installed once under each command's name, as bash-completion looks
+# reelkeep-watch, fcp-standin and launchctl. Installed once under each command's name, as bash-completion looks
 # a completion up by the command it completes.
 
 # Names of files (with an extension pattern) or of folders (-d), through bash-completion's _filedir
@@ -48,6 +48,16 @@ _fcp_standin()
     esac
 }
 
+_reelkeep_watch()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    if ((COMP_CWORD == 1)); then
+        COMPREPLY=($(compgen -W 'add list --help --version' -- "$cur"))
+    elif [[ ${COMP_WORDS[1]} == add ]]; then
+        _reelkeep_files fcp
+    fi
+}
+
 _reelkeep_launchctl()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
@@ -67,4 +77,5 @@ _reelkeep_launchctl()
 complete -F _reelkeep_diff reelkeep-diff
 complete -F _reelkeep_history reelkeep-history
 complete -F _fcp_standin fcp-standin
+complete -F _reelkeep_watch reelkeep-watch
 complete -F _reelkeep_launchctl launchctl

@@ -26,7 +26,7 @@ before=$(listing)
 [[ -f $work/install_manifest.txt ]] && cp "$work/install_manifest.txt" "$build/install_manifest.txt" ||
     rm -f "$build/install_manifest.txt"
 
-for tool in reelkeep-diff reelkeep-history fcp-standin launchctl; do
+for tool in reelkeep-diff reelkeep-history reelkeep-watch fcp-standin launchctl; do
     expect "$tool --version" "$tool (Reelkeep) " "$("$prefix/bin/$tool" --version | sed 's/[0-9.]*$//')"
     [[ -s $prefix/share/man/man1/$tool.1 ]] || fail "no manual page for $tool"
     [[ -s $prefix/share/bash-completion/completions/$tool ]] || fail "no completion for $tool"
