@@ -2,36 +2,28 @@
 
 #include "app/AppController.h"
 #include "backup/VersionFolder.h"
-#include "foundation/ProjectFileSearch.h"
 #include "foundation/TildePath.h"
 #include "platform/Format.h"
 #include "platform/Workspace.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
 #include "ui/FWAlert.h"
-#include "ui/FWImagePopupCell.h"
 #include "ui/FWTableView.h"
+#include "ui/FilesPane.h"
 #include "ui/PerformancePane.h"
 #include "ui/ProgressSheet.h"
-#include "ui/ProjectDrop.h"
 #include "ui/ProjectListModel.h"
-#include "ui/ProjectVersionSummary.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/SequenceDialog.h"
-#include "ui/SnapshotButtonCell.h"
 #include "ui/VersionsPane.h"
 #include "ui/Workers.h"
 #include "watch/FWProject.h"
 
 #include <QActionGroup>
-#include <QWidgetAction>
-#include <QFileInfo>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFileSystemWatcher>
-#include <QHBoxLayout>
-#include <QHeaderView>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,8 +34,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#include <set>
+#include <QWidgetAction>
 
 namespace reelkeep::ui {
 
@@ -62,7 +53,11 @@ MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow
     m_versionsPane = new VersionsPane(this);
     connect(m_versionsPane, &VersionsPane::projectChosen, this, &MainWindow::switchProject);
     m_panes = new QStackedWidget(this);
-    m_filesPane = buildFilesPane();
+    m_filesPane = new FilesPane(
+        m_controller, [this] { return storageRoot(); }, this);
+    connect(m_filesPane, &FilesPane::sequenceDialogRequested, this, &MainWindow::showSequenceDialog);
+    connect(m_filesPane, &FilesPane::importRequested, this, &MainWindow::importFile);
+    connect(m_filesPane, &FilesPane::versionFoldersChanged, this, &MainWindow::windowDidBecomeMain);
     m_panes->addWidget(m_filesPane);
     m_panes->addWidget(m_versionsPane);
     setCentralWidget(m_panes);
@@ -82,100 +77,11 @@ MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow
     m_controller.watching().watchList().setSequenceDialogOpener(
         [this](const std::shared_ptr<FWProject>& project) { showSequenceDialog(project); });
 
-    m_versionWatcher = new QFileSystemWatcher(this);
-    connect(m_versionWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
-        reloadProjectList();
-        windowDidBecomeMain();
-    });
-
     buildToolbar();
     buildMenus();
 }
 
 MainWindow::~MainWindow() { m_controller.watching().watchList().setSequenceDialogOpener(nullptr); }
-
-QWidget* MainWindow::buildFilesPane()
-{
-    auto* pane = new QWidget(this);
-    m_projectList = new ProjectListModel(
-        m_controller.watching().watchList(),
-        [this](const FWProject& project) {
-            return projectVersionSummary(versionFolderForProject(storageRoot(), project.projectPath()));
-        },
-        [this](const std::vector<std::string>& paths) {
-            return acceptDrop(paths, m_controller.watching().watchList(), m_controller.watching().jobs());
-        },
-        this);
-    connect(m_projectList, &ProjectListModel::snapshotRequested, this, &MainWindow::takeSnapshotForProject);
-
-    m_fileTableView = new FWTableView(pane);
-    m_fileTableView->setModel(m_projectList);
-    // After the view's own reset handling, which closes every editor.
-    connect(m_projectList, &QAbstractItemModel::modelReset, this, [this] {
-        for (int row = 0; row < m_projectList->rowCount(); ++row)
-            m_fileTableView->openPersistentEditor(m_projectList->index(row, ProjectListModel::FilenameColumn));
-        watchVersionFolders();
-    });
-    m_filenameCell = new FWImagePopupCell([this](int row) { return m_projectList->projectAt(row); }, m_fileTableView);
-    connect(m_filenameCell, &FWImagePopupCell::sequenceItemPicked, this, &MainWindow::changeSequence);
-    m_fileTableView->setItemDelegateForColumn(ProjectListModel::FilenameColumn, m_filenameCell);
-    m_fileTableView->setItemDelegateForColumn(ProjectListModel::SnapshotColumn,
-                                              new SnapshotButtonCell(m_fileTableView));
-    m_fileTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_fileTableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_fileTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_fileTableView->setShowGrid(false);
-    m_fileTableView->setAlternatingRowColors(true);
-    m_fileTableView->setIconSize(QSize(32, 32));
-    m_fileTableView->horizontalHeader()->setVisible(false);
-    m_fileTableView->verticalHeader()->setVisible(false);
-    m_fileTableView->verticalHeader()->setDefaultSectionSize(50);
-    m_fileTableView->horizontalHeader()->setSectionResizeMode(ProjectListModel::IconColumn, QHeaderView::Fixed);
-    m_fileTableView->horizontalHeader()->resizeSection(ProjectListModel::IconColumn, 48);
-    m_fileTableView->horizontalHeader()->setSectionResizeMode(ProjectListModel::FilenameColumn, QHeaderView::Stretch);
-    m_fileTableView->horizontalHeader()->setSectionResizeMode(ProjectListModel::SnapshotColumn, QHeaderView::Fixed);
-    m_fileTableView->horizontalHeader()->resizeSection(ProjectListModel::SnapshotColumn, 116);
-    m_fileTableView->setAcceptDrops(true);
-    m_fileTableView->setDragDropMode(QAbstractItemView::DropOnly);
-    m_fileTableView->setDropIndicatorShown(true);
-    m_fileTableView->setMouseTracking(true);
-    connect(m_fileTableView, &QAbstractItemView::doubleClicked, this, &MainWindow::launchSelectedFCPProject);
-
-    m_projectMenu = new QMenu(this);
-    m_projectMenu->addAction(QStringLiteral("Open in Final Cut Pro"), this, &MainWindow::launchSelectedFCPProject);
-    m_projectMenu->addAction(QStringLiteral("Show in File Manager"), this, &MainWindow::revealMasterProjectInFinder);
-    m_projectMenu->addAction(QStringLiteral("Take Snapshot"), this, [this] {
-        if (auto project = selectedProject())
-            takeSnapshotForProject(project);
-    });
-    m_projectMenu->addAction(QStringLiteral("Choose Sequence..."), this, [this] {
-        if (auto project = selectedProject())
-            showSequenceDialog(project);
-    });
-    m_projectMenu->addSeparator();
-    QAction* remove =
-        m_projectMenu->addAction(QStringLiteral("Remove from List"), this, &MainWindow::removeSelectedProjects);
-    remove->setShortcut(QKeySequence::Delete);
-    remove->setShortcutContext(Qt::WidgetShortcut);
-    m_fileTableView->addAction(remove);
-    m_fileTableView->setContextMenu(m_projectMenu);
-
-    auto* hint =
-        new QLabel(QStringLiteral("Drop Final Cut Pro projects or folders of projects here to watch them."), pane);
-    hint->setForegroundRole(QPalette::PlaceholderText);
-    auto* add = new QPushButton(QStringLiteral("Add Project..."), pane);
-    connect(add, &QPushButton::clicked, this, &MainWindow::importFile);
-    auto* removeButton = new QPushButton(QStringLiteral("Remove"), pane);
-    connect(removeButton, &QPushButton::clicked, this, &MainWindow::removeSelectedProjects);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(hint, 1);
-    buttons->addWidget(add);
-    buttons->addWidget(removeButton);
-    auto* layout = new QVBoxLayout(pane);
-    layout->addWidget(m_fileTableView, 1);
-    layout->addLayout(buttons);
-    return pane;
-}
 
 void MainWindow::buildToolbar()
 {
@@ -437,38 +343,6 @@ void MainWindow::browsePanelDidEnd(int returnCode, const QStringList& files)
     });
 }
 
-std::shared_ptr<FWProject> MainWindow::selectedProject() const
-{
-    const QModelIndexList rows = m_fileTableView->selectionModel()->selectedRows();
-    return rows.isEmpty() ? nullptr : m_projectList->projectAt(rows.first().row());
-}
-
-void MainWindow::revealMasterProjectInFinder()
-{
-    if (auto project = selectedProject())
-        platform::Workspace::selectFile(expandTildeInPath(project->projectPath()));
-}
-
-void MainWindow::launchSelectedFCPProject()
-{
-    std::vector<std::string> paths;
-    for (const QModelIndex& row : m_fileTableView->selectionModel()->selectedRows())
-        if (auto project = m_projectList->projectAt(row.row()))
-            paths.push_back(expandTildeInPath(project->projectPath()));
-    if (paths.empty())
-        return;
-    Workers::start([paths] { platform::Workspace::openFiles(paths, kFinalCutPro); });
-}
-
-void MainWindow::removeSelectedProjects()
-{
-    std::set<std::size_t> rows;
-    for (const QModelIndex& row : m_fileTableView->selectionModel()->selectedRows())
-        rows.insert(static_cast<std::size_t>(row.row()));
-    m_controller.watching().commands().removeFile(rows);
-    reloadProjectList();
-}
-
 void MainWindow::windowWillClose(const QWidget* window)
 {
     if (window && window == m_preferencesWindow)
@@ -479,7 +353,7 @@ void MainWindow::showSequenceDialog(const std::shared_ptr<FWProject>& project)
 {
     if (!project)
         return;
-    const int row = m_projectList->rowOfProject(*project);
+    const int row = m_filesPane->projectList()->rowOfProject(*project);
     if (!QFileInfo::exists(QString::fromStdString(expandTildeInPath(project->projectPath())))) {
         FWAlert::alertSheetWithMessageText(
             "Cannot find project",
@@ -491,57 +365,15 @@ void MainWindow::showSequenceDialog(const std::shared_ptr<FWProject>& project)
         FWAlert::alertSheetWithMessageText("Unable to select sequence", "Please report this error to Fernwick.", this);
         return;
     }
-    m_fileTableView->selectRow(row);
+    m_filesPane->fileTableView()->selectRow(row);
     m_sequenceDialog->openForProject(project);
 }
 
-void MainWindow::changeSequence(const std::shared_ptr<FWProject>& project, int itemIndex)
-{
-    const SequenceMenu menu = project->sequencePopup();
-    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= menu.items().size())
-        return;
-    if (menu.items()[static_cast<std::size_t>(itemIndex)].kind == SequenceMenuItem::Kind::ChooseSequence) {
-        showSequenceDialog(project);
-        return;
-    }
-    project->selectMenuItemAtIndex(static_cast<std::size_t>(itemIndex));
-    m_controller.watching().watchList().saveWatchList();
-    reloadProjectList();
-}
+void MainWindow::reloadProjectList() { m_filesPane->reloadProjectList(); }
 
-void MainWindow::takeSnapshotForProject(const std::shared_ptr<FWProject>& project)
-{
-    Snapshots& snapshots = m_controller.backup().snapshots();
-    Workers::start([&snapshots, project] { snapshots.takeSnapshotForProject(*project); });
-}
+FWTableView* MainWindow::fileTableView() const { return m_filesPane->fileTableView(); }
 
-void MainWindow::reloadProjectList()
-{
-    const QModelIndexList selected = m_fileTableView->selectionModel()->selectedRows();
-    const int row = selected.isEmpty() ? -1 : selected.first().row();
-    m_projectList->reload();
-    if (row >= 0 && row < m_projectList->rowCount())
-        m_fileTableView->selectRow(row);
-}
-
-void MainWindow::watchVersionFolders()
-{
-    if (!m_versionWatcher->directories().isEmpty())
-        m_versionWatcher->removePaths(m_versionWatcher->directories());
-    const std::string root = storageRoot();
-    // Before the first version the storage folder may not exist: its nearest existing parent tells
-    // when it appears.
-    QString existing = QString::fromStdString(root);
-    while (!QFileInfo(existing).isDir() && QFileInfo(existing).dir().path() != existing)
-        existing = QFileInfo(existing).dir().path();
-    QStringList folders{existing};
-    for (int row = 0; row < m_projectList->rowCount(); ++row)
-        folders.append(
-            QString::fromStdString(versionFolderForProject(root, m_projectList->projectAt(row)->projectPath())));
-    for (const QString& folder : folders)
-        if (QFileInfo(folder).isDir())
-            m_versionWatcher->addPath(folder);
-}
+ProjectListModel* MainWindow::projectList() const { return m_filesPane->projectList(); }
 
 void MainWindow::setSpinnerRunning(bool running)
 {

@@ -10,10 +10,8 @@
 #include <vector>
 
 class QAction;
-class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QProgressBar;
 class QStackedWidget;
 class QToolBar;
@@ -25,7 +23,7 @@ class FWProject;
 
 namespace reelkeep::ui {
 
-class FWImagePopupCell;
+class FilesPane;
 class FWTableView;
 class PerformancePane;
 class ProgressSheet;
@@ -64,16 +62,11 @@ public:
     void importFile();
     // With the OK code (1), adds the chosen project files and rewrites the jobs.
     void browsePanelDidEnd(int returnCode, const QStringList& files);
-    void revealMasterProjectInFinder();
-    void launchSelectedFCPProject();
-    void removeSelectedProjects();
     // Closing the Preferences window reloads the chosen project under the changed settings.
     void windowWillClose(const QWidget* window);
     void setPreferencesWindow(QWidget* window) { m_preferencesWindow = window; }
 
     void showSequenceDialog(const std::shared_ptr<FWProject>& project);
-    void changeSequence(const std::shared_ptr<FWProject>& project, int itemIndex);
-    void takeSnapshotForProject(const std::shared_ptr<FWProject>& project);
 
     // What the core asks through the window bridge.
     void reloadProjectList();
@@ -88,8 +81,9 @@ public:
     QAction* toolbarGenerateXMLItem() const { return m_toolbarGenerateXMLItem; }
     QAction* toolbarSearch() const { return m_toolbarSearch; }
     QAction* menuPrint() const { return m_menuPrint; }
-    FWTableView* fileTableView() const { return m_fileTableView; }
-    ProjectListModel* projectList() const { return m_projectList; }
+    FilesPane* filesPane() const { return m_filesPane; }
+    FWTableView* fileTableView() const;
+    ProjectListModel* projectList() const;
     VersionsPane* versionsPane() const { return m_versionsPane; }
     ProgressSheet* progressSheet() const { return m_progressSheet; }
     SequenceDialog* sequenceDialog() const { return m_sequenceDialog; }
@@ -102,11 +96,8 @@ protected:
 private:
     void buildToolbar();
     void buildMenus();
-    QWidget* buildFilesPane();
     void showFirstRunSheet();
     void startLaunchdWriters();
-    void watchVersionFolders();
-    std::shared_ptr<FWProject> selectedProject() const;
     std::string storageRoot() const;
     // Visible entries of the chosen project's version folder.
     int versionFolderItemCount() const;
@@ -127,13 +118,9 @@ private:
     QAction* m_toolbarSearch = nullptr;
     QLineEdit* m_toolbarSearchField = nullptr;
     QAction* m_menuPrint = nullptr;
-    QMenu* m_projectMenu = nullptr;
 
     QStackedWidget* m_panes = nullptr;
-    QWidget* m_filesPane = nullptr;
-    FWTableView* m_fileTableView = nullptr;
-    ProjectListModel* m_projectList = nullptr;
-    FWImagePopupCell* m_filenameCell = nullptr;
+    FilesPane* m_filesPane = nullptr;
     VersionsPane* m_versionsPane = nullptr;
     ProgressSheet* m_progressSheet = nullptr;
     SequenceDialog* m_sequenceDialog = nullptr;
@@ -141,7 +128,6 @@ private:
     PerformancePane* m_performancePane = nullptr;
     QProgressBar* m_activity = nullptr;
     QLabel* m_activityText = nullptr;
-    QFileSystemWatcher* m_versionWatcher = nullptr;
 };
 
 } // namespace reelkeep::ui

@@ -2,6 +2,7 @@
 
 #include "platform/PropertyList.h"
 #include "ui/FWAlert.h"
+#include "ui/FilesPane.h"
 #include "ui/MainWindow.h"
 #include "ui/ProjectListModel.h"
 #include "ui/SequenceDialog.h"
@@ -108,7 +109,7 @@ private slots:
         QCOMPARE(entry.at("sequences").asArray()->size(), std::size_t(2));
 
         // Back to the whole project from the row's pop-up.
-        m_window->changeSequence(project, 0);
+        m_window->filesPane()->changeSequence(project, 0);
         QVERIFY(!project->selectedUUID());
         QCOMPARE(platform::stringForKey(storedEntry(), "selectedUUID", "?"), std::string());
     }
