@@ -33,7 +33,6 @@ void SheetProgress::updateProgressStatus(const std::string& status)
 void SheetProgress::endProgress()
 {
     m_running = false;
-    cancel();
     if (m_sheet)
         m_sheet->endProgress(*this);
 }

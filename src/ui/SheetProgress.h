@@ -11,8 +11,9 @@ namespace reelkeep::ui {
 
 class ProgressSheet;
 
-// One operation's view of the progress sheet. Its cancel flag is its own: set by the sheet's Cancel
-// and by its own end, read by the worker without a lock. Its display calls arrive on the main
+// One operation's view of the progress sheet. Its cancel flag is its own: set only by the sheet's
+// Cancel and read by the worker without a lock. An operation may show its progress more than once
+// (start, end, start again), so ending is not a stop request. Its display calls arrive on the main
 // thread; once the sheet is gone they do nothing.
 class SheetProgress final : public Progress, public std::enable_shared_from_this<SheetProgress> {
 public:

@@ -43,8 +43,13 @@ private slots:
 
         operation->endProgress();
         QVERIFY(!m_sheet->isVisible());
-        QVERIFY(operation->progressCancelled());
-        QVERIFY(m_sheet->progressCancelled());
+        QVERIFY(m_sheet->progressCancelled()); // nothing in progress
+        // A refresh ends one round of progress and may start another: ending does not stop it.
+        QVERIFY(!operation->progressCancelled());
+        operation->startProgress();
+        QVERIFY(m_sheet->isVisible());
+        QVERIFY(!m_sheet->progressCancelled());
+        operation->endProgress();
     }
 
     void cancelStopsTheOperationAndDisablesTheButtonUntilTheNextStart()
@@ -90,7 +95,7 @@ private slots:
                        {std::make_shared<const platform::XmlDocument>(std::move(*document)), nullptr, nullptr});
         auto operation = m_sheet->beginOperation();
         operation->endProgress();
-        QVERIFY(operation->progressCancelled());
+        QVERIFY(m_sheet->progressCancelled());
         QVERIFY(!m_memo.entryForPath("/tmp/a.xml"));
     }
 

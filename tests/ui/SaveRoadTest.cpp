@@ -57,7 +57,13 @@ private slots:
                                  20000);
         qInfo("save to row: %lld ms", static_cast<long long>(sinceSave.elapsed()));
         window.toolbarVersions();
-        QTRY_COMPARE_WITH_TIMEOUT(window.versionsPane()->versionArray().size(), std::size_t(1), 20000);
+        const bool listed = QTest::qWaitFor([&] { return window.versionsPane()->versionArray().size() == 1; }, 20000);
+        if (!listed) {
+            QFile log(uitest::home() + "/Library/Logs/Fernwick/Reelkeep.1.log");
+            log.open(QIODevice::ReadOnly);
+            qWarning("%s", log.readAll().constData());
+        }
+        QVERIFY(listed);
         QCOMPARE(window.versionsPane()->versionArray().front().version, std::string("00001"));
         QVERIFY(QTest::qWaitFor([] { return Workers::running() == 0; }, 20000));
         controller.bridge->attach(nullptr);
