@@ -121,6 +121,23 @@ TEST_F(ReelkeepDiffTest, aFileThatCannotBeReadOrParsedFailsWithTheLoggedMessage)
     EXPECT_EQ(malformedOlder.errors, "Unable to load prev XML document\n");
 }
 
+TEST_F(ReelkeepDiffTest, aFileOfAmplifiedEntitiesFailsAsAnyUnreadableDocument)
+{
+    // 80 KB that would stand for 2.6 GB of text once every reference were read.
+    std::string xml =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE xmeml [\n<!ENTITY a \"" + std::string(1000, 'a') + "\">\n<!ENTITY b \"";
+    for (int i = 0; i < 100; ++i)
+        xml += "&a;";
+    xml += "\">\n]>\n<xmeml version=\"4\"><sequence id=\"sequence-1\"><name>";
+    for (int i = 0; i < 26000; ++i)
+        xml += "&b;";
+    std::ofstream(m_folder / "Film.00003.xml") << xml << "</name></sequence></xmeml>\n";
+    const CommandResult result = runDiff({m_older.string(), (m_folder / "Film.00003.xml").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "Unable to load XML document\n");
+}
+
 TEST_F(ReelkeepDiffTest, wrongArgumentsShowTheUsage)
 {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
