@@ -267,6 +267,20 @@ TEST_F(LaunchAgentsFixture, DamagedJobFilesAreRefusedAndTheRunnerKeepsItsOtherJo
     EXPECT_EQ(starts(), 1u);
 }
 
+TEST_F(LaunchAgentsFixture, ListShowsOddLabelsAndPathsEscapedOneJobALine)
+{
+    const std::string program = recordingProgram();
+    load(writeJob("com.example.plain", {{"Program", program}, {"WatchPaths", strings({path("watched\xFF\n")})}}));
+    const std::string odd = path("Library/LaunchAgents/odd.plist");
+    ASSERT_TRUE(
+        platform::PropertyList::writeFile(odd, PlistDictionary{{"Label", "odd\nlabel\xFF"}, {"Program", program}}));
+    load(odd);
+    EXPECT_EQ(launchctl({"list"}).output, "PID\tStatus\tLabel\n-\t0\tcom.example.plain\n-\t0\todd\\nlabel\\xFF\n");
+    const Result job = launchctl({"list", "com.example.plain"});
+    EXPECT_EQ(job.status, 0) << job.error;
+    EXPECT_NE(job.output.find("\t\t\"" + path("watched") + "\\xFF\\n\";\n"), std::string::npos) << job.output;
+}
+
 TEST_F(LaunchAgentsFixture, RunnerStopsOnceIdle)
 {
     platform::ChildProcess runner((testpaths::toolsDir() / "launchd-agent").string(), {"--idle-seconds", "0.5"});
