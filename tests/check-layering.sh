@@ -22,6 +22,7 @@ declare -A allowed=(
     [tools/launchd]="platform"
     [tools/reelkeep-diff]="$core"
     [tools/reelkeep-history]="$core"
+    [tools/reelkeep-privileged-helper]="support foundation platform"
     [bench]="$core"
 )
 

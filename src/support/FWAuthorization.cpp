@@ -141,7 +141,12 @@ bool FWAuthorization::authStartWithUser(const std::optional<std::string>& user,
     return false;
 }
 
-void FWAuthorization::authEnd() { setAuthRef(std::nullopt); }
+void FWAuthorization::authEnd()
+{
+    // The helper holds the right; once it has gone, the next privileged call asks again.
+    privileges()->giveUpAdminRight();
+    setAuthRef(std::nullopt);
+}
 
 int FWAuthorization::authExecTask(const std::string& toolPath, const std::vector<std::string>& parameters, bool async)
 {
@@ -161,7 +166,18 @@ int FWAuthorization::authExecTask(const std::string& toolPath, const std::vector
         authStart();
     if (!isAuthorized())
         return kStatusNotAuthorized;
-    return privileges()->runPrivileged(toolPath, parameters, !async);
+    int status = privileges()->runPrivileged(toolPath, parameters, !async);
+    if (status == platform::AdminPrivileges::kNoRight) {
+        // A name and password prove who the user is but start no helper, and a helper may have
+        // ended: the right is asked for again, once.
+        setAuthRef(std::nullopt);
+        status = authStart() ? privileges()->runPrivileged(toolPath, parameters, !async) : status;
+        if (status == platform::AdminPrivileges::kNoRight) {
+            setAuthRef(std::nullopt);
+            return kStatusNotAuthorized;
+        }
+    }
+    return status;
 }
 
 bool FWAuthorization::authCopyFile(const std::optional<std::string>& oldPath, const std::optional<std::string>& newPath)

@@ -36,6 +36,7 @@ public:
         ++rightRequests;
         return grantRight;
     }
+    void giveUpAdminRight() override {}
     platform::CredentialCheck checkAdminCredentials(const std::string&, const std::string&) override
     {
         ++credentialChecks;
