@@ -1,7 +1,9 @@
 #include "platform/AdminPrivileges.h"
 
+#include "platform/PolkitTextAgent.h"
 #include "platform/PrivilegedChannel.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,55 @@ int answerWithPassword(int count, const pam_message** messages, pam_response** r
     return PAM_SUCCESS;
 }
 
+// Replies to polkit's text agent for one named administrator: the number of that identity when
+// it offers several, the password once when it asks for that user's, and an empty (failing)
+// reply to anything else, so that the password never goes to another identity.
+class CredentialReplies {
+public:
+    CredentialReplies(const std::string& user, const std::string& password)
+        : m_tag("(" + user + ")"), m_password(password)
+    {
+    }
+
+    std::string reply(const std::string& screen)
+    {
+        if (m_done)
+            return "";
+        if (screen.find("Choose identity to authenticate as") != std::string::npos) {
+            const std::optional<int> choice = identityNumber(screen);
+            m_chosen = choice.has_value();
+            m_done = !m_chosen;
+            return choice ? std::to_string(*choice) : "";
+        }
+        const size_t single = screen.find("Authenticating as:");
+        m_done = true;
+        if (single != std::string::npos ? screen.find(m_tag, single) == std::string::npos : !m_chosen)
+            return "";
+        return m_password;
+    }
+
+private:
+    // The menu's lines read " 2.  Full Name (user)".
+    std::optional<int> identityNumber(const std::string& screen) const
+    {
+        size_t line = 0;
+        while (line < screen.size()) {
+            const size_t end = std::min(screen.find('\n', line), screen.size());
+            const std::string text = screen.substr(line, end - line);
+            const size_t dot = text.find('.');
+            if (dot != std::string::npos && text.find(m_tag, dot) != std::string::npos)
+                return std::atoi(text.c_str());
+            line = end + 1;
+        }
+        return std::nullopt;
+    }
+
+    const std::string m_tag;
+    const std::string& m_password;
+    bool m_chosen = false;
+    bool m_done = false;
+};
+
 } // namespace
 
 PolkitAdminPrivileges::PolkitAdminPrivileges() : PolkitAdminPrivileges(kPkexec, kHelper) {}
@@ -67,8 +118,21 @@ PolkitAdminPrivileges::~PolkitAdminPrivileges() { endHelper(); }
 bool PolkitAdminPrivileges::requestAdminRight()
 {
     std::lock_guard guard(m_lock);
+    return m_helper || startHelper();
+}
+
+bool PolkitAdminPrivileges::requestAdminRightAs(const std::string& user, const std::string& password)
+{
+    std::lock_guard guard(m_lock);
     if (m_helper)
         return true;
+    CredentialReplies replies(user, password);
+    PolkitTextAgent agent([&](const std::string& screen) { return replies.reply(screen); });
+    return agent.isRegistered() && startHelper();
+}
+
+bool PolkitAdminPrivileges::startHelper()
+{
     // pkexec shows the dialog and, once the user proves to be an administrator, becomes the
     // helper; a dismissed or failed dialog ends it before the helper ever answers.
     auto helper = std::make_unique<ChildProcess>(m_pkexecPath, std::vector<std::string>{m_helperPath});

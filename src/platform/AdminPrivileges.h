@@ -27,6 +27,9 @@ public:
     // Asks the user, through the desktop's own dialog, to prove to be an administrator; the right
     // is then kept until it is given up. True at once while it is held.
     virtual bool requestAdminRight() = 0;
+    // The same right obtained with an administrator's name and password instead of the dialog;
+    // the password serves this one request and is kept nowhere.
+    virtual bool requestAdminRightAs(const std::string& user, const std::string& password) = 0;
     virtual void giveUpAdminRight() = 0;
     // Checks that the name and password belong to an administrator, without asking anyone. The
     // password is used for this one check and kept nowhere.
@@ -49,12 +52,15 @@ public:
     PolkitAdminPrivileges& operator=(const PolkitAdminPrivileges&) = delete;
 
     bool requestAdminRight() override;
+    // polkit's text agent, registered for this process for the one request, types the password.
+    bool requestAdminRightAs(const std::string& user, const std::string& password) override;
     void giveUpAdminRight() override;
     CredentialCheck checkAdminCredentials(const std::string& user, const std::string& password) override;
     // The helper answers once the tool has ended, whether or not wait is asked.
     int runPrivileged(const std::string& tool, const std::vector<std::string>& arguments, bool wait) override;
 
 private:
+    bool startHelper();
     void endHelper();
 
     const std::string m_pkexecPath;

@@ -127,8 +127,12 @@ bool FWAuthorization::authStartWithUser(const std::optional<std::string>& user,
     const platform::CredentialCheck check = privileges()->checkAdminCredentials(*user, *password);
     switch (check.outcome) {
     case platform::CredentialCheck::Outcome::Accepted:
-        setAuthRef(AuthorizationRef::NameAndPassword);
-        return true;
+        // The checked name and password also obtain the right itself, without the dialog.
+        if (privileges()->requestAdminRightAs(*user, *password)) {
+            setAuthRef(AuthorizationRef::NameAndPassword);
+            return true;
+        }
+        break;
     case platform::CredentialCheck::Outcome::ServiceUnavailable:
         setAuthRef(std::nullopt);
         platform::consoleLog(platform::stringWithFormat("Unable to create authRef - error %d", check.code));
@@ -168,8 +172,7 @@ int FWAuthorization::authExecTask(const std::string& toolPath, const std::vector
         return kStatusNotAuthorized;
     int status = privileges()->runPrivileged(toolPath, parameters, !async);
     if (status == platform::AdminPrivileges::kNoRight) {
-        // A name and password prove who the user is but start no helper, and a helper may have
-        // ended: the right is asked for again, once.
+        // The helper has ended (killed, or gone with the right): the right is asked for again, once.
         setAuthRef(std::nullopt);
         status = authStart() ? privileges()->runPrivileged(toolPath, parameters, !async) : status;
         if (status == platform::AdminPrivileges::kNoRight) {

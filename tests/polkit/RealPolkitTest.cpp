@@ -1,5 +1,5 @@
-#include "PolkitTextAgent.h"
 #include "TempHome.h"
+#include "platform/PolkitTextAgent.h"
 #include "support/FWAuthorization.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -45,21 +46,54 @@ int childrenNamed(const std::string& prefix)
     return count;
 }
 
+// polkit's text agent for this process, typing the answers the test gives in advance, one per
+// password prompt (none left: an empty password, which fails).
+class ScriptedAgent {
+public:
+    void answerNextPrompts(const std::vector<std::string>& answers)
+    {
+        std::lock_guard guard(m_lock);
+        m_answers.insert(m_answers.end(), answers.begin(), answers.end());
+    }
+    int prompts() const
+    {
+        std::lock_guard guard(m_lock);
+        return m_prompts;
+    }
+    bool isRegistered() const { return m_agent.isRegistered(); }
+
+private:
+    std::string answer()
+    {
+        std::lock_guard guard(m_lock);
+        ++m_prompts;
+        if (m_answers.empty())
+            return "";
+        std::string next = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return next;
+    }
+
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_answers;
+    int m_prompts = 0;
+    platform::PolkitTextAgent m_agent{[this](const std::string&) { return answer(); }};
+};
+
 bool ownedByTheSuperUser(const std::string& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && info.st_uid == 0;
 }
 
-// The program's privileged path as it runs for a user: pkexec, polkitd and an agent that answers
-// for the user, the helper running as the super-user. Runs under run-with-polkit.sh.
-class RealPolkitTest : public ::testing::Test {
+// The program's privileged path as it runs for a user: pkexec, polkitd, the helper running as
+// the super-user. Runs under run-with-polkit.sh.
+class PolkitFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_NE(::getuid(), 0u) << "run this as an ordinary user (run-with-polkit.sh)";
         ASSERT_FALSE(m_password.empty());
-        ASSERT_TRUE(m_agent.isRegistered());
         // Not writable by the user: only the administrator right gets anything done here.
         ASSERT_NE(::access(m_rootFolder.c_str(), W_OK), 0);
         authorization().authEnd();
@@ -72,7 +106,18 @@ protected:
     TempHome m_home;
     const std::string m_password = environment("REELKEEP_TEST_ADMIN_PASSWORD");
     const std::string m_rootFolder = environment("REELKEEP_TEST_ROOT_FOLDER");
-    PolkitTextAgent m_agent;
+};
+
+// The desktop's dialog, played by an agent that answers for the user.
+class RealPolkitTest : public PolkitFixture {
+protected:
+    void SetUp() override
+    {
+        PolkitFixture::SetUp();
+        ASSERT_TRUE(m_agent.isRegistered());
+    }
+
+    ScriptedAgent m_agent;
 };
 
 } // namespace
@@ -120,4 +165,21 @@ TEST_F(RealPolkitTest, AFailedPromptReturnsNoEveryTimeAndTheNextCallAsksAgain)
     EXPECT_TRUE(authorization().authRemoveFile(folder));
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_EQ(m_agent.prompts(), 3);
+}
+
+TEST_F(PolkitFixture, ANameAndPasswordObtainTheRightWithoutADialog)
+{
+    const std::string folder = inRootFolder("by-password");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(authorization().authStartWithUser(std::string("rkadmin"), std::string("not the password")));
+    EXPECT_FALSE(authorization().authStartWithUser(std::string("reelkeep-no-such-user"), m_password));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Authorization failed. Invalid username or password"),
+              std::string::npos);
+    EXPECT_FALSE(authorization().isAuthorized());
+
+    ASSERT_TRUE(authorization().authStartWithUser(std::string("rkadmin"), m_password));
+    EXPECT_TRUE(authorization().authCreateDir(folder));
+    EXPECT_TRUE(ownedByTheSuperUser(folder));
+    EXPECT_TRUE(authorization().authRemoveFile(folder));
+    EXPECT_FALSE(fs::exists(folder));
 }

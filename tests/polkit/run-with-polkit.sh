@@ -29,7 +29,7 @@ mount --make-rprivate / && mount -t tmpfs tmpfs /run/dbus || exit 77
 # The throwaway administrator, known only inside this namespace.
 uid=4242
 password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
-cp /etc/passwd /etc/shadow /etc/group "$work/"
+cp -p /etc/passwd /etc/shadow /etc/group "$work/"
 echo "rkadmin:x:$uid:$uid:Reelkeep test administrator:$work/home:/bin/sh" >>"$work/passwd"
 echo "rkadmin:$(openssl passwd -6 "$password"):19000:0:99999:7:::" >>"$work/shadow"
 sed -i -E "s/^(sudo:[^:]*:[^:]*:)(.*)$/\1\2,rkadmin/; s/^(sudo:[^:]*:[^:]*:),/\1/" "$work/group"
