@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/PlistValue.h"
+#include "foundation/VersionRecord.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace reelkeep {
 
@@ -31,12 +32,6 @@ public:
     // The button pressed: 1 default, 0 alternate, -1 other (or no answer could be waited for).
     virtual int showAlert(const AlertRequest& request) = 0;
 
-    // The progress sheet; main-thread operations that workers call through performOnMainThread.
-    virtual void startProgress() = 0;
-    virtual void setDeterminateProgress(double maximum) = 0;
-    virtual void incrementProgressBar() = 0;
-    virtual void endProgress() = 0;
-
     // Redraws of the window's lists after the core changed what they show.
     virtual void reloadProjectList() = 0;
     virtual void setSpinnerRunning(bool running) = 0;
@@ -46,7 +41,7 @@ public:
 
     // The version list of the chosen project, newest first, and the toolbar item that generates
     // XML for versions stored without it.
-    virtual void updateVersionArray(const platform::PlistArray& versions) = 0;
+    virtual void updateVersionArray(const std::vector<VersionRecord>& versions) = 0;
     virtual void enableGenerateXMLButton() = 0;
     virtual void disableGenerateXMLButton() = 0;
 };

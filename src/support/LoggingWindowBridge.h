@@ -9,13 +9,9 @@ class LoggingWindowBridge : public WindowBridge {
 public:
     void performOnMainThread(std::function<void()> work, bool) override { work(); }
     int showAlert(const AlertRequest& request) override;
-    void startProgress() override {}
-    void setDeterminateProgress(double) override {}
-    void incrementProgressBar() override {}
-    void endProgress() override {}
     void reloadProjectList() override {}
     void setSpinnerRunning(bool) override {}
-    void updateVersionArray(const platform::PlistArray&) override {}
+    void updateVersionArray(const std::vector<VersionRecord>&) override {}
     void enableGenerateXMLButton() override {}
     void disableGenerateXMLButton() override {}
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ControllerState.h"
+#include "foundation/Progress.h"
 #include "foundation/WindowBridge.h"
 #include "history/VersionRecordSource.h"
 #include "platform/PathNames.h"
@@ -15,8 +16,9 @@
 // name, "-" for no older file) and returns a record that names them.
 class FakeVersionRecordSource final : public reelkeep::VersionRecordSource {
 public:
-    std::optional<platform::PlistDictionary> changelistForFile(const std::string& file,
-                                                               const std::optional<std::string>& oldXmlFile) override
+    std::optional<reelkeep::VersionRecord> changelistForFile(const std::string& file,
+                                                             const std::optional<std::string>& oldXmlFile,
+                                                             reelkeep::Progress&) override
     {
         const std::string name = platform::lastPathComponent(file);
         const std::string oldName = oldXmlFile ? platform::lastPathComponent(*oldXmlFile) : "-";
@@ -28,17 +30,15 @@ public:
         const std::string extension = platform::pathExtension(name);
         if (extension != "fcp" && extension != "xml")
             return std::nullopt;
-        platform::PlistDictionary record{
-            {"changelist", platform::PlistArray{extension == "fcp" ? "project file" : "changes since " + oldName}},
-            {"version", platform::pathExtension(platform::deletingPathExtension(name))},
-            {"date", platform::PlistDate(std::chrono::seconds(1273665802))},
-            {"size", "1.00 KB"},
-            {"file", file},
-            {"type", extension},
+        return reelkeep::VersionRecord{
+            .changelist = {extension == "fcp" ? "project file" : "changes since " + oldName},
+            .version = platform::pathExtension(platform::deletingPathExtension(name)),
+            .date = platform::PlistDate(std::chrono::seconds(1273665802)),
+            .size = "1.00 KB",
+            .file = file,
+            .type = extension,
+            .noProcess = oversized.contains(name),
         };
-        if (oversized.contains(name))
-            record["noProcess"] = true;
-        return record;
     }
     void forgetLastDocument() override { ++documentForgotten; }
     void forgetLastDocumentMemo() override { ++memoForgotten; }
@@ -51,8 +51,9 @@ public:
     int memoForgotten = 0;
 };
 
-// Records the window requests in order, each with "(wait)" when the caller waited for it.
-class RecordingWindowBridge final : public reelkeep::WindowBridge {
+// Records the window requests and the progress display in order, each with "(wait)" when the
+// caller waited for it on the main thread; cancelled stands for the user's Cancel.
+class RecordingWindowBridge final : public reelkeep::WindowBridge, public reelkeep::Progress {
 public:
     void performOnMainThread(std::function<void()> work, bool wait) override
     {
@@ -71,10 +72,12 @@ public:
         record("setDeterminateProgress " + std::to_string(static_cast<int>(maximum)));
     }
     void incrementProgressBar() override { record("incrementProgressBar"); }
+    void updateProgressStatus(const std::string& status) override { record("updateProgressStatus " + status); }
     void endProgress() override { record("endProgress"); }
+    bool progressCancelled() const override { return cancelled; }
     void reloadProjectList() override { record("reloadProjectList"); }
     void setSpinnerRunning(bool running) override { record(running ? "spinner on" : "spinner off"); }
-    void updateVersionArray(const platform::PlistArray& versions) override
+    void updateVersionArray(const std::vector<reelkeep::VersionRecord>& versions) override
     {
         record("updateVersionArray " + std::to_string(versions.size()));
     }
@@ -82,6 +85,7 @@ public:
     void disableGenerateXMLButton() override { record("disableGenerateXMLButton"); }
 
     std::vector<std::string> requests;
+    bool cancelled = false;
 
 private:
     void record(const std::string& request) { requests.push_back(m_waiting ? request + " (wait)" : request); }

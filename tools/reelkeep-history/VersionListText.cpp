@@ -1,18 +1,35 @@
 #include "VersionListText.h"
 
+#include "platform/DateDescription.h"
 #include "platform/Format.h"
+#include "platform/PathNames.h"
 
-std::string versionListText(const platform::PlistArray& versions)
+namespace {
+
+// A file outside the version naming has no number to show.
+std::string title(const reelkeep::VersionRecord& record)
 {
-    std::string text;
-    for (const platform::PlistValue& record : versions) {
-        const platform::PlistValue* version = record.find("version");
-        text += platform::stringWithFormat("Version %@", version ? version->stringValue() : std::string()) + "\n";
-        const platform::PlistValue* changelist = record.find("changelist");
-        if (!changelist || !changelist->isArray())
-            continue;
-        for (const platform::PlistValue& line : *changelist->asArray())
-            text += "  " + line.stringValue() + "\n";
+    return record.version.empty() ? std::string("Not a numbered version")
+                                  : platform::stringWithFormat("Version %@", record.version);
+}
+
+// The window's subtitle, "%@   %@" of date and size, and the file's name.
+std::string heading(const reelkeep::VersionRecord& record)
+{
+    return title(record) + "   " +
+           platform::stringWithFormat("%@   %@", platform::dateDescription(record.date), record.size) + "   " +
+           platform::lastPathComponent(record.file);
+}
+
+} // namespace
+
+std::string versionListText(const std::vector<reelkeep::VersionRecord>& versions)
+{
+    std::string listing;
+    for (const reelkeep::VersionRecord& record : versions) {
+        listing += heading(record) + "\n";
+        for (const std::string& line : record.changelist)
+            listing += "  " + line + "\n";
     }
-    return text;
+    return listing;
 }

@@ -1,16 +1,22 @@
 #include "HistoryCommand.h"
-#include "foundation/ControllerState.h"
-#include "support/LoggingWindowBridge.h"
+#include "TerminalProgress.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
+#include "foundation/ControllerState.h"
+#include "support/LoggingWindowBridge.h"
+
+#include <iostream>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
     reelkeep::ControllerState state;
     state.hasGUI = false;
-    state.progressCancelled = false;
     reelkeep::LoggingWindowBridge window;
     reelkeep::LastDocumentMemo memo;
     reelkeep::PairChangelist records(state, window, memo);
-    return reelkeep::runHistoryCommand(std::vector<std::string>(argv + 1, argv + argc), window, state, records);
+    reelkeep::TerminalProgress progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
+    reelkeep::TerminalProgress::cancelOnInterrupt();
+    return reelkeep::runHistoryCommand(std::vector<std::string>(argv + 1, argv + argc), window, state, records,
+                                       progress, std::cout, std::cerr);
 }
