@@ -2,6 +2,7 @@
 
 #include "platform/PolkitTextAgent.h"
 #include "platform/PrivilegedChannel.h"
+#include "platform/SystemTools.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +16,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kPkexec = "/usr/bin/pkexec";
-constexpr const char* kHelper = REELKEEP_TOOLS_DIR "/reelkeep-privileged-helper";
 // The service polkit itself authenticates with; without a file of its own PAM uses "other".
 constexpr const char* kPamService = "polkit-1";
 
@@ -106,7 +106,10 @@ private:
 
 } // namespace
 
-PolkitAdminPrivileges::PolkitAdminPrivileges() : PolkitAdminPrivileges(kPkexec, kHelper) {}
+PolkitAdminPrivileges::PolkitAdminPrivileges()
+    : PolkitAdminPrivileges(kPkexec, programBesideBundle("reelkeep-privileged-helper"))
+{
+}
 
 PolkitAdminPrivileges::PolkitAdminPrivileges(std::string pkexecPath, std::string helperPath)
     : m_pkexecPath(std::move(pkexecPath)), m_helperPath(std::move(helperPath))

@@ -45,7 +45,7 @@ public:
 // the super-user or a member of a group that polkit treats as administrators.
 class PolkitAdminPrivileges final : public AdminPrivileges {
 public:
-    PolkitAdminPrivileges(); // the system's pkexec and the helper built beside the program's tools
+    PolkitAdminPrivileges(); // the system's pkexec and the helper beside the program's bundle
     PolkitAdminPrivileges(std::string pkexecPath, std::string helperPath);
     ~PolkitAdminPrivileges() override;
     PolkitAdminPrivileges(const PolkitAdminPrivileges&) = delete;
