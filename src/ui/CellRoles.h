@@ -9,6 +9,8 @@ enum CellRole {
     SubtitleRole = Qt::UserRole + 1,
     SubtitleColorRole,
     LineCountRole,
+    // The version record of a version list row; none on a change line.
+    VersionRecordRole,
 };
 
 } // namespace reelkeep::ui

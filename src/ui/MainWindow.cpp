@@ -1,6 +1,9 @@
 #include "ui/MainWindow.h"
 
 #include "app/AppController.h"
+#include "app/StoredVersionXML.h"
+#include "changes/ChangeIcons.h"
+#include "history/ChangelistPrintDocument.h"
 #include "backup/VersionFolder.h"
 #include "foundation/TildePath.h"
 #include "platform/Format.h"
@@ -8,11 +11,17 @@
 #include "support/FWException.h"
 #include "support/FWLog.h"
 #include "ui/FWAlert.h"
+#include "ui/FWNotificationCenter.h"
+#include "ui/FWPrint.h"
+#include "ui/FWPrintViewController.h"
 #include "ui/FWTableView.h"
 #include "ui/FilesPane.h"
 #include "ui/PerformancePane.h"
+#include "ui/PreferencesWindow.h"
 #include "ui/ProgressSheet.h"
+#include "ui/MainThread.h"
 #include "ui/ProjectListModel.h"
+#include "ui/RemoveCommands.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/SequenceDialog.h"
 #include "ui/VersionsPane.h"
@@ -29,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -50,8 +60,9 @@ MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow
     resize(900, 600);
     setMinimumSize(640, 400);
 
-    m_versionsPane = new VersionsPane(this);
+    m_versionsPane = new VersionsPane(m_controller.settings(), this);
     connect(m_versionsPane, &VersionsPane::projectChosen, this, &MainWindow::switchProject);
+    connect(m_versionsPane, &VersionsPane::generateXMLRequested, this, &MainWindow::generateFCPProjectXML);
     m_panes = new QStackedWidget(this);
     m_filesPane = new FilesPane(
         m_controller, [this] { return storageRoot(); }, this);
@@ -77,11 +88,27 @@ MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow
     m_controller.watching().watchList().setSequenceDialogOpener(
         [this](const std::shared_ptr<FWProject>& project) { showSequenceDialog(project); });
 
+    m_removeCommands = std::make_unique<RemoveCommands>(
+        m_controller, RemoveCommands::Window{this, [this] { return m_versionsPane->chosenVersionFolder(); },
+                                             [this] {
+                                                 populateVersionFiles();
+                                                 switchProject();
+                                             }});
+    m_storedVersionXML = std::make_unique<StoredVersionXML>(m_controller.window(), m_controller.watching().watchList(),
+                                                            m_controller.backup().versionStore(),
+                                                            m_controller.changelistCache(), m_controller.settings());
+
     buildToolbar();
     buildMenus();
+    setGenerateXMLAction([this] { generateXMLForAll(); });
+    setPrintAction([this] { print(); });
 }
 
-MainWindow::~MainWindow() { m_controller.watching().watchList().setSequenceDialogOpener(nullptr); }
+MainWindow::~MainWindow()
+{
+    observeRemoveCommands(false);
+    m_controller.watching().watchList().setSequenceDialogOpener(nullptr);
+}
 
 void MainWindow::buildToolbar()
 {
@@ -118,6 +145,7 @@ void MainWindow::buildToolbar()
     m_toolbarSearchField->setPlaceholderText(QStringLiteral("Search changes"));
     m_toolbarSearchField->setClearButtonEnabled(true);
     m_toolbarSearchField->setMinimumWidth(200);
+    connect(m_toolbarSearchField, &QLineEdit::textChanged, m_versionsPane, &VersionsPane::search);
     auto* searchItem = new QWidgetAction(this);
     searchItem->setDefaultWidget(m_toolbarSearchField);
     m_toolbarSearch = searchItem;
@@ -136,6 +164,9 @@ void MainWindow::buildMenus()
     });
     m_menuPrint->setShortcut(QKeySequence::Print);
     m_menuPrint->setEnabled(false);
+    file->addSeparator();
+    QAction* preferences = file->addAction(QStringLiteral("P&references..."), this, &MainWindow::showPrefs);
+    preferences->setShortcut(QKeySequence::Preferences);
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -175,6 +206,7 @@ void MainWindow::startLaunchdWriters()
     LaunchdJobs& jobs = m_controller.watching().jobs();
     Workers::start([&jobs] { jobs.generateLaunchdPlist(); });
     Workers::start([&jobs] { jobs.generateProjectWatcherPlist(); });
+    Workers::start([xml = m_storedVersionXML.get()] { xml->checkForFCP7(); });
 }
 
 void MainWindow::showFirstRunSheet()
@@ -202,6 +234,7 @@ void MainWindow::toolbarFiles()
     m_controller.watching().watchList().populateWatchFiles();
     reloadProjectList();
     m_panes->setCurrentWidget(m_filesPane);
+    observeRemoveCommands(false);
 }
 
 void MainWindow::toolbarVersions()
@@ -210,8 +243,16 @@ void MainWindow::toolbarVersions()
     m_toolbarVersionItem->setChecked(true);
     if (indexOfToolbarItem(m_toolbarSearch) < 0) {
         m_toolbar->addAction(m_toolbarSearch);
-        m_toolbarSearchField->clear();
+        resetSearch();
     }
+    populateVersionFiles();
+    m_panes->setCurrentWidget(m_versionsPane);
+    switchProject();
+    observeRemoveCommands(true);
+}
+
+void MainWindow::populateVersionFiles()
+{
     const auto settings = m_controller.settings().dictionary();
     const std::string lastProject = settings ? platform::stringForKey(*settings, "lastProject", "") : std::string();
     FWLog::appendLog("Populating version files...");
@@ -220,8 +261,101 @@ void MainWindow::toolbarVersions()
                                            "You must add a project to the file list and then save it within Final "
                                            "Cut Pro in order to receive version information.",
                                            this);
-    m_panes->setCurrentWidget(m_versionsPane);
-    switchProject();
+}
+
+void MainWindow::resetSearch()
+{
+    const QSignalBlocker quiet(m_toolbarSearchField);
+    m_toolbarSearchField->clear();
+    m_versionsPane->search(QString());
+}
+
+void MainWindow::observeRemoveCommands(bool observe)
+{
+    FWNotificationCenter& center = FWNotificationCenter::defaultCenter();
+    center.removeObserver(this, FWNotificationCenter::kDeleteBackup);
+    center.removeObserver(this, FWNotificationCenter::kDeleteAllBackups);
+    if (!observe)
+        return;
+    center.addObserver(this, FWNotificationCenter::kDeleteBackup,
+                       [this](const QVariant& record) { m_removeCommands->processDeletedBackup(record); });
+    center.addObserver(this, FWNotificationCenter::kDeleteAllBackups,
+                       [this](const QVariant&) { m_removeCommands->deleteAllBackups(); });
+}
+
+void MainWindow::generateFCPProjectXML()
+{
+    const std::optional<VersionRecord> record = m_versionsPane->selectedMissingXMLRecord();
+    if (!record)
+        return;
+    std::shared_ptr<Progress> progress = m_progressSheet->beginOperation();
+    QPointer<MainWindow> window(this);
+    Workers::start([window, xml = m_storedVersionXML.get(), record = *record, progress] {
+        const std::string folder = xml->generateFCPProjectXMLOnThread(record, *progress);
+        performOnMainThread(
+            [window, folder] {
+                if (window)
+                    window->refreshVersionFolder(folder);
+            },
+            false);
+    });
+}
+
+void MainWindow::generateXMLForAll()
+{
+    std::shared_ptr<Progress> progress = m_progressSheet->beginOperation();
+    QPointer<MainWindow> window(this);
+    Workers::start([window, xml = m_storedVersionXML.get(), versions = m_versionsPane->versionArray(), progress] {
+        const std::optional<std::string> folder = xml->generateXMLForAll(versions, *progress);
+        if (folder)
+            performOnMainThread(
+                [window, folder = *folder] {
+                    if (window)
+                        window->refreshVersionFolder(folder);
+                },
+                false);
+    });
+}
+
+void MainWindow::refreshVersionFolder(const std::string& folder)
+{
+    // The user may have chosen another project meanwhile: its list is not replaced.
+    if (folder != m_versionsPane->chosenVersionFolder())
+        return;
+    m_loadedItemCount = versionFolderItemCount();
+    std::shared_ptr<Progress> progress = m_progressSheet->beginOperation();
+    ChangelistCache& cache = m_controller.changelistCache();
+    Workers::start([&cache, folder, progress] { cache.populateChangeListForProject(folder, *progress); });
+}
+
+void MainWindow::print()
+{
+    QPrinter printer;
+    printDocumentWithSettings(printer, true);
+}
+
+bool MainWindow::printDocumentWithSettings(QPrinter& printer, bool showPrintPanel)
+{
+    FWPrint& controller = FWPrint::sharedController();
+    if (!m_printViewController)
+        m_printViewController = new FWPrintViewController(this);
+    m_printViewController->hide();
+    controller.setPrintViewController(m_printViewController);
+    const auto settings = m_controller.settings().dictionary().value_or(platform::PlistDictionary{});
+    const std::optional<std::string> projectName = printedProjectName(settings);
+    const auto bundle = AppController::currentBundlePath();
+    const PrintIcons icons{[](std::string_view line) { return iconFilenameForString(line); },
+                           bundle ? *bundle + "/Contents/Resources" : std::string()};
+    controller.setHTMLString(generateHTMLForPrinting(projectName, m_versionsPane->versionArray(), icons));
+    const bool success = controller.printHTML(printer, printJobTitle(projectName), showPrintPanel ? this : nullptr);
+    printOperationDidRun(success);
+    return success;
+}
+
+void MainWindow::printOperationDidRun(bool success)
+{
+    m_toolbarVersionItem->setChecked(true);
+    FWLog::appendLog(success ? "Print job completed successfully" : "Print job failed");
 }
 
 void MainWindow::setGenerateXMLAction(std::function<void()> action)
@@ -283,7 +417,7 @@ void MainWindow::switchProject()
             return;
         m_controller.settings().setValue("lastProject", folder);
         m_versionsPane->updateVersionArray({});
-        m_toolbarSearchField->clear();
+        resetSearch();
         m_loadedItemCount = versionFolderItemCount();
         std::shared_ptr<Progress> progress = m_progressSheet->beginOperation();
         ChangelistCache& cache = m_controller.changelistCache();
@@ -347,6 +481,24 @@ void MainWindow::windowWillClose(const QWidget* window)
 {
     if (window && window == m_preferencesWindow)
         switchProject();
+}
+
+void MainWindow::showPrefs()
+{
+    if (!m_preferencesWindow) {
+        auto* preferences = new PreferencesWindow(
+            m_controller.settings(), m_controller.watching().jobs(),
+            {.prefsFilterChanged = [this] { performOnMainThread([this] { m_versionsPane->reloadOutline(); }, false); },
+             .windowWillClose = [this] { windowWillClose(m_preferencesWindow); }},
+            this);
+        setPreferencesWindow(preferences);
+    }
+    preferencesWindow()->showPrefs();
+}
+
+PreferencesWindow* MainWindow::preferencesWindow() const
+{
+    return qobject_cast<PreferencesWindow*>(m_preferencesWindow.data());
 }
 
 void MainWindow::showSequenceDialog(const std::shared_ptr<FWProject>& project)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QAction;
+class QPrinter;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -19,15 +20,19 @@ class QToolBar;
 namespace reelkeep {
 class AppController;
 class FWProject;
+class StoredVersionXML;
 } // namespace reelkeep
 
 namespace reelkeep::ui {
 
 class FilesPane;
+class FWPrintViewController;
 class FWTableView;
 class PerformancePane;
+class PreferencesWindow;
 class ProgressSheet;
 class ProjectListModel;
+class RemoveCommands;
 class SequenceDialog;
 class VersionsPane;
 
@@ -57,6 +62,20 @@ public:
     void disableGenerateXMLButton();
 
     void switchProject();
+    // Fills the project chooser; shows the "No backups found" sheet when it stays empty.
+    void populateVersionFiles();
+    // Clears the search field and ends the search.
+    void resetSearch();
+
+    // XML for the version of the selected "XML copy ... not generated" line, on a worker.
+    void generateFCPProjectXML();
+    // XML for every version of the chosen project stored without it, on a worker.
+    void generateXMLForAll();
+
+    // The Print command: the chosen project's whole history through the print dialog.
+    void print();
+    // Prints on the printer as set up; with showPrintPanel the print dialog is shown first.
+    bool printDocumentWithSettings(QPrinter& printer, bool showPrintPanel);
     // Picks up versions that a background pass stored meanwhile.
     void windowDidBecomeMain();
     void importFile();
@@ -65,6 +84,9 @@ public:
     // Closing the Preferences window reloads the chosen project under the changed settings.
     void windowWillClose(const QWidget* window);
     void setPreferencesWindow(QWidget* window) { m_preferencesWindow = window; }
+    // Opens the Preferences window (made on first use) on its General pane.
+    void showPrefs();
+    PreferencesWindow* preferencesWindow() const;
 
     void showSequenceDialog(const std::shared_ptr<FWProject>& project);
 
@@ -89,6 +111,8 @@ public:
     SequenceDialog* sequenceDialog() const { return m_sequenceDialog; }
     PerformancePane* performanceSheet() const { return m_performancePane; }
     bool isShowingVersions() const;
+    RemoveCommands& removeCommands() { return *m_removeCommands; }
+    QLineEdit* toolbarSearchField() const { return m_toolbarSearchField; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -99,6 +123,11 @@ private:
     void showFirstRunSheet();
     void startLaunchdWriters();
     std::string storageRoot() const;
+    // The remove commands listen only while the Versions pane shows.
+    void observeRemoveCommands(bool observe);
+    // Refreshes the version list of the folder when it is still the chosen project.
+    void refreshVersionFolder(const std::string& folder);
+    void printOperationDidRun(bool success);
     // Visible entries of the chosen project's version folder.
     int versionFolderItemCount() const;
 
@@ -109,6 +138,9 @@ private:
     std::function<void()> m_generateXML;
     std::function<void()> m_print;
     QPointer<QWidget> m_preferencesWindow;
+    QPointer<FWPrintViewController> m_printViewController;
+    std::unique_ptr<RemoveCommands> m_removeCommands;
+    std::unique_ptr<StoredVersionXML> m_storedVersionXML;
 
     QToolBar* m_toolbar = nullptr;
     QAction* m_toolbarFileItem = nullptr;

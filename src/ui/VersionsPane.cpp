@@ -1,22 +1,36 @@
 #include "ui/VersionsPane.h"
 
+#include "changes/ChangeIcons.h"
+#include "foundation/Settings.h"
+#include "history/ChangeLineFilter.h"
+#include "history/VersionOutline.h"
+#include "history/VersionSearch.h"
 #include "platform/DateDescription.h"
 #include "platform/Format.h"
+#include "platform/Workspace.h"
 #include "ui/CellRoles.h"
-#include "ui/FWImageSubtitleCell.h"
+#include "ui/FWOutlineView.h"
+#include "ui/MainThread.h"
 #include "ui/ReelkeepImages.h"
+#include "ui/VersionOutlineCell.h"
+#include "ui/Workers.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace reelkeep::ui {
 
 namespace {
+constexpr const char* kFinalCutPro = "com.apple.FinalCutPro";
+constexpr const char* kTextEdit = "com.apple.TextEdit";
+
 bool holdsVersionFile(const QDir& folder)
 {
     for (const QString& name : folder.entryList(QDir::Files)) {
@@ -27,21 +41,63 @@ bool holdsVersionFile(const QDir& folder)
     }
     return false;
 }
+
+QIcon lineIcon(const std::string& line)
+{
+    const std::optional<ChangeIcon> icon = iconForString(line);
+    if (!icon)
+        return {};
+    if (std::holds_alternative<FileTypeIcon>(*icon))
+        return ReelkeepImages::projectFileIcon();
+    return ReelkeepImages::imageNamed(
+        QFileInfo(QString::fromStdString(std::get<ResourceIcon>(*icon).fileName)).baseName());
+}
+
+// Opening a version can wait for the editor to come up: never on the main thread.
+void openInBackground(const std::string& file, const std::string& bundleIdentifier, bool fallBackToDefault)
+{
+    Workers::start([file, bundleIdentifier, fallBackToDefault] {
+        if (!platform::Workspace::openFiles({file}, bundleIdentifier) && fallBackToDefault)
+            platform::Workspace::openFile(file);
+    });
+}
 } // namespace
 
-VersionsPane::VersionsPane(QWidget* parent) : QWidget(parent)
+VersionsPane::VersionsPane(Settings& settings, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_search(std::make_shared<VersionSearch>())
 {
     m_versionFilePopup = new QComboBox(this);
+    m_versionFilePopup->setObjectName(QStringLiteral("versionFilePopup"));
     m_versionFilePopup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_versionFilePopup->setMinimumWidth(240);
+    m_versionFilePopup->setIconSize(QSize(16, 16));
     connect(m_versionFilePopup, &QComboBox::activated, this, &VersionsPane::projectChosen);
 
-    m_versionOutlineView = new QTreeWidget(this);
+    m_versionOutlineView = new FWOutlineView(this);
+    m_versionOutlineView->setObjectName(QStringLiteral("versionOutlineView"));
     m_versionOutlineView->setHeaderHidden(true);
     m_versionOutlineView->setIconSize(QSize(32, 32));
-    m_versionOutlineView->setItemDelegate(new FWImageSubtitleCell(m_versionOutlineView));
     m_versionOutlineView->setUniformRowHeights(false);
     m_versionOutlineView->setWordWrap(true);
+    m_versionOutlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_versionOutlineView->setExpandsOnDoubleClick(false);
+    m_versionOutlineView->setMouseTracking(false);
+    auto* cell = new VersionOutlineCell(m_versionOutlineView);
+    m_versionOutlineView->setItemDelegate(cell);
+    connect(cell, &VersionOutlineCell::generateXMLClicked, this, [this](const QModelIndex& line) {
+        m_versionOutlineView->setCurrentIndex(line);
+        emit generateXMLRequested();
+    });
+    connect(m_versionOutlineView, &QTreeWidget::itemDoubleClicked, this, &VersionsPane::outlineViewDoubleClick);
+    // Wrapped lines are measured again in the new width.
+    connect(m_versionOutlineView->header(), &QHeaderView::sectionResized, m_versionOutlineView,
+            [this] { m_versionOutlineView->doItemsLayout(); });
+
+    m_outlineMenu = new QMenu(this);
+    m_outlineMenu->addAction(QStringLiteral("Open in Final Cut Pro"), this, &VersionsPane::outlineViewDoubleClick);
+    m_outlineMenu->addAction(QStringLiteral("Reveal in File Manager"), this, &VersionsPane::revealInFinder);
+    m_outlineMenu->addAction(QStringLiteral("Open in Text Editor"), this, &VersionsPane::sendToTextEdit);
+    m_versionOutlineView->setContextMenu(m_outlineMenu);
 
     auto* chooser = new QHBoxLayout;
     chooser->addWidget(new QLabel(QStringLiteral("Project:"), this));
@@ -51,6 +107,8 @@ VersionsPane::VersionsPane(QWidget* parent) : QWidget(parent)
     layout->addLayout(chooser);
     layout->addWidget(m_versionOutlineView, 1);
 }
+
+VersionsPane::~VersionsPane() { m_search->end(); }
 
 bool VersionsPane::populateVersionFiles(const std::string& storageRoot, const std::string& lastProject)
 {
@@ -78,22 +136,95 @@ std::string VersionsPane::chosenProjectTitle() const { return m_versionFilePopup
 void VersionsPane::updateVersionArray(const std::vector<VersionRecord>& versions)
 {
     m_versionArray = versions;
-    m_versionOutlineView->clear();
-    for (const VersionRecord& record : versions) {
-        auto* row = new QTreeWidgetItem(m_versionOutlineView);
-        row->setText(0, QString::fromStdString(platform::stringWithFormat("Version %@", record.version)));
-        QFont bold = m_versionOutlineView->font();
-        bold.setBold(true);
-        row->setFont(0, bold);
-        row->setIcon(0, record.isXML() ? ReelkeepImages::imageNamed(QStringLiteral("fcp_xml"))
-                                       : ReelkeepImages::projectFileIcon());
-        row->setData(0, SubtitleRole,
-                     QString::fromStdString(
-                         platform::stringWithFormat("%@   %@", platform::dateDescription(record.date), record.size)));
-        for (const std::string& line : record.changelist)
-            new QTreeWidgetItem(row, QStringList{QString::fromStdString(line)});
+    reloadOutline();
+}
+
+void VersionsPane::updateVersionSearchArray(std::optional<std::vector<VersionRecord>> results)
+{
+    m_versionSearchArray = std::move(results);
+    reloadOutline();
+}
+
+void VersionsPane::search(const QString& text)
+{
+    if (text.isEmpty()) {
+        m_search->end();
+        updateVersionSearchArray(std::nullopt);
+        return;
     }
+    const VersionSearch::Ticket ticket = m_search->start();
+    QPointer<VersionsPane> pane(this);
+    Workers::start([pane, search = m_search, ticket, text = text.toStdString(), versions = m_versionArray] {
+        auto results = search->beginSearch(ticket, text, versions);
+        if (!results)
+            return;
+        performOnMainThread(
+            [pane, search, ticket, results = std::move(*results)]() mutable {
+                if (pane && search->isCurrent(ticket))
+                    pane->updateVersionSearchArray(std::move(results));
+            },
+            false);
+    });
+}
+
+void VersionsPane::reloadOutline()
+{
+    const ChangeLineFilter filter =
+        ChangeLineFilter::fromSettings(m_settings.dictionary().value_or(platform::PlistDictionary{}));
+    m_versionOutlineView->clear();
+    for (const VersionRecord& record : shownVersions(m_versionArray, m_versionSearchArray, filter))
+        addRecordRow(record);
     m_versionOutlineView->expandAll();
+}
+
+void VersionsPane::addRecordRow(const VersionRecord& record)
+{
+    auto* row = new QTreeWidgetItem(m_versionOutlineView);
+    row->setText(0, QString::fromStdString(platform::stringWithFormat("Version %@", record.version)));
+    QFont title = m_versionOutlineView->font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() + 0.5);
+    row->setFont(0, title);
+    row->setIcon(0, record.isXML() ? ReelkeepImages::imageNamed(QStringLiteral("fcp_xml"))
+                                   : ReelkeepImages::projectFileIcon());
+    row->setData(0, SubtitleRole,
+                 QString::fromStdString(
+                     platform::stringWithFormat("%@   %@", platform::dateDescription(record.date), record.size)));
+    row->setData(0, VersionRecordRole, QVariant::fromValue(record));
+    for (const std::string& line : record.changelist) {
+        auto* child = new QTreeWidgetItem(row, QStringList{QString::fromStdString(line)});
+        child->setIcon(0, lineIcon(line));
+        child->setFlags(child->flags() & ~Qt::ItemIsEditable);
+    }
+}
+
+void VersionsPane::outlineViewDoubleClick()
+{
+    if (auto record = m_versionOutlineView->selectedRecord())
+        openInBackground(record->file, kFinalCutPro, false);
+}
+
+void VersionsPane::revealInFinder()
+{
+    const auto record = m_versionOutlineView->selectedRecord();
+    if (record && !record->file.empty())
+        platform::Workspace::selectFile(record->file);
+}
+
+void VersionsPane::sendToTextEdit()
+{
+    const auto record = m_versionOutlineView->selectedRecord();
+    // Without a text editor registered under that identifier, the user's own editor for the file.
+    if (record && !record->file.empty())
+        openInBackground(record->file, kTextEdit, true);
+}
+
+std::optional<VersionRecord> VersionsPane::selectedMissingXMLRecord() const
+{
+    const QList<QTreeWidgetItem*> selected = m_versionOutlineView->selectedItems();
+    if (selected.isEmpty() || !VersionOutlineCell::isMissingXMLLine(selected.first()->text(0)))
+        return std::nullopt;
+    return FWOutlineView::recordOfItem(selected.first()->parent());
 }
 
 } // namespace reelkeep::ui

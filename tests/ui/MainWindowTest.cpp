@@ -7,6 +7,7 @@
 #include "ui/PerformancePane.h"
 #include "ui/ProgressSheet.h"
 #include "ui/ProjectListModel.h"
+#include "ui/FWOutlineView.h"
 #include "ui/VersionsPane.h"
 #include "ui/Workers.h"
 
@@ -179,7 +180,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, runs);
         awake();
-        QVERIFY(!m_window->toolbarGenerateXMLItem()->isEnabled()); // no action yet
+        QVERIFY(m_window->toolbarGenerateXMLItem()->isEnabled()); // XML for every version, from the start
         int started = 0;
         m_window->setGenerateXMLAction([&] { ++started; });
         QVERIFY(m_window->toolbarGenerateXMLItem()->isEnabled());

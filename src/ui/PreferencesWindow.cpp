@@ -1,0 +1,80 @@
+#include "ui/PreferencesWindow.h"
+
+#include "ui/FilteringPane.h"
+#include "ui/GeneralPane.h"
+#include "ui/ManagementPane.h"
+#include "ui/PerformancePane.h"
+#include "ui/ReelkeepImages.h"
+#include "watch/LaunchdJobs.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolBar>
+
+namespace reelkeep::ui {
+
+PreferencesWindow::PreferencesWindow(Settings& settings, LaunchdJobs& jobs, Hooks hooks, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), m_hooks(std::move(hooks))
+{
+    setWindowTitle(QStringLiteral("Preferences"));
+    m_toolbar = addToolBar(QStringLiteral("Preferences"));
+    m_toolbar->setObjectName(QStringLiteral("prefsToolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar->setIconSize(QSize(32, 32));
+    m_panes = new QStackedWidget(this);
+    setCentralWidget(m_panes);
+
+    m_general = new GeneralPane(
+        settings, [&jobs] { jobs.toggleAutoBackup(); }, this);
+    m_performance = new PerformancePane(
+        settings, [&jobs] { jobs.prefsAutosaveChanged(); }, this);
+    m_management = new ManagementPane(settings, this);
+    m_filtering = new FilteringPane(settings, m_hooks.prefsFilterChanged, this);
+
+    m_generalItem = addPane(QStringLiteral("General"), style()->standardIcon(QStyle::SP_ComputerIcon), m_general);
+    addPane(QStringLiteral("Performance"), ReelkeepImages::imageNamed(QStringLiteral("fcp_xml")), m_performance);
+    addPane(QStringLiteral("Management"), style()->standardIcon(QStyle::SP_DriveHDIcon), m_management);
+    addPane(QStringLiteral("Filtering"), style()->standardIcon(QStyle::SP_FileDialogContentsView), m_filtering);
+    resize(560, 420);
+}
+
+QAction* PreferencesWindow::addPane(const QString& title, const QIcon& icon, QWidget* pane)
+{
+    static_cast<void>(m_panes->addWidget(pane));
+    auto* group = m_toolbar->findChild<QActionGroup*>();
+    if (!group)
+        group = new QActionGroup(m_toolbar);
+    QAction* item = m_toolbar->addAction(icon, title, this, [this, pane] { m_panes->setCurrentWidget(pane); });
+    item->setCheckable(true);
+    group->addAction(item);
+    return item;
+}
+
+void PreferencesWindow::showPrefs()
+{
+    m_generalItem->setChecked(true);
+    toolbarPrefsGeneral();
+    m_management->enableDisableManagementDialogControls();
+    show();
+    raise();
+    activateWindow();
+}
+
+void PreferencesWindow::toolbarPrefsGeneral() { m_panes->setCurrentWidget(m_general); }
+void PreferencesWindow::toolbarPrefsPerformance() { m_panes->setCurrentWidget(m_performance); }
+void PreferencesWindow::toolbarPrefsManagement() { m_panes->setCurrentWidget(m_management); }
+void PreferencesWindow::toolbarPrefsFiltering() { m_panes->setCurrentWidget(m_filtering); }
+
+QWidget* PreferencesWindow::shownPane() const { return m_panes->currentWidget(); }
+
+void PreferencesWindow::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (m_hooks.windowWillClose)
+        m_hooks.windowWillClose();
+}
+
+} // namespace reelkeep::ui

@@ -1,0 +1,69 @@
+#include "ui/RemoveCommands.h"
+
+#include "app/AppController.h"
+#include "foundation/FWLocalPaths.h"
+#include "history/ChangelistCacheFile.h"
+#include "platform/Format.h"
+#include "platform/Trash.h"
+#include "support/FWException.h"
+#include "support/FWLog.h"
+#include "ui/FWAlert.h"
+#include "ui/FWOutlineView.h"
+
+#include <filesystem>
+
+namespace reelkeep::ui {
+
+RemoveCommands::RemoveCommands(AppController& controller, Window window)
+    : m_controller(controller), m_window(std::move(window))
+{
+}
+
+void RemoveCommands::processDeletedBackup(const QVariant& object)
+{
+    FWException::guard("-[AppController processDeletedBackup:]", [&] {
+        if (!object.canConvert<VersionRecord>())
+            return;
+        const VersionRecord record = object.value<VersionRecord>();
+        const int answer = FWAlert::alertSheetWithMessageText("Are you sure you wish to remove this version?",
+                                                              {"Remove", "Cancel", ""},
+                                                              "The file will be moved to the Trash.", nullptr, true);
+        if (answer != 1)
+            return;
+        m_controller.backupRemover().removeBackup(record.file, 0);
+        m_window.rebuildVersionList();
+    });
+}
+
+void RemoveCommands::deleteAllBackups()
+{
+    FWException::guard("-[AppController deleteAllBackups:]", [&] {
+        const std::string folder = m_window.chosenVersionFolder();
+        if (folder.empty())
+            return;
+        const int answer = FWAlert::alertSheetWithMessageText(
+            "Are you sure you wish to remove this project and ALL of its backups?", {"Remove All", "Cancel", ""},
+            "The files will be moved to the Trash.", nullptr, true);
+        if (answer != 1)
+            return;
+        const auto trash = FWLocalPaths::trashDirectory();
+        std::string error;
+        if (!trash || !platform::recycleItem(folder, *trash, &error)) {
+            FWAlert::alertSheetWithMessageText(
+                "Unable to delete project",
+                platform::stringWithFormat("Please check permissions for the folder %@.", folder), m_window.mainWindow);
+            return;
+        }
+        if (const auto cache = ChangelistCacheFile::pathForProject(folder)) {
+            std::error_code ignored;
+            std::filesystem::remove(*cache, ignored);
+        }
+        m_controller.watching().watchList().removeWatchFileForProjectName(
+            std::filesystem::path(folder).filename().string());
+        m_controller.watching().jobs().generateLaunchdPlist();
+        m_controller.watching().jobs().generateProjectWatcherPlist();
+        m_window.rebuildVersionList();
+    });
+}
+
+} // namespace reelkeep::ui
