@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus dbus-daemon psmisc xvfb xauth pkexec polkitd openssl util-linux
+  poppler-utils
 )
 
 missing=()
