@@ -21,6 +21,23 @@ constexpr const char* kFinalCutPro = "com.apple.FinalCutPro";
 std::string folderOf(const std::string& file) { return std::filesystem::path(file).parent_path().string(); }
 
 std::string xmlPathOf(const std::string& file) { return std::filesystem::path(file).replace_extension("xml").string(); }
+
+// The changelist update inside a generation: its own start and end would take the generation's
+// progress display down (and with it the Cancel button) before the generation ends. It shows
+// nothing and stops when the generation is cancelled.
+class NestedProgress final : public Progress {
+public:
+    explicit NestedProgress(const Progress& outer) : m_outer(outer) {}
+    void startProgress() override {}
+    void setDeterminateProgress(double) override {}
+    void incrementProgressBar() override {}
+    void updateProgressStatus(const std::string&) override {}
+    void endProgress() override {}
+    bool progressCancelled() const override { return m_outer.progressCancelled(); }
+
+private:
+    const Progress& m_outer;
+};
 } // namespace
 
 StoredVersionXML::StoredVersionXML(WindowBridge& window, WatchList& watchList, VersionStore& store,
@@ -47,7 +64,8 @@ void StoredVersionXML::onMainThread(Progress& progress, void (Progress::*request
 void StoredVersionXML::backUpAgain(const std::string& file, int number, const std::string& uuid, Progress& progress)
 {
     m_store.backupProject(file, folderOf(file), number, uuid, true, true);
-    m_cache.updateChangelistForItem(xmlPathOf(file), progress);
+    NestedProgress nested(progress);
+    m_cache.updateChangelistForItem(xmlPathOf(file), nested);
 }
 
 std::string StoredVersionXML::generateFCPProjectXMLOnThread(const VersionRecord& record, Progress& progress)
@@ -59,7 +77,8 @@ std::string StoredVersionXML::generateFCPProjectXMLOnThread(const VersionRecord&
     m_window.performOnMainThread([&progress] { progress.updateProgressStatus("Waiting for XML data..."); }, true);
     m_store.backupProject(record.file, folderOf(record.file), number, uuid, true, true);
     m_window.performOnMainThread([&progress] { progress.updateProgressStatus("Updating changelist..."); }, true);
-    m_cache.updateChangelistForItem(xmlPathOf(record.file), progress);
+    NestedProgress nested(progress);
+    m_cache.updateChangelistForItem(xmlPathOf(record.file), nested);
     onMainThread(progress, &Progress::endProgress);
     return folderOf(record.file);
 }

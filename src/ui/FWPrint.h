@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/FWPrintViewController.h"
+
 #include <QPointer>
 #include <QTextDocument>
 
@@ -9,8 +11,6 @@ class QPrinter;
 class QWidget;
 
 namespace reelkeep::ui {
-
-class FWPrintViewController;
 
 // The one print controller of the program: it holds the printed changelist as a rendered document
 // and prints it through the platform's print dialog, or straight to a printer set up by the caller

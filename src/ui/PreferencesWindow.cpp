@@ -9,6 +9,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolBar>
@@ -31,6 +32,9 @@ PreferencesWindow::PreferencesWindow(Settings& settings, LaunchdJobs& jobs, Hook
         settings, [&jobs] { jobs.toggleAutoBackup(); }, this);
     m_performance = new PerformancePane(
         settings, [&jobs] { jobs.prefsAutosaveChanged(); }, this);
+    // Shown in this window, the Performance pane's Close button has nothing to close.
+    connect(m_performance, &PerformancePane::closeRequested, this,
+            [this] { m_performance->closeButton()->setVisible(false); });
     m_management = new ManagementPane(settings, this);
     m_filtering = new FilteringPane(settings, m_hooks.prefsFilterChanged, this);
 

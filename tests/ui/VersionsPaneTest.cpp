@@ -1,0 +1,376 @@
+#include "UiHarness.h"
+
+#include "foundation/Settings.h"
+#include "platform/PropertyList.h"
+#include "ui/CellRoles.h"
+#include "ui/FWAlert.h"
+#include "ui/FWNotificationCenter.h"
+#include "ui/FWOutlineView.h"
+#include "ui/MainWindow.h"
+#include "ui/FWSegmentedCell.h"
+#include "ui/ProgressSheet.h"
+#include "ui/VersionOutlineCell.h"
+#include "ui/VersionsPane.h"
+#include "ui/Workers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace reelkeep;
+using namespace reelkeep::ui;
+
+namespace {
+
+const QString kFolder = "Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp";
+
+QString versionFolder() { return uitest::home() + "/" + kFolder; }
+
+VersionRecord record(const std::string& version, std::vector<std::string> lines, const std::string& type = "xml")
+{
+    VersionRecord result;
+    result.version = version;
+    result.changelist = std::move(lines);
+    result.type = type;
+    result.size = "12 KB";
+    result.file =
+        (versionFolder() + "/Interview." + QString::fromStdString(version) + "." + QString::fromStdString(type))
+            .toStdString();
+    return result;
+}
+
+QStringList topLevelTitles(const QTreeWidget* outline)
+{
+    QStringList titles;
+    for (int row = 0; row < outline->topLevelItemCount(); ++row)
+        titles << outline->topLevelItem(row)->text(0);
+    return titles;
+}
+
+QStringList linesOf(const QTreeWidgetItem* item)
+{
+    QStringList lines;
+    for (int row = 0; row < item->childCount(); ++row)
+        lines << item->child(row)->text(0);
+    return lines;
+}
+
+// A stored version without XML: a project copy, different from the one before it.
+void storeProjectCopy(int number)
+{
+    uitest::writeProject(kFolder + QString("/Interview.%1.fcp").arg(number, 5, 10, QChar('0')),
+                         {{"", "Sequence " + std::to_string(number)}});
+}
+
+void storeSample(int number, const char* sample)
+{
+    QFile file(QString::fromStdString((testpaths::xmemlSamplesDir() / sample).string()));
+    QVERIFY2(file.open(QIODevice::ReadOnly), "the shared XMEML samples are missing");
+    uitest::writeFile(kFolder + QString("/Interview.%1.xml").arg(number, 5, 10, QChar('0')),
+                      file.readAll().toStdString());
+}
+
+QString trash() { return uitest::home() + "/.Trash"; }
+
+} // namespace
+
+class VersionsPaneTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        uitest::clearHome();
+        m_controller = std::make_unique<uitest::Controller>();
+        m_window = std::make_unique<MainWindow>(*m_controller->controller);
+        m_controller->bridge->attach(m_window.get());
+    }
+    void cleanup()
+    {
+        FWNotificationCenter::defaultCenter().removeObserver(this, FWNotificationCenter::kDeleteBackup);
+        FWNotificationCenter::defaultCenter().removeObserver(this, FWNotificationCenter::kDeleteAllBackups);
+        (void)QTest::qWaitFor([] { return Workers::running() == 0; }, 60000);
+        // Main-thread calls the workers left queued run while their controller still exists.
+        QCoreApplication::sendPostedEvents();
+        m_window.reset();
+        m_controller.reset();
+    }
+
+    void filtersHideLinesByTheirWording_data()
+    {
+        QTest::addColumn<QStringList>("filters");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList all = allLines();
+        QTest::newRow("none") << QStringList{} << 1 << all;
+        QTest::newRow("filterClips") << QStringList{"filterClips"} << 1
+                                     << QStringList{"Subclip Interview width changed to 720", "New subclip added: X",
+                                                    "Marker Intro added"};
+        QTest::newRow("filterSequences") << QStringList{"filterSequences"} << 1
+                                         << QStringList{"In Point of clip Interview removed",
+                                                        "Subclip Interview width changed to 720",
+                                                        "New subclip added: X", "Clip codec changed to H.264",
+                                                        "Marker Intro added"};
+        QTest::newRow("two filters") << QStringList{"filterClips", "filterMarkers"} << 1
+                                     << QStringList{"Subclip Interview width changed to 720", "New subclip added: X"};
+        QTest::newRow("a value of 2 is off") << QStringList{"filterClips"} << 2 << all;
+    }
+    void filtersHideLinesByTheirWording()
+    {
+        QFETCH(QStringList, filters);
+        QFETCH(int, value);
+        QFETCH(QStringList, shown);
+        for (const QString& key : filters)
+            settings().setValue(key.toStdString(), value);
+        VersionsPane* pane = m_window->versionsPane();
+        const VersionRecord stored = record("00002", toLines(allLines()));
+        pane->updateVersionArray({stored});
+        QCOMPARE(linesOf(pane->versionOutlineView()->topLevelItem(0)), shown);
+        QCOMPARE(pane->versionArray().front(), stored); // the filters never change the records
+    }
+
+    void searchShowsOnlyMatchingVersionsUntilEmptied()
+    {
+        VersionsPane* pane = m_window->versionsPane();
+        pane->updateVersionArray({record("00002", {"Marker Intro added", "In Point of clip Interview removed"}),
+                                  record("00001", {"(Base version)"})});
+        m_window->toolbarSearchField()->setText("interview");
+        QTRY_VERIFY_WITH_TIMEOUT(pane->versionSearchArray().has_value(), 10000);
+        QCOMPARE(topLevelTitles(pane->versionOutlineView()), QStringList{"Version 00002"});
+        QCOMPARE(linesOf(pane->versionOutlineView()->topLevelItem(0)),
+                 QStringList{"In Point of clip Interview removed"});
+
+        m_window->toolbarSearchField()->setText("no such words");
+        QTRY_COMPARE_WITH_TIMEOUT(pane->versionOutlineView()->topLevelItemCount(), 0, 10000);
+
+        m_window->toolbarSearchField()->clear();
+        QVERIFY(!pane->versionSearchArray().has_value());
+        QCOMPARE(topLevelTitles(pane->versionOutlineView()), (QStringList{"Version 00002", "Version 00001"}));
+    }
+
+    void outlineOfMixedXMLAndProjectCopyVersions()
+    {
+        storeSample(1, "enabled.xml");
+        storeProjectCopy(2);
+        storeSample(3, "disabled.xml");
+        m_window->toolbarVersions();
+        VersionsPane* pane = m_window->versionsPane();
+        QTRY_COMPARE_WITH_TIMEOUT(pane->versionArray().size(), std::size_t(3), 30000);
+        FWOutlineView* outline = pane->versionOutlineView();
+        // Newest first; the project copy of 00002 and its XML-less line between the XML versions.
+        QCOMPARE(topLevelTitles(outline), (QStringList{"Version 00003", "Version 00002", "Version 00001"}));
+        QCOMPARE(linesOf(outline->topLevelItem(1)), QStringList{"XML copy 00002 not generated"});
+        QCOMPARE(linesOf(outline->topLevelItem(2)), QStringList{"(Base version)"});
+        for (int row = 0; row < 3; ++row) {
+            QTreeWidgetItem* item = outline->topLevelItem(row);
+            QVERIFY(item->isExpanded());
+            QCOMPARE(outline->visualItemRect(item).height(), VersionOutlineCell::kRecordRowHeight);
+            QVERIFY(item->data(0, SubtitleRole)
+                        .toString()
+                        .endsWith("   " + QString::fromStdString(pane->versionArray()[row].size)));
+        }
+        QVERIFY(VersionOutlineCell::isMissingXMLLine(outline->topLevelItem(1)->child(0)->text(0)));
+        QVERIFY(m_window->indexOfToolbarItem(m_window->toolbarGenerateXMLItem()) >= 0);
+    }
+
+    void rowHeightsOfChangeLines_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("columnWidth");
+        QTest::addColumn<int>("height");
+        QTest::newRow("69 characters") << 69 << 100 << 18;
+        QTest::newRow("70 characters that fit") << 70 << 4000 << 18;
+        QTest::newRow("70 characters on two lines") << 70 << 0 << 36;
+    }
+    void rowHeightsOfChangeLines()
+    {
+        QFETCH(int, length);
+        QFETCH(int, columnWidth);
+        QFETCH(int, height);
+        const QFont font;
+        const QString line(length, QChar('m'));
+        // Zero width here means "room for a little over half the line".
+        const int indentation = 20;
+        const int width = columnWidth > 0
+                              ? columnWidth
+                              : static_cast<int>(QFontMetricsF(font).horizontalAdvance(line) * 0.6) + indentation + 55;
+        QCOMPARE(VersionOutlineCell::lineRowHeight(line, font, width, indentation), height);
+    }
+
+    void deleteKeysPostTheRemoveNotifications()
+    {
+        std::vector<std::string> posted;
+        FWNotificationCenter& center = FWNotificationCenter::defaultCenter();
+        center.addObserver(this, FWNotificationCenter::kDeleteBackup, [&](const QVariant& object) {
+            posted.push_back("one " + object.value<VersionRecord>().version);
+        });
+        center.addObserver(this, FWNotificationCenter::kDeleteAllBackups,
+                           [&](const QVariant&) { posted.push_back("all"); });
+        VersionsPane* pane = m_window->versionsPane();
+        pane->updateVersionArray({record("00002", {"Marker Intro added"})});
+        FWOutlineView* outline = pane->versionOutlineView();
+
+        outline->clearSelection();
+        QTest::keyClick(outline, Qt::Key_Delete);
+        QTest::keyClick(outline, Qt::Key_Backspace, Qt::ControlModifier);
+        outline->setCurrentItem(outline->topLevelItem(0)->child(0));
+        QTest::keyClick(outline, Qt::Key_Delete);
+        outline->setCurrentItem(outline->topLevelItem(0));
+        QTest::keyClick(outline, Qt::Key_Backspace);
+        QCOMPARE(posted, (std::vector<std::string>{"all", "one 00002"}));
+    }
+
+    void removingOneVersion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("Remove") << 1 << true;
+        QTest::newRow("Cancel") << 0 << false;
+    }
+    void removingOneVersion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, removed);
+        storeSample(1, "enabled.xml");
+        storeSample(2, "disabled.xml");
+        openVersions(2);
+        FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
+        outline->setCurrentItem(outline->topLevelItem(0));
+        FWAlert::setNextAnswer(answer);
+        QTest::keyClick(outline, Qt::Key_Delete);
+        QCOMPARE(QFileInfo::exists(trash() + "/Interview.00002.xml"), removed);
+        QCOMPARE(QFileInfo::exists(versionFolder() + "/Interview.00002.xml"), !removed);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(removed ? 1 : 2), 30000);
+    }
+
+    void removeAllTakesTheProjectAway()
+    {
+        uitest::writeProject("Movies/Interview.fcp", {});
+        m_controller->controller->watching().watchList().addFileToList("~/Movies/Interview.fcp");
+        storeSample(1, "enabled.xml");
+        storeSample(2, "disabled.xml");
+        openVersions(2);
+        const QString cache =
+            uitest::home() + "/Library/Application Support/Fernwick/Reelkeep/Caches/Interview.fcp.cache.plist";
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(cache), 10000);
+        const QString watcher = QString::fromStdString(uitest::launchAgent("com.fernwick.Reelkeep.plist"));
+
+        FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
+        outline->clearSelection();
+        FWAlert::setNextAnswer(1);
+        // "No backups found" follows once the project is gone; answered too.
+        FWAlert::setNextAnswer(1);
+        QTest::keyClick(outline, Qt::Key_Delete, Qt::ControlModifier);
+
+        QVERIFY(QFileInfo(trash() + "/Interview.fcp").isDir());
+        QVERIFY(!QFileInfo::exists(versionFolder()));
+        QVERIFY(!QFileInfo::exists(cache));
+        QVERIFY(m_controller->controller->watching().watchList().fileArray().empty());
+        QVERIFY(QFileInfo::exists(watcher) == false || !readFile(watcher).contains("Movies/Interview.fcp"));
+        QCOMPARE(m_window->versionsPane()->versionFilePopup()->count(), 0);
+    }
+
+    void removeNotificationsAreIgnoredInTheFilesPane()
+    {
+        storeSample(1, "enabled.xml");
+        openVersions(1);
+        m_window->toolbarFiles();
+        FWNotificationCenter::defaultCenter().postNotificationName(FWNotificationCenter::kDeleteAllBackups);
+        QVERIFY(QFileInfo::exists(versionFolder() + "/Interview.00001.xml")); // no question was asked either
+        QVERIFY(!FWNotificationCenter::defaultCenter().isObserved(FWNotificationCenter::kDeleteAllBackups));
+    }
+
+    void generateXMLControlAsksTheEditorForThatVersion()
+    {
+        storeSample(1, "enabled.xml");
+        storeProjectCopy(2);
+        uitest::StandIn editor({(versionFolder() + "/Interview.00002.fcp").toStdString()});
+        QVERIFY(editor.started());
+        openVersions(2);
+        FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
+        QTreeWidgetItem* line = outline->topLevelItem(0)->child(0);
+        QCOMPARE(line->text(0), QString("XML copy 00002 not generated"));
+
+        // A click on the title does nothing; one on the control, 210 points in, asks for the XML.
+        const QRect rect = outline->visualItemRect(line);
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, rect.topLeft() + QPoint(20, rect.height() / 2));
+        QTest::qWait(200);
+        QVERIFY(m_window->progressSheet()->progressCancelled());
+        const QRect button = FWSegmentedCell::segmentRect(rect, outline->font());
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, button.center());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(versionFolder() + "/Interview.00002.xml"), 60000);
+        // The list is refreshed: version 00002 now has its XML and its changes.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->versionsPane()->versionArray().empty() &&
+                                     m_window->versionsPane()->versionArray().front().isXML(),
+                                 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 60000);
+        QVERIFY(!linesOf(outline->topLevelItem(0)).contains("XML copy 00002 not generated"));
+    }
+
+    void cancelDuringGenerateXMLForAllStopsAfterTheCurrentVersion()
+    {
+        for (int number = 1; number <= 3; ++number)
+            storeProjectCopy(number);
+        std::vector<std::string> served;
+        for (int number = 1; number <= 3; ++number)
+            served.push_back(
+                (versionFolder() + QString("/Interview.%1.fcp").arg(number, 5, 10, QChar('0'))).toStdString());
+        uitest::StandIn editor(served);
+        QVERIFY(editor.started());
+        openVersions(3);
+        ProgressSheet* sheet = m_window->progressSheet();
+        QString status;
+        // Cancel as the first version is done, the way a user's click lands between two versions.
+        connect(sheet->progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
+            if (value >= 1 && status.isEmpty() &&
+                sheet->statusText() == QLatin1String("Generating XML data. This may take a while...")) {
+                status = sheet->statusText();
+                sheet->cancelButton()->click();
+            }
+        });
+        m_window->generateXMLForAll();
+        QVERIFY(QTest::qWaitFor([] { return Workers::running() == 0; }, 60000));
+        QCOMPARE(status, QString("Generating XML data. This may take a while..."));
+        // Newest first: 00003 finished; no further version was taken up.
+        const QStringList stored = QDir(versionFolder()).entryList(QDir::Files);
+        QCOMPARE(stored.filter(".xml"), QStringList{"Interview.00003.xml"});
+        // The list was refreshed for that folder.
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->versionsPane()->versionArray().front().isXML(), 30000);
+    }
+
+private:
+    static QStringList allLines()
+    {
+        return {
+            "In Point of clip Interview removed", "Subclip Interview width changed to 720",    "New subclip added: X",
+            "Clip codec changed to H.264",        "New video clip added for sequence Main: X", "Marker Intro added"};
+    }
+    static std::vector<std::string> toLines(const QStringList& lines)
+    {
+        std::vector<std::string> result;
+        for (const QString& line : lines)
+            result.push_back(line.toStdString());
+        return result;
+    }
+    static QString readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    Settings& settings() { return m_controller->controller->settings(); }
+    void openVersions(std::size_t count)
+    {
+        m_window->awakeFromNib();
+        m_window->awakeFromNib();
+        QVERIFY(QTest::qWaitFor([] { return Workers::running() == 0; }, 20000));
+        m_window->toolbarVersions();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), count, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 30000);
+    }
+
+    std::unique_ptr<uitest::Controller> m_controller;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+QTEST_MAIN(VersionsPaneTest)
+#include "VersionsPaneTest.moc"
