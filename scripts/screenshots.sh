@@ -30,6 +30,8 @@ for version in 1:enabled 2:disabled 3:enabled; do
   cp "$samples/${version#*:}.xml" "$versions/Interview.$number.fcp"
   cp "$samples/${version#*:}.xml" "$versions/Interview.$number.xml"
 done
+# A fourth version stored while no XML could be had: its line offers Generate XML.
+cp "$samples/Final Cut Pro XMEML.xml" "$versions/Interview.00004.fcp"
 
 rm -rf "$output"
 mkdir -p "$output"
@@ -47,4 +49,5 @@ dbus-run-session -- bash -c '
   wait "$editor" 2>/dev/null || true
   exit $status
 ' screenshots "$tools" "$tour" "$output"
+pdftoppm -png -r 70 -f 1 -l 1 "$output/printed.pdf" "$output/printed-page"
 echo "Screenshots in $output"

@@ -10,6 +10,7 @@ namespace reelkeep::ui {
 namespace {
 constexpr std::string_view kBodyStart = "<body>";
 constexpr std::string_view kBodyEnd = "</body>";
+constexpr int kCssPixelsPerInch = 96;
 } // namespace
 
 FWPrint& FWPrint::sharedController()
@@ -70,6 +71,9 @@ bool FWPrint::printHTML(QPrinter& printer, const std::string& jobTitle, QWidget*
         if (!accepted)
             return false;
     }
+    // The page's sizes are CSS pixels, 96 to the inch; at a printer's own resolution the text
+    // would shrink to specks.
+    printer.setResolution(kCssPixelsPerInch);
     // Laid out again for the printer's page: fitted to its width, from the top.
     m_document.print(&printer);
     return printer.printerState() != QPrinter::Error;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -76,10 +77,15 @@ ManagementPane::ManagementPane(Settings& settings, QWidget* parent) : QWidget(pa
     addRow({minLimitSet, minLimit, minLimitText});
     addRow({currentText1, currentVal, currentText2});
     addRow({currentLimitSet, currentLimit, currentLimitText});
-    addRow({oldText1, oldVal, oldText2, oldType});
+    addRow({oldText1, oldVal});
+    auto* period = new QHBoxLayout;
+    period->addWidget(oldText2);
+    period->addWidget(oldType);
+    period->addStretch(1);
+    grid->addLayout(period, row - 1, 2);
     addRow({oldLimitSet, oldLimit, oldLimitText});
     addRow({deleteSet, deleteVal, deleteText});
-    grid->setColumnStretch(4, 1);
+    grid->setColumnStretch(3, 1);
     m_managed.insert(m_managed.end(), {minLimitSet, minLimit, currentVal, currentLimitSet, currentLimit, oldVal,
                                        oldType, oldLimitSet, oldLimit, deleteSet, deleteVal, toTrash, toDelete});
     m_managed.insert(m_managed.end(), m_labels.begin(), m_labels.end());

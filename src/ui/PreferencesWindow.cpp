@@ -38,28 +38,26 @@ PreferencesWindow::PreferencesWindow(Settings& settings, LaunchdJobs& jobs, Hook
     m_management = new ManagementPane(settings, this);
     m_filtering = new FilteringPane(settings, m_hooks.prefsFilterChanged, this);
 
-    m_generalItem = addPane(QStringLiteral("General"), style()->standardIcon(QStyle::SP_ComputerIcon), m_general);
+    addPane(QStringLiteral("General"), style()->standardIcon(QStyle::SP_ComputerIcon), m_general);
     addPane(QStringLiteral("Performance"), ReelkeepImages::imageNamed(QStringLiteral("fcp_xml")), m_performance);
     addPane(QStringLiteral("Management"), style()->standardIcon(QStyle::SP_DriveHDIcon), m_management);
     addPane(QStringLiteral("Filtering"), style()->standardIcon(QStyle::SP_FileDialogContentsView), m_filtering);
     resize(560, 420);
 }
 
-QAction* PreferencesWindow::addPane(const QString& title, const QIcon& icon, QWidget* pane)
+void PreferencesWindow::addPane(const QString& title, const QIcon& icon, QWidget* pane)
 {
     static_cast<void>(m_panes->addWidget(pane));
     auto* group = m_toolbar->findChild<QActionGroup*>();
     if (!group)
         group = new QActionGroup(m_toolbar);
-    QAction* item = m_toolbar->addAction(icon, title, this, [this, pane] { m_panes->setCurrentWidget(pane); });
+    QAction* item = m_toolbar->addAction(icon, title, this, [this, pane] { showPane(pane); });
     item->setCheckable(true);
     group->addAction(item);
-    return item;
 }
 
 void PreferencesWindow::showPrefs()
 {
-    m_generalItem->setChecked(true);
     toolbarPrefsGeneral();
     m_management->enableDisableManagementDialogControls();
     show();
@@ -67,10 +65,17 @@ void PreferencesWindow::showPrefs()
     activateWindow();
 }
 
-void PreferencesWindow::toolbarPrefsGeneral() { m_panes->setCurrentWidget(m_general); }
-void PreferencesWindow::toolbarPrefsPerformance() { m_panes->setCurrentWidget(m_performance); }
-void PreferencesWindow::toolbarPrefsManagement() { m_panes->setCurrentWidget(m_management); }
-void PreferencesWindow::toolbarPrefsFiltering() { m_panes->setCurrentWidget(m_filtering); }
+void PreferencesWindow::toolbarPrefsGeneral() { showPane(m_general); }
+void PreferencesWindow::toolbarPrefsPerformance() { showPane(m_performance); }
+void PreferencesWindow::toolbarPrefsManagement() { showPane(m_management); }
+void PreferencesWindow::toolbarPrefsFiltering() { showPane(m_filtering); }
+
+void PreferencesWindow::showPane(QWidget* pane)
+{
+    m_panes->setCurrentWidget(pane);
+    // The toolbar shows which pane is up, whoever asked for it.
+    m_toolbar->actions().at(m_panes->indexOf(pane))->setChecked(true);
+}
 
 QWidget* PreferencesWindow::shownPane() const { return m_panes->currentWidget(); }
 

@@ -51,7 +51,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QAction* addPane(const QString& title, const QIcon& icon, QWidget* pane);
+    void addPane(const QString& title, const QIcon& icon, QWidget* pane);
+    void showPane(QWidget* pane);
 
     Hooks m_hooks;
     QToolBar* m_toolbar = nullptr;
@@ -60,7 +61,6 @@ private:
     PerformancePane* m_performance = nullptr;
     ManagementPane* m_management = nullptr;
     FilteringPane* m_filtering = nullptr;
-    QAction* m_generalItem = nullptr;
 };
 
 } // namespace reelkeep::ui

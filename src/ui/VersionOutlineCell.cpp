@@ -51,7 +51,15 @@ void VersionOutlineCell::paint(QPainter* painter, const QStyleOptionViewItem& op
     else if (isMissingXMLLine(index.data().toString()))
         m_missingXMLCell->paint(painter, option, index);
     else
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyledItemDelegate::paint(painter, lineOption(option), index);
+}
+
+QStyleOptionViewItem VersionOutlineCell::lineOption(const QStyleOptionViewItem& option)
+{
+    // Small icons, and room for one on every line, so that the texts line up.
+    QStyleOptionViewItem line = option;
+    line.decorationSize = QSize(kLineIconSize, kLineIconSize);
+    return line;
 }
 
 QSize VersionOutlineCell::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

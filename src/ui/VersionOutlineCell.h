@@ -17,6 +17,7 @@ class VersionOutlineCell final : public QStyledItemDelegate {
 public:
     static constexpr int kRecordRowHeight = 50;
     static constexpr int kLineHeight = 18;
+    static constexpr int kLineIconSize = 16;
 
     explicit VersionOutlineCell(QTreeView* outline);
 
@@ -41,6 +42,7 @@ signals:
 
 private:
     static bool isRecord(const QModelIndex& index);
+    static QStyleOptionViewItem lineOption(const QStyleOptionViewItem& option);
 
     QTreeView* m_outline;
     FWImageSubtitleCell* m_recordCell;

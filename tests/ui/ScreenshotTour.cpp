@@ -8,6 +8,7 @@
 #include "ui/MainWindow.h"
 #include "foundation/Progress.h"
 #include "ui/PerformancePane.h"
+#include "ui/PreferencesWindow.h"
 #include "ui/ProgressSheet.h"
 #include "ui/QtWindowBridge.h"
 #include "ui/SequenceDialog.h"
@@ -25,6 +26,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPrinter>
 #include <QScreen>
 #include <QTimer>
 
@@ -113,6 +115,27 @@ int main(int argc, char* argv[])
         window.toolbarVersions();
         waitFor([&] { return !window.versionsPane()->versionArray().empty() && Workers::running() == 0; }, 60000);
         failures += !photograph(window, output.filePath("versions.png"));
+
+        // The printed history, as a PDF that the script turns into a picture of its first page.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output.filePath("printed.pdf"));
+        failures += !window.printDocumentWithSettings(printer, false);
+
+        window.showPrefs();
+        PreferencesWindow& preferences = *window.preferencesWindow();
+        preferences.move(80, 80);
+        const std::pair<void (PreferencesWindow::*)(), const char*> panes[] = {
+            {&PreferencesWindow::toolbarPrefsGeneral, "prefs-general.png"},
+            {&PreferencesWindow::toolbarPrefsPerformance, "prefs-performance.png"},
+            {&PreferencesWindow::toolbarPrefsManagement, "prefs-management.png"},
+            {&PreferencesWindow::toolbarPrefsFiltering, "prefs-filtering.png"},
+        };
+        for (const auto& [show, name] : panes) {
+            (preferences.*show)();
+            failures += !photograph(preferences, output.filePath(QString::fromLatin1(name)));
+        }
+        preferences.close();
 
         // The progress sheet as a long comparison shows it, halfway.
         auto operation = window.progressSheet()->beginOperation();
