@@ -31,7 +31,8 @@ std::unique_ptr<AppController> AppController::init(std::unique_ptr<WindowBridge>
     DefaultsSettings& defaults = *settings;
     controller->m_settings = std::move(settings);
 
-    controller->m_crashReport = FWBugReporter::startBugReporter(*controller->m_settings, std::nullopt);
+    // Named as the crash handler names its reports (the bundle's own name), also outside a bundle.
+    controller->m_crashReport = FWBugReporter::startBugReporter(*controller->m_settings, kAppName);
     FWLog::createNewLog();
     FWCrashHandler::install(kAppName);
     controller->showDockIcon();

@@ -35,6 +35,10 @@ PreparedSetup g_setup;
 std::array<char, 64 * 1024> g_alternateStack;
 
 constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+// What each signal did before, so that a handler already there (a debugger's, a sanitizer's) still
+// has its say once the report is written.
+std::array<struct sigaction, kFatalSignals.size()> g_previousActions{};
+bool g_installed = false;
 
 void copyText(Text& target, const std::string& text)
 {
@@ -275,7 +279,10 @@ void handleFatalSignal(int signal, siginfo_t*, void*)
     const int savedErrno = errno;
     writeReport(signal);
     errno = savedErrno;
-    // The handler was reset on entry: the signal now ends the process as it would have.
+    // With the earlier handling back in place, the signal ends the process as it would have.
+    for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+        if (kFatalSignals[i] == signal)
+            ::sigaction(signal, &g_previousActions[i], nullptr);
     ::raise(signal);
 }
 
@@ -314,10 +321,11 @@ void installCrashReportWriter(const CrashReportSetup& setup)
 
     struct sigaction action {};
     action.sa_sigaction = handleFatalSignal;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
-    for (int signal : kFatalSignals)
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+        ::sigaction(kFatalSignals[i], &action, g_installed ? nullptr : &g_previousActions[i]);
+    g_installed = true;
 }
 
 } // namespace platform

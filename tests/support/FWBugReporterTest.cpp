@@ -165,6 +165,8 @@ TEST_F(FWBugReporterTest, ACrashWritesAReportThatTheNextStartFinds)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Without a sanitizer's handler before ours, the signal ends the child by default.
+        std::signal(SIGSEGV, SIG_DFL);
         platform::installCrashReportWriter({.processName = "Reelkeep",
                                             .identifier = "com.fernwick.Reelkeep",
                                             .version = "42",
