@@ -2,6 +2,7 @@
 #include "app/SupportActions.h"
 
 #include "AnsweringWindowBridge.h"
+#include "FakePrograms.h"
 #include "TempHome.h"
 #include "platform/PropertyList.h"
 #include "support/FWLog.h"
@@ -66,7 +67,7 @@ TEST_F(SupportActionsTest, TrashingWithoutACachesFolderDoesNothing)
     EXPECT_FALSE(fs::exists(m_home.path() / ".Trash"));
 }
 
-TEST_F(SupportActionsTest, TheUserManualIsOpenedOnlyWhenTheBundleHasOne)
+TEST_F(SupportActionsTest, AMissingUserManualOpensNothing)
 {
     EXPECT_FALSE(m_actions.helpUserManual());
     const fs::path bundle = m_home.path() / "Reelkeep.app";
@@ -74,6 +75,20 @@ TEST_F(SupportActionsTest, TheUserManualIsOpenedOnlyWhenTheBundleHasOne)
     reelkeep::SupportActions withBundle(m_window, m_settings, bundle.string());
     EXPECT_FALSE(withBundle.helpUserManual());
     EXPECT_TRUE(m_window.alerts.empty());
+}
+
+TEST_F(SupportActionsTest, TheBugReportPageCarriesTheProgramAndItsVersion)
+{
+    const fs::path bundle = m_home.path() / "Reelkeep.app";
+    fakeprograms::writeApplicationBundle(bundle, m_home.path() / "unused", "120", "1.2");
+    ASSERT_TRUE(m_settings.setValue("makerHomePage", "https://example.org/"));
+    const fs::path record = m_home.path() / "opened";
+    fakeprograms::FakeOpener opener(m_home.path() / "bin", record);
+
+    reelkeep::SupportActions actions(m_window, m_settings, bundle.string());
+    EXPECT_TRUE(actions.helpReportBug());
+    EXPECT_EQ(fakeprograms::recordedLines(record),
+              std::vector<std::string>{"https://example.org/software_bugreport.htm?app=Reelkeep&version=1.2"});
 }
 
 namespace {
