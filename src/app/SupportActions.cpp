@@ -4,6 +4,7 @@
 #include "platform/Bundle.h"
 #include "platform/Workspace.h"
 #include "support/FWFileManager.h"
+#include "support/FWLog.h"
 
 namespace reelkeep {
 
@@ -27,6 +28,16 @@ bool SupportActions::trashCaches()
     if (!caches || !FWFileManager::fileExistsAtPath(*caches))
         return false;
     return FWFileManager::trashFile(*caches);
+}
+
+void SupportActions::aboutDialogCouldNotLoad()
+{
+    FWLog::appendLog("Error: unable to load About dialog. Please report this error to Fernwick.");
+    AlertRequest panel;
+    panel.messageText = "Error: unable to load About dialog.";
+    panel.informativeText = "Please report this error to Fernwick.";
+    panel.sheet = false;
+    m_window.showAlert(panel);
 }
 
 bool SupportActions::openHelpPage(HelpPage page)

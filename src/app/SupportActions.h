@@ -37,6 +37,8 @@ public:
     bool manualUpdateCheck() const { return m_updater.launchSoftwareUpdate(); }
 
     AboutDialogText aboutDialogText() const { return AboutDialogText::forBundle(m_bundlePath); }
+    // For the window when it cannot build the About window: logs and tells the user.
+    void aboutDialogCouldNotLoad();
 
 private:
     static constexpr const char* kAppName = "Reelkeep";

@@ -91,6 +91,15 @@ TEST_F(SupportActionsTest, TheBugReportPageCarriesTheProgramAndItsVersion)
               std::vector<std::string>{"https://example.org/software_bugreport.htm?app=Reelkeep&version=1.2"});
 }
 
+TEST_F(SupportActionsTest, AnAboutWindowThatCannotBeBuiltIsReportedInAPanel)
+{
+    m_actions.aboutDialogCouldNotLoad();
+    ASSERT_EQ(m_window.alerts.size(), 1u);
+    EXPECT_EQ(m_window.alerts[0].messageText, "Error: unable to load About dialog.");
+    EXPECT_EQ(m_window.alerts[0].informativeText, "Please report this error to Fernwick.");
+    EXPECT_FALSE(m_window.alerts[0].sheet);
+}
+
 namespace {
 
 // Window mode after a run that ended without its "exit" stamp and left a crash report behind.
