@@ -1,5 +1,7 @@
 #include "platform/CrashReportWriter.h"
 
+#include "platform/SignalSafeText.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -14,8 +16,7 @@
 namespace platform {
 namespace {
 
-// Only async-signal-safe calls run once a signal has come: the texts are copied here beforehand
-// and every number is written by hand.
+// Only async-signal-safe calls run once a signal has come: the texts are copied here beforehand.
 constexpr std::size_t kTextSize = 4096;
 using Text = std::array<char, kTextSize>;
 
@@ -32,7 +33,8 @@ struct PreparedSetup {
 };
 
 PreparedSetup g_setup;
-std::array<char, 64 * 1024> g_alternateStack;
+// Large enough for the report's line buffers as well as the backtrace.
+std::array<char, 256 * 1024> g_alternateStack;
 
 constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 // What each signal did before, so that a handler already there (a debugger's, a sanitizer's) still
@@ -47,90 +49,12 @@ void copyText(Text& target, const std::string& text)
     target[length] = '\0';
 }
 
-// A buffer that collects the report's lines before they are written.
-class Line {
-public:
-    void add(const char* text)
-    {
-        while (*text && m_length < m_buffer.size())
-            m_buffer[m_length++] = *text++;
-    }
-    void add(const Text& text) { add(text.data()); }
-    void addNumber(long value, int minimumDigits = 1)
-    {
-        if (value < 0) {
-            add("-");
-            value = -value;
-        }
-        char digits[24];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value > 0 && count < 23);
-        while (count < minimumDigits)
-            digits[count++] = '0';
-        while (count > 0) {
-            const char digit[2] = {digits[--count], '\0'};
-            add(digit);
-        }
-    }
-    const char* data() const { return m_buffer.data(); }
-    std::size_t size() const { return m_length; }
-    void clear() { m_length = 0; }
-
-private:
-    std::array<char, 2 * kTextSize> m_buffer{};
-    std::size_t m_length = 0;
-};
-
-void writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
-void writeLine(int fd, Line& line)
-{
-    line.add("\n");
-    writeAll(fd, line.data(), line.size());
-    line.clear();
-}
-
-struct CivilTime {
-    long year, month, day, hour, minute, second;
-};
-
-// The local calendar time of the crash, from the offset taken at installation (days from civil,
-// reversed).
+// The local calendar time of the crash, from the offset taken at installation.
 CivilTime localTimeNow()
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const long seconds = static_cast<long>(now.tv_sec) + g_setup.utcOffsetSeconds;
-    long days = seconds / 86400;
-    long inDay = seconds % 86400;
-    if (inDay < 0) {
-        inDay += 86400;
-        --days;
-    }
-    days += 719468;
-    const long era = (days >= 0 ? days : days - 146096) / 146097;
-    const long dayOfEra = days - era * 146097;
-    const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const long monthIndex = (5 * dayOfYear + 2) / 153;
-    const long day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-    const long month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    const long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    return {year, month, day, inDay / 3600, inDay % 3600 / 60, inDay % 60};
+    return civilTimeFromSeconds(static_cast<long>(now.tv_sec) + g_setup.utcOffsetSeconds);
 }
 
 const char* signalName(int signal)
@@ -151,10 +75,10 @@ const char* signalName(int signal)
     }
 }
 
-int openReportNamed(const Line& stem, const char* ending)
+int openReportNamed(const SignalSafeLine& stem, const char* ending)
 {
-    std::array<char, 2 * kTextSize + 16> name{};
-    const std::size_t length = std::min(stem.size(), 2 * kTextSize);
+    std::array<char, SignalSafeLine::kCapacity + 16> name{};
+    const std::size_t length = std::min(stem.size(), SignalSafeLine::kCapacity);
     std::memcpy(name.data(), stem.data(), length);
     std::memcpy(name.data() + length, ending, std::min(std::strlen(ending), std::size_t{15}));
     return ::open(name.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -164,10 +88,10 @@ int openReport(const CivilTime& time)
 {
     ::mkdir(g_setup.logsFolder.data(), 0755);
     ::mkdir(g_setup.reportsFolder.data(), 0755);
-    Line stem;
-    stem.add(g_setup.reportsFolder);
+    SignalSafeLine stem;
+    stem.add(g_setup.reportsFolder.data());
     stem.add("/");
-    stem.add(g_setup.processName);
+    stem.add(g_setup.processName.data());
     stem.add("_");
     stem.addNumber(time.year, 4);
     stem.add("-");
@@ -179,7 +103,7 @@ int openReport(const CivilTime& time)
     stem.addNumber(time.minute, 2);
     stem.addNumber(time.second, 2);
     stem.add("_");
-    stem.add(g_setup.host);
+    stem.add(g_setup.host.data());
     const int fd = openReportNamed(stem, ".crash");
     if (fd >= 0 || errno != EEXIST)
         return fd;
@@ -218,9 +142,9 @@ void writeLogTail(int report)
         if (newline)
             from = static_cast<std::size_t>(static_cast<const char*>(newline) - tail.data()) + 1;
     }
-    Line heading;
+    SignalSafeLine heading;
     heading.add("\nLast log lines (");
-    heading.add(g_setup.logPath);
+    heading.add(g_setup.logPath.data());
     heading.add("):");
     writeLine(report, heading);
     writeAll(report, tail.data() + from, static_cast<std::size_t>(length) - from);
@@ -232,21 +156,21 @@ void writeReport(int signal)
     const int report = openReport(time);
     if (report < 0)
         return;
-    Line line;
+    SignalSafeLine line;
     line.add("Process:         ");
-    line.add(g_setup.processName);
+    line.add(g_setup.processName.data());
     line.add(" [");
     line.addNumber(::getpid());
     line.add("]");
     writeLine(report, line);
     line.add("Path:            ");
-    line.add(g_setup.executable);
+    line.add(g_setup.executable.data());
     writeLine(report, line);
     line.add("Identifier:      ");
-    line.add(g_setup.identifier);
+    line.add(g_setup.identifier.data());
     writeLine(report, line);
     line.add("Version:         ");
-    line.add(g_setup.version);
+    line.add(g_setup.version.data());
     writeLine(report, line);
     line.add("Date/Time:       ");
     line.addNumber(time.year, 4);

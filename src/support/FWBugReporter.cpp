@@ -14,6 +14,7 @@
 #include <chrono>
 #include <sstream>
 #include <sys/stat.h>
+#include <vector>
 
 namespace reelkeep {
 
@@ -56,6 +57,17 @@ std::optional<std::string> lastReportIn(const std::string& folder, const std::st
     return last;
 }
 
+// Where crash reports are looked for, in this order.
+std::vector<std::string> crashReportFolders()
+{
+    std::vector<std::string> folders;
+    for (bool user : {true, false})
+        for (const char* kind : {"CrashReporter", "DiagnosticReports"})
+            if (auto folder = appendingPathComponent(FWLocalPaths::logDirectory(user), kind))
+                folders.push_back(*folder);
+    return folders;
+}
+
 void openWithBugReporter(const std::string& report)
 {
     if (auto bundle = platform::Bundle::mainBundlePath()) {
@@ -82,16 +94,6 @@ std::optional<std::string> FWBugReporter::startBugReporter(Settings& store, cons
 void FWBugReporter::stopBugReporter(Settings& store, const std::optional<std::string>& plistPath)
 {
     FWException::guard("+[FWBugReporter stopBugReporter:]", [&] { stamp(store, "exit", plistPath); });
-}
-
-std::vector<std::string> FWBugReporter::crashReportFolders()
-{
-    std::vector<std::string> folders;
-    for (bool user : {true, false})
-        for (const char* kind : {"CrashReporter", "DiagnosticReports"})
-            if (auto folder = appendingPathComponent(FWLocalPaths::logDirectory(user), kind))
-                folders.push_back(*folder);
-    return folders;
 }
 
 std::optional<std::string> FWBugReporter::checkForCrashes(const Settings& store, const std::optional<std::string>& name)
@@ -134,7 +136,8 @@ void FWBugReporter::chownPlist(const std::string& path)
         if (component.empty())
             continue;
         if (afterHomes) {
-            FWTask::runTask(platform::systemToolPath(platform::SystemTool::Chown), {"--", component, path});
+            // Never through a link: a super-user process would otherwise hand its target to the user.
+            FWTask::runTask(platform::systemToolPath(platform::SystemTool::Chown), {"-h", "--", component, path});
             return;
         }
         afterHomes = component == "Users" || component == "home";

@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace reelkeep {
 
@@ -21,7 +20,7 @@ public:
 
     // Checks for a crash of the last run, then stamps "launch". The report found, if any: window
     // mode hands it to the controller's applicationDidCrashWithLog once the controller is complete
-    // (the delegate message of the design, which arrives through the main loop).
+    // (a message to its delegate that arrives through the main loop).
     static std::optional<std::string> startBugReporter(Settings& store, const std::optional<std::string>& name,
                                                        const std::optional<std::string>& plistPath = std::nullopt);
     static void stopBugReporter(Settings& store, const std::optional<std::string>& plistPath = std::nullopt);
@@ -32,9 +31,6 @@ public:
 
     // Gives a file below a home folder ("/Users/<name>/..." or "/home/<name>/...") back to that user.
     static void chownPlist(const std::string& path);
-
-    // Where crash reports are looked for, in this order.
-    static std::vector<std::string> crashReportFolders();
 };
 
 } // namespace reelkeep
