@@ -173,13 +173,15 @@ bool FWTroubleshootingUtils::gatherLogsForAppsWithNames(const std::vector<std::s
         return false;
     }
 
-    const std::string desktop = FWLocalPaths::desktopDirectory().value_or("");
-    std::string archive = desktop + platform::stringWithFormat("/%@ Logs.zip", names.front());
-    if (FWFileManager::fileExistsAtPath(archive))
-        archive = platform::deletingPathExtension(archive) +
-                  platform::stringWithFormat("_%@.zip", localTimeStamp(m_clock.now()));
-    platform::FileManager::createDirectory(desktop);
-    const bool written = FWFileManager::compressFile(*staging, archive);
+    bool written = false;
+    if (const auto desktop = FWLocalPaths::desktopDirectory()) {
+        std::string archive = *desktop + platform::stringWithFormat("/%@ Logs.zip", names.front());
+        if (FWFileManager::fileExistsAtPath(archive))
+            archive = platform::deletingPathExtension(archive) +
+                      platform::stringWithFormat("_%@.zip", localTimeStamp(m_clock.now()));
+        platform::FileManager::createDirectory(*desktop);
+        written = FWFileManager::compressFile(*staging, archive);
+    }
     platform::FileManager::removeItem(*staging);
     if (!silent) {
         if (written)

@@ -157,3 +157,13 @@ TEST_F(FWTroubleshootingUtilsTest, AnExistingLogOpensWithTheDefaultApplication)
               std::vector<std::string>{(m_home.path() / "Library/Logs/Fernwick/Reelkeep.task.1.log").string()});
     EXPECT_TRUE(m_window.alerts.empty());
 }
+
+TEST_F(FWTroubleshootingUtilsTest, AnArchiveThatCannotBeWrittenIsReported)
+{
+    write("Library/Logs/Fernwick/" + kName + ".1.log");
+    // A file where the desktop folder should be.
+    std::ofstream(desktop()) << "not a folder\n";
+    EXPECT_FALSE(m_utils.gatherLogsForAppWithName(kName));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Logs could not be gathered / Please check your file permissions."});
+    EXPECT_FALSE(fs::exists(*FWTroubleshootingUtils::stagingFolder()));
+}
