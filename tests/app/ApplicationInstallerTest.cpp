@@ -2,6 +2,8 @@
 
 #include "AnsweringWindowBridge.h"
 #include "TempHome.h"
+#include "platform/AdminPrivileges.h"
+#include "support/FWAuthorization.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,21 @@ using reelkeep::ApplicationInstaller;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The administrator dialog, dismissed: nothing privileged is ever run.
+class RefusedPrivileges final : public platform::AdminPrivileges {
+public:
+    bool requestAdminRight() override { return false; }
+    bool requestAdminRightAs(const std::string&, const std::string&) override { return false; }
+    void giveUpAdminRight() override {}
+    platform::CredentialCheck checkAdminCredentials(const std::string&, const std::string&) override { return {}; }
+    int runPrivileged(const std::string& tool, const std::vector<std::string>&, bool) override
+    {
+        runs.push_back(tool);
+        return 1;
+    }
+    std::vector<std::string> runs;
+};
 
 class ApplicationInstallerTest : public ::testing::Test {
 protected:
@@ -85,4 +102,23 @@ TEST_F(ApplicationInstallerTest, InstallingReplacesAnOlderCopyAndStartsTheNewOne
     EXPECT_EQ(text, "old");
     EXPECT_EQ(m_opened, std::vector<std::string>{installed().string()});
     EXPECT_EQ(m_window.alerts.size(), 1u);
+}
+
+TEST_F(ApplicationInstallerTest, ACopyThatFailsEvenWithPrivilegesLeavesTheProgramRunning)
+{
+    auto privileges = std::make_shared<RefusedPrivileges>();
+    reelkeep::FWAuthorization::sharedController().setPrivileges(privileges);
+    // The Applications folder is a file: no copy can go into it.
+    fs::remove_all(applications());
+    std::ofstream(applications()) << "not a folder\n";
+    m_window.answers = {1};
+
+    EXPECT_FALSE(installer(true).checkForDiskImage());
+    ASSERT_EQ(m_window.alerts.size(), 2u);
+    EXPECT_EQ(m_window.alerts[1].messageText, "Unable to copy file");
+    EXPECT_EQ(m_window.alerts[1].informativeText, "Please copy the application manually to your Applications folder.");
+    EXPECT_TRUE(privileges->runs.empty());
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_TRUE(fs::exists(image()));
+    reelkeep::FWAuthorization::sharedController().setPrivileges(std::make_shared<platform::PolkitAdminPrivileges>());
 }
