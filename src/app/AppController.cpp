@@ -107,6 +107,9 @@ void AppController::applicationDidCrashWithLog(const std::string&)
     const auto caches = ChangelistCacheFile::cachesFolder();
     if (caches && FWFileManager::isDirectoryAtPath(*caches))
         platform::FileManager::removeItem(*caches);
+    // The window has not shown its Files pane yet: the jobs are written from the watch list itself,
+    // not from an empty project list that would remove them.
+    m_watching->watchList().populateWatchFiles();
     m_watching->jobs().generateLaunchdPlist();
     m_watching->jobs().generateProjectWatcherPlist();
 }

@@ -107,7 +107,10 @@ class CrashRecoveryTest : public SupportActionsTest {
 protected:
     void SetUp() override
     {
-        platform::PlistDictionary settings{{"launch", Clock::now() - 1h}};
+        std::ofstream(m_home.file("Movies/Film.fcp")) << "project\n";
+        platform::PlistDictionary settings{
+            {"filelist", platform::PlistArray{platform::PlistDictionary{{"path", "~/Movies/Film.fcp"}}}},
+            {"launch", Clock::now() - 1h}};
         fs::create_directories(fs::path(m_settings.path()).parent_path());
         ASSERT_TRUE(platform::PropertyList::writeFile(m_settings.path(), settings));
         writeCache();
@@ -144,6 +147,9 @@ TEST_F(CrashRecoveryTest, ACrashOfTheLastRunDeletesTheCachesAndRewritesTheJobs)
     // Both launchd jobs are written afresh from the watch list.
     EXPECT_NE(log.find(" - Generating launchd plist...\n", crashed), std::string::npos) << log;
     EXPECT_NE(log.find(" - Generating project watcher plist...\n", crashed), std::string::npos) << log;
+    const fs::path agents = m_home.path() / "Library/LaunchAgents";
+    EXPECT_TRUE(fs::exists(agents / "com.fernwick.Reelkeep.plist"));
+    EXPECT_TRUE(fs::exists(agents / "com.fernwick.ReelkeepProjectWatcher.plist"));
 }
 
 TEST_F(CrashRecoveryTest, AReportOlderThanTheLastLaunchLeavesEverythingAlone)
