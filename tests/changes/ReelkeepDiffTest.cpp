@@ -67,22 +67,50 @@ TEST_F(ReelkeepDiffTest, printsTheChangelistOneLineEach)
 {
     const CommandResult result = runDiff({m_older.string(), m_newer.string()});
     EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output, "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\n");
+    EXPECT_EQ(result.errors, "");
+
+    EXPECT_EQ(runDiff({m_newer.string(), m_newer.string()}).output, "No change\n");
+}
+
+TEST_F(ReelkeepDiffTest, theDesignedWalkCanBeChosen)
+{
+    // It takes the items the exporter renumbered for removed ones.
+    const CommandResult result = runDiff({"--walk", "designed", m_older.string(), m_newer.string()});
+    EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.output, "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\n"
                              "Sequence Sequence 03 removed\n"
                              "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
                              "File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
                              "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
                              "File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n");
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(runDiff({"--walk", "aligned", m_older.string(), m_newer.string()}).output,
+              "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\n");
+}
 
-    EXPECT_EQ(runDiff({m_newer.string(), m_newer.string()}).output, "No change\n");
+TEST_F(ReelkeepDiffTest, explainTellsWhatEachItemWasMatchedOn)
+{
+    const std::string sequence = "matched sequence \"Sequence 03\" on UUID\n";
+    // The exporter renumbered the clips' ids, so they match on what they hold.
+    const std::string clip = "matched clipitem \"AUXMP_RSM014012_SIGNS_OF_LIFE.wav\" on content\n";
+    const CommandResult text = runDiff({"--explain", m_older.string(), m_newer.string()});
+    EXPECT_EQ(text.status, 0) << text.errors;
+    EXPECT_EQ(text.output.rfind("Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\nwalk: aligned\n" + sequence, 0), 0u)
+        << text.output;
+    EXPECT_NE(text.output.find(clip), std::string::npos) << text.output;
+    EXPECT_EQ(text.output.find(" on id\n"), std::string::npos) << text.output;
+
+    // Beside JSON the explanation goes to standard error.
+    const CommandResult json = runDiff({"--json", "--explain", m_older.string(), m_newer.string()});
+    EXPECT_EQ(json.output.find("walk: aligned"), std::string::npos);
+    EXPECT_EQ(json.errors.rfind("walk: aligned\n" + sequence, 0), 0u) << json.errors;
 }
 
 TEST_F(ReelkeepDiffTest, printsTheVersionRecordAsJson)
 {
     const CommandResult result = runDiff({"--json", m_older.string(), m_newer.string()});
     EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output.rfind("{\"changelist\":[\"Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\",", 0), 0u)
+    EXPECT_EQ(result.output.rfind("{\"changelist\":[\"Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\"],", 0), 0u)
         << result.output;
     EXPECT_NE(result.output.find(",\"file\":\"" + m_newer.string() +
                                  "\",\"size\":\"15.85 KB\",\"type\":\"xml\","
@@ -123,11 +151,15 @@ TEST_F(ReelkeepDiffTest, aFileThatCannotBeReadOrParsedFailsWithTheLoggedMessage)
 
 TEST_F(ReelkeepDiffTest, wrongArgumentsShowTheUsage)
 {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {}, {m_older.string()}, {"--verbose", m_older.string(), m_newer.string()}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{},
+                                               {m_older.string()},
+                                               {"--verbose", m_older.string(), m_newer.string()},
+                                               {"--walk", "sideways", m_older.string(), m_newer.string()},
+                                               {m_older.string(), m_newer.string(), "--walk"}}) {
         const CommandResult result = runDiff(arguments);
         EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.errors, "usage: reelkeep-diff [--json] OLD NEW\n");
+        EXPECT_EQ(result.errors, "usage: reelkeep-diff [--json] [--walk aligned|designed] [--explain] OLD NEW\n");
     }
     const CommandResult other = runDiff({m_older.string(), (m_folder / "notes.txt").string()});
     EXPECT_EQ(other.status, 1);

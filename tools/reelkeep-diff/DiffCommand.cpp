@@ -1,5 +1,7 @@
 #include "DiffCommand.h"
 
+#include "MatchExplanation.h"
+
 #include "platform/PlistJson.h"
 #include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
@@ -17,6 +19,8 @@ namespace {
 
 struct DiffArguments {
     bool json = false;
+    ComparisonMethod walk = ComparisonMethod::Aligned;
+    bool explain = false;
     std::string oldFile;
     std::string newFile;
 };
@@ -25,13 +29,22 @@ std::optional<DiffArguments> parseArguments(const std::vector<std::string>& argu
 {
     DiffArguments parsed;
     std::vector<std::string> files;
-    for (const std::string& argument : arguments) {
-        if (argument == "--json")
+    for (auto argument = arguments.begin(); argument != arguments.end(); ++argument) {
+        if (*argument == "--json") {
             parsed.json = true;
-        else if (argument.starts_with("-") && argument != "-")
+        } else if (*argument == "--explain") {
+            parsed.explain = true;
+        } else if (*argument == "--walk") {
+            const std::optional<ComparisonMethod> walk =
+                std::next(argument) != arguments.end() ? comparisonMethodNamed(*++argument) : std::nullopt;
+            if (!walk)
+                return std::nullopt;
+            parsed.walk = *walk;
+        } else if (argument->starts_with("-") && *argument != "-") {
             return std::nullopt;
-        else
-            files.push_back(argument);
+        } else {
+            files.push_back(*argument);
+        }
     }
     if (files.size() != 2)
         return std::nullopt;
@@ -54,7 +67,7 @@ int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out,
 {
     const std::optional<DiffArguments> parsed = parseArguments(arguments);
     if (!parsed) {
-        errors << "usage: reelkeep-diff [--json] OLD NEW\n";
+        errors << "usage: reelkeep-diff [--json] [--walk aligned|designed] [--explain] OLD NEW\n";
         return 2;
     }
     FWLog::createNewLog(std::string("reelkeep-diff"));
@@ -65,6 +78,13 @@ int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out,
     QuietProgress progress;
     std::vector<std::string> failures;
     changelists.setFailureObserver([&failures](const std::string& message) { failures.push_back(message); });
+    changelists.comparison().setMethod(parsed->walk);
+    std::vector<std::string> explanation;
+    if (parsed->explain) {
+        explanation.push_back(std::string("walk: ") + std::string(comparisonMethodName(parsed->walk)));
+        changelists.comparison().setMatchObserver(
+            [&explanation](const ItemMatch& match) { explanation.push_back(matchExplanation(match)); });
+    }
 
     const std::optional<VersionRecord> record =
         changelists.changelistForFile(parsed->newFile, parsed->oldFile, progress);
@@ -80,6 +100,10 @@ int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out,
         out << platform::jsonFromPlist(record->toPlist()) << '\n';
     else
         printChangelist(*record, out);
+    // Beside JSON the explanation goes to standard error, so that the output stays one document.
+    std::ostream& explained = parsed->json ? errors : out;
+    for (const std::string& line : explanation)
+        explained << line << '\n';
     return 0;
 }
 
