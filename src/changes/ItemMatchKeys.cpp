@@ -33,6 +33,18 @@ std::string similarity(XmlNode element)
     return key;
 }
 
+// Element name, name, media file and the item's own in, out, start and end.
+std::string content(XmlNode element)
+{
+    std::string key = similarity(element);
+    for (std::string_view timing : kTimingElements) {
+        key += kSeparator;
+        if (const XmlNode value = element.firstChildNamed(timing))
+            key += value.stringValue();
+    }
+    return key;
+}
+
 // Every element of the document with an id, by its id as stored; the first one for an id repeated by
 // a reference to it.
 std::unordered_map<std::string, XmlNode> elementsByID(const platform::XmlDocument& document)
@@ -51,12 +63,24 @@ ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform:
                              const ComparisonLists& lists)
     : m_lists(lists)
 {
+    // An exporter either keeps its ids or renumbers them all. Where most shared ids still name items
+    // with the same content, the ids were kept, and an id whose item merely moved or was trimmed is
+    // still its id. Otherwise a shared id is a coincidence, even on a clip of the same media.
     const std::unordered_map<std::string, XmlNode> olderElements = elementsByID(older);
+    std::size_t shared = 0;
+    std::size_t unchanged = 0;
     for (const auto& [id, element] : elementsByID(newer)) {
         const auto counterpart = olderElements.find(id);
-        if (counterpart != olderElements.end() && similarity(element) == similarity(counterpart->second))
+        if (counterpart == olderElements.end())
+            continue;
+        ++shared;
+        if (content(element) == content(counterpart->second))
+            ++unchanged;
+        if (similarity(element) == similarity(counterpart->second))
             m_trustedIDs.insert(id);
     }
+    if (unchanged * 2 < shared)
+        m_trustedIDs.clear();
 }
 
 ItemMatchKeys::Key ItemMatchKeys::keyFor(XmlNode element) const
@@ -71,13 +95,7 @@ ItemMatchKeys::Key ItemMatchKeys::keyFor(XmlNode element) const
         if (m_lists.oldUUIDs.contains(value) && m_lists.newUUIDs.contains(value))
             return {key.append("uuid").append(1, kSeparator).append(value), MatchBasis::UUID, true};
     }
-    key = similarity(element);
-    for (std::string_view timing : kTimingElements) {
-        key += kSeparator;
-        if (const XmlNode value = element.firstChildNamed(timing))
-            key += value.stringValue();
-    }
-    return {std::move(key), MatchBasis::Content, static_cast<bool>(uuid)};
+    return {content(element), MatchBasis::Content, static_cast<bool>(uuid)};
 }
 
 std::string ItemMatchKeys::similarityKeyFor(XmlNode element) { return similarity(element); }

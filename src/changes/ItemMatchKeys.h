@@ -12,7 +12,8 @@ namespace reelkeep {
 // The keys by which the aligned comparison pairs the children of two matched elements.
 //
 // An id is a key only when both documents give it to the same item (same element name, name and
-// media file): exporters that renumber every id reuse numbers for other items. A UUID is a key when
+// media file) and the exporter kept its ids: exporters that renumber every id reuse numbers for
+// other items, often clips of the same media. A UUID is a key when
 // both documents hold it. Everything else is keyed by its content, so that renumbered exports still
 // match item by item. An element with a UUID of its own that the other document lacks is a new
 // item: UUIDs are not renumbered.
