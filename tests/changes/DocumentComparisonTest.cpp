@@ -104,6 +104,8 @@ const ComparisonCase kChangedLeaves[] = {
      {kProject, {textOf("//sequence[@id='sequence-2']/uuid", "SEQUENCE-TEASER"),
                  textOf("//sequence[@id='sequence-2']/name", "Teaser")}},
      {"New sequence added: Teaser", "Sequence Trailer removed"}},
+    {"renamed clip that keeps its id", {kCut}, {kCut, {textOf(kCutaway + "/name", "Cutaway 2"), textOf(kCutaway + "/in", "60")}},
+     {"Cutaway clip name changed to Cutaway 2", "In Point of clip Cutaway 2 changed from 01:00:02:00 to 01:00:02:10 (+10)"}},
     {"renamed filter", {kCut}, {kCut, {textOf(kInterview + "//effect/name", "Gaussian Blur"),
                                        textOf(kInterview + "//parameter/value", "50")}},
      {"New filter added: Gaussian Blur"}},
@@ -148,6 +150,28 @@ const ComparisonCase kAddedAndRemovedItems[] = {
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(AddedAndRemovedItems, DocumentComparisonTable, testing::ValuesIn(kAddedAndRemovedItems),
                          comparisonCaseName);
+
+// Edits where the designed walk falls out of step or has no line, and the aligned comparison reads
+// the edit itself.
+// clang-format off
+const ComparisonCase kEditsOnlyTheAlignedComparisonReads[] = {
+    {"removed filter", {kCut}, {kCut, {removed(kInterview + "/filter")}},
+     {"No notable changes"}, Lines{"Filter Basic Motion removed from clip Interview"}},
+    {"added keyframe", {kCut},
+     {kCut, {appendedTo(kInterview + "//parameter", "<keyframe><when>10</when><value>50</value></keyframe>")}},
+     {"No notable changes"}, Lines{"Keyframe at 10 set to 50 for filter Basic Motion on clip Interview"}},
+    {"removed clip before a changed one", {kCut}, {kCut, {removed(kInterview), textOf(kCutaway + "/in", "60")}},
+     {"Interview clip name changed to Cutaway", "Clip Interview removed"},
+     Lines{"In Point of clip Cutaway changed from 01:00:02:00 to 01:00:02:10 (+10)", "Clip Interview removed"}},
+    {"renumbered ids", {kCut},
+     {kCut, {textOf(kCutaway + "/in", "60"), attributeOf(kCutaway, "id", "clipitem-5"),
+             attributeOf(kInterview, "id", "clipitem-2"), attributeOf("//clipitem[@id='clipitem-3']", "id", "clipitem-1")}},
+     {"In Point of clip Cutaway changed from 01:00:02:00 to 01:00:02:10 (+10)", "Clip Dialog removed"},
+     Lines{"In Point of clip Cutaway changed from 01:00:02:00 to 01:00:02:10 (+10)"}},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(EditsOnlyTheAlignedComparisonReads, DocumentComparisonTable,
+                         testing::ValuesIn(kEditsOnlyTheAlignedComparisonReads), comparisonCaseName);
 
 // Read literally, the walk turns for ever here: the jump past the empty sequence leaves the new
 // cursor on it, the realign gives the old cursor back, and the lookahead holds the new cursor.
@@ -210,12 +234,15 @@ struct CancelCase {
 
 TEST(DocumentComparison, cancellingGivesNoChangelistAndEndsTheProgressDisplay)
 {
-    CancelCase cancel;
-    RecordingProgress progress(cancel.window);
-    progress.cancel();
+    for (const reelkeep::ComparisonMethod method : kBothMethods) {
+        CancelCase cancel;
+        cancel.comparison.setMethod(method);
+        RecordingProgress progress(cancel.window);
+        progress.cancel();
 
-    EXPECT_EQ(cancel.compare(progress), std::nullopt);
-    EXPECT_EQ(cancel.window.calls, Lines{"endProgress (waited)"});
+        EXPECT_EQ(cancel.compare(progress), std::nullopt) << comparisonMethodName(method);
+        EXPECT_EQ(cancel.window.calls, Lines{"endProgress (waited)"}) << comparisonMethodName(method);
+    }
     EXPECT_NE(logContents().find(" - Change log generation was cancelled\n"), std::string::npos);
 }
 
