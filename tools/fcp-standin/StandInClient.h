@@ -13,12 +13,16 @@ public:
     static int open(const std::vector<std::string>& files);
     static int close(const std::vector<std::string>& files);
     static int save(const std::vector<std::string>& files);
+    // Puts the content of contentFile into the open project as the editor's own unsaved edits.
+    static int edit(const std::string& file, const std::string& contentFile);
     // Prints the full path of every open project, one a line.
     static int list();
     static int quit();
     // Shapes the running stand-in's next reply (see StandInService).
     static int shapeNextReply(const std::string& mode, int delaySeconds);
 
+    // Whether a session bus can be reached; says why not when it cannot.
+    static bool hasSessionBus();
     // Gives the files to a running stand-in; false when there is none or it refused them.
     static bool handOff(const std::vector<std::string>& files);
 };
