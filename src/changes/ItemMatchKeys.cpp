@@ -79,7 +79,8 @@ ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform:
         if (similarity(element) == similarity(counterpart->second))
             m_trustedIDs.insert(id);
     }
-    if (unchanged * 2 < shared)
+    m_idsKept = shared > 0 && unchanged * 2 >= shared;
+    if (!m_idsKept)
         m_trustedIDs.clear();
 }
 
@@ -95,7 +96,16 @@ ItemMatchKeys::Key ItemMatchKeys::keyFor(XmlNode element) const
         if (m_lists.oldUUIDs.contains(value) && m_lists.newUUIDs.contains(value))
             return {key.append("uuid").append(1, kSeparator).append(value), MatchBasis::UUID, true};
     }
-    return {content(element), MatchBasis::Content, static_cast<bool>(uuid)};
+    return {content(element), MatchBasis::Content, static_cast<bool>(uuid) || hasIDOfOneSide(element)};
+}
+
+bool ItemMatchKeys::hasIDOfOneSide(XmlNode element) const
+{
+    const XmlNode id = element.attributeNamed("id");
+    if (!m_idsKept || !id)
+        return false;
+    const std::string value = id.stringValue();
+    return !m_lists.oldIDs.contains(value) || !m_lists.newIDs.contains(value);
 }
 
 std::string ItemMatchKeys::similarityKeyFor(XmlNode element) { return similarity(element); }

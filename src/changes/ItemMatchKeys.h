@@ -15,15 +15,16 @@ namespace reelkeep {
 // media file) and the exporter kept its ids: exporters that renumber every id reuse numbers for
 // other items, often clips of the same media. A UUID is a key when
 // both documents hold it. Everything else is keyed by its content, so that renumbered exports still
-// match item by item. An element with a UUID of its own that the other document lacks is a new
-// item: UUIDs are not renumbered.
+// match item by item. An element with a UUID of its own that the other document lacks is an item
+// only one side has, since UUIDs are not renumbered; so is one with an id only one side has, where
+// the exporter kept its ids.
 class ItemMatchKeys {
 public:
     struct Key {
         std::string text;
         MatchBasis basis;
-        // Known by a trusted id or a UUID of its own: an item that no counterpart matches on it is
-        // another item, however alike the two look.
+        // Known by a trusted id, a kept id or a UUID of its own: an item that no counterpart matches
+        // on it is another item, however alike the two look.
         bool identified = false;
     };
 
@@ -35,7 +36,10 @@ public:
     static std::string similarityKeyFor(platform::XmlNode element);
 
 private:
+    bool hasIDOfOneSide(platform::XmlNode element) const;
+
     std::unordered_set<std::string> m_trustedIDs;
+    bool m_idsKept = false;
     const ComparisonLists& m_lists;
 };
 

@@ -163,6 +163,11 @@ const ComparisonCase kEditsOnlyTheAlignedComparisonReads[] = {
     {"removed clip before a changed one", {kCut}, {kCut, {removed(kInterview), textOf(kCutaway + "/in", "60")}},
      {"Interview clip name changed to Cutaway", "Clip Interview removed"},
      Lines{"In Point of clip Cutaway changed from 01:00:02:00 to 01:00:02:10 (+10)", "Clip Interview removed"}},
+    // Without UUIDs, the id that only one side has tells a new clip from a renamed one.
+    {"clip replaced by another in its place", {kCut, {removed(kCutaway + "/uuid")}},
+     {kCut, {removed(kCutaway + "/uuid"), textOf(kCutaway + "/name", "Broll"), attributeOf(kCutaway, "id", "clipitem-9")}},
+     {"Name changed to Broll", "Clip Cutaway removed"},
+     Lines{"New video clip Broll added for sequence Main at 01:00:04:00", "Clip Cutaway removed"}},
     {"renumbered ids", {kCut},
      {kCut, {textOf(kCutaway + "/in", "60"), attributeOf(kCutaway, "id", "clipitem-5"),
              attributeOf(kInterview, "id", "clipitem-2"), attributeOf("//clipitem[@id='clipitem-3']", "id", "clipitem-1")}},

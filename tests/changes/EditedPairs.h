@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ComparisonHarness.h"
-#include "changes/NodeIdentity.h"
 #include "changes/WordingParts.h"
 #include "platform/PathNames.h"
 
@@ -28,9 +27,6 @@ struct KnownEdit {
 struct EditedPair {
     std::vector<KnownEdit> edits;
 };
-
-// Reads text of an element as the comparison does, decoded.
-inline std::string decodedName(platform::XmlNode node) { return reelkeep::nameText(node); }
 
 class EditGenerator {
 public:
@@ -96,7 +92,7 @@ private:
     {
         std::vector<platform::XmlNode> clips =
             document.node().nodesForXPath("//track/clipitem[not(ancestor::clipitem)]").nodes;
-        std::erase_if(clips, [](platform::XmlNode clip) { return decodedName(clip).size() < 3; });
+        std::erase_if(clips, [](platform::XmlNode clip) { return reelkeep::nameText(clip).size() < 3; });
         return clips;
     }
 
@@ -112,7 +108,7 @@ private:
     static std::optional<KnownEdit> apply(EditKind kind, platform::XmlNode clip, int number,
                                           std::vector<platform::XmlNode>& removals)
     {
-        const std::string name = decodedName(clip);
+        const std::string name = reelkeep::nameText(clip);
         switch (kind) {
         case EditKind::InPointMoved: {
             const platform::XmlNode in = clip.firstChildNamed("in");
