@@ -51,13 +51,12 @@ private:
     void fail(const std::string& message);
     void endProgressAndWait(Progress& progress);
     void showSheet(const std::string& message, const std::string& informativeText);
+    ComparisonMethod currentMethod() const;
 
     const ControllerState& m_state;
     WindowBridge& m_window;
     LastDocumentMemo& m_memo;
     DocumentComparison m_comparison;
-    ComparisonMethod currentMethod() const;
-
     std::function<void(const std::string&)> m_failureObserver;
     std::function<ComparisonMethod()> m_methodSource;
 };
