@@ -268,7 +268,8 @@ TEST_F(HistoryCommandTest, ADamagedCacheCountsAsAbsentAndIsRebuilt)
             EXPECT_TRUE(fs::is_directory(cacheFile()));
         } else {
             const auto rebuilt = platform::PropertyList::readFile(cacheFile());
-            EXPECT_TRUE(rebuilt && rebuilt->isDictionary() && rebuilt->asDictionary()->size() == 8u)
+            // The records, the version and the comparison.
+            EXPECT_TRUE(rebuilt && rebuilt->isDictionary() && rebuilt->asDictionary()->size() == 9u)
                 << damaged::name(kind);
         }
     }
