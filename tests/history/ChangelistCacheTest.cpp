@@ -119,8 +119,9 @@ TEST_F(ChangelistCacheTest, FirstRefreshComputesEveryVersionAndStampsTheFile)
     Strings expectedPairs = kFirstThreeVersions;
     expectedPairs.insert(expectedPairs.begin(), ".DS_Store < -");
     EXPECT_EQ(m_source.pairs, expectedPairs);
-    EXPECT_EQ(result->size(), 7u); // six records and the stamp
+    EXPECT_EQ(result->size(), 8u); // six records and the two stamps
     EXPECT_EQ(platform::stringForKey(*result, "version", ""), "1.0.0");
+    EXPECT_EQ(platform::stringForKey(*result, "comparison", ""), "aligned");
     EXPECT_EQ(cacheOnDisk(), result);
     EXPECT_EQ(m_source.documentForgotten, 1);
 
@@ -185,6 +186,31 @@ TEST_F(ChangelistCacheTest, ACacheOfAnotherProgramVersionIsRebuilt)
         EXPECT_EQ(m_source.pairs, kFirstThreeVersions);
         EXPECT_EQ(platform::stringForKey(*cacheOnDisk(), "version", ""), "1.0.0");
     }
+}
+
+TEST_F(ChangelistCacheTest, ACacheMadeByAnotherComparisonIsRebuilt)
+{
+    for (int version = 1; version <= 3; ++version)
+        addVersion(version);
+    primeCache();
+    m_source.comparison = "designed";
+    const auto designed = cache().cacheForProject(m_folder, m_window);
+    ASSERT_TRUE(designed);
+    EXPECT_EQ(m_source.pairs, kFirstThreeVersions);
+    EXPECT_EQ(platform::stringForKey(*cacheOnDisk(), "comparison", ""), "designed");
+    EXPECT_EQ(logCount("Cache was made by another comparison. Resetting cache..."), 1u);
+
+    // A cache written before the comparison could be chosen was made by the designed one.
+    PlistDictionary unstamped = *designed;
+    unstamped.erase("comparison");
+    ASSERT_TRUE(platform::PropertyList::writeFile(cacheFile(), unstamped));
+    m_source.pairs.clear();
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
+    EXPECT_TRUE(m_source.pairs.empty());
+    m_source.comparison = "aligned";
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
+    EXPECT_EQ(m_source.pairs, kFirstThreeVersions);
+    EXPECT_EQ(platform::stringForKey(*cacheOnDisk(), "comparison", ""), "aligned");
 }
 
 TEST_F(ChangelistCacheTest, WithoutAProgramVersionEveryRefreshStartsOver)
