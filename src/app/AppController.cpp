@@ -40,7 +40,7 @@ std::unique_ptr<AppController> AppController::initWithoutGUI()
     auto path = settingsFilePath();
     if (!path)
         return nullptr;
-    controller->m_settings = std::make_unique<SettingsFile>(*path);
+    controller->m_settings = std::make_unique<SettingsFile>(*path, platform::PropertyList::MissingFile::Refuse);
     FWBugReporter::startBugReporter(*controller->m_settings);
     FWLog::createNewLog("Reelkeep.task");
     controller->m_state.hasGUI = false;
