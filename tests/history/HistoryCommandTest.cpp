@@ -1,4 +1,6 @@
 #include "TempHome.h"
+
+#include "history/ChangelistCacheFile.h"
 #include "TestPaths.h"
 #include "platform/ChildProcess.h"
 #include "platform/PropertyList.h"
@@ -73,10 +75,7 @@ protected:
         }
     }
 
-    fs::path cacheFile() const
-    {
-        return m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches/Fade.fcp.cache.plist";
-    }
+    fs::path cacheFile() const { return reelkeep::ChangelistCacheFile::pathForProject(m_folder.string()).value(); }
 
     TempHome m_home;
     fs::path m_folder;
