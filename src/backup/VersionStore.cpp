@@ -9,6 +9,7 @@
 #include "backup/XMLFileAssociation.h"
 #include "foundation/FinalCutProBridge.h"
 #include "platform/FileManager.h"
+#include "platform/TemporaryFile.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
 #include "foundation/ProjectFileSearch.h"
@@ -149,6 +150,8 @@ std::optional<std::string> VersionStore::backupFCPProject(const std::string& pro
             FWLog::appendLog("Skipping FCP project backup - file exists");
             return;
         }
+        // What copies killed half-way left behind goes before another copy is made.
+        platform::removeStaleTemporariesInFolder(toPath);
         std::string error;
         // A project reached through a link is stored as the file it names: a stored link would follow
         // the live project and keep no version of it.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -139,16 +140,16 @@ bool TemporaryFile::commit(bool replace, std::string* error)
     return true;
 }
 
-void removeStaleTemporaries(const std::string& target)
+namespace {
+
+void removeUnlocked(const std::string& folder, const std::function<bool(const std::string&)>& isTemporary)
 {
-    const std::string folder = folderOf(target);
-    const std::string stem = temporaryStem(target);
     std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (!listing)
         return;
     while (const dirent* entry = ::readdir(listing.get())) {
         const std::string name = entry->d_name;
-        if (name.size() != stem.size() + kRandomPart - 1 || name.compare(0, stem.size(), stem) != 0)
+        if (!isTemporary(name))
             continue;
         const std::string path = folder + "/" + name;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -159,6 +160,25 @@ void removeStaleTemporaries(const std::string& target)
             ::unlink(path.c_str());
         ::close(fd);
     }
+}
+
+} // namespace
+
+void removeStaleTemporaries(const std::string& target)
+{
+    const std::string stem = temporaryStem(target);
+    removeUnlocked(folderOf(target), [&](const std::string& name) {
+        return name.size() == stem.size() + kRandomPart - 1 && name.compare(0, stem.size(), stem) == 0;
+    });
+}
+
+void removeStaleTemporariesInFolder(const std::string& folder)
+{
+    const size_t prefix = std::strlen(kPrefix);
+    removeUnlocked(folder, [&](const std::string& name) {
+        return name.size() > prefix + kRandomPart && name.compare(0, prefix, kPrefix) == 0 &&
+               name[name.size() - kRandomPart] == '.';
+    });
 }
 
 } // namespace platform

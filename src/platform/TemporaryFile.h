@@ -41,5 +41,7 @@ private:
 // Removes the temporary files that writers of the target, killed before their rename, left in its
 // folder. Files of writers still at work are locked and stay.
 void removeStaleTemporaries(const std::string& target);
+// The same for the temporary files of every target in the folder.
+void removeStaleTemporariesInFolder(const std::string& folder);
 
 } // namespace platform
