@@ -1,6 +1,21 @@
 #include "platform/SystemTools.h"
 
+#include "platform/Bundle.h"
+
+#include <filesystem>
+#include <unistd.h>
+
 namespace platform {
+
+std::string programBesideBundle(const std::string& name)
+{
+    if (const std::optional<std::string> bundle = Bundle::mainBundlePath()) {
+        const std::string beside = (std::filesystem::path(*bundle).parent_path() / "bin" / name).string();
+        if (::access(beside.c_str(), X_OK) == 0)
+            return beside;
+    }
+    return std::string(REELKEEP_TOOLS_DIR) + "/" + name;
+}
 
 const std::string& systemToolPath(SystemTool tool)
 {
@@ -8,7 +23,7 @@ const std::string& systemToolPath(SystemTool tool)
     static const std::string chown = "/bin/chown";
     static const std::string copy = "/bin/cp";
     static const std::string killall = "/usr/bin/killall";
-    static const std::string launchctl = std::string(REELKEEP_TOOLS_DIR) + "/launchctl";
+    static const std::string launchctl = programBesideBundle("launchctl");
     static const std::string makeDirectory = "/bin/mkdir";
     static const std::string move = "/bin/mv";
     static const std::string remove = "/bin/rm";

@@ -3,6 +3,7 @@
 #include "history/ChangelistCacheFile.h"
 #include "TempHome.h"
 #include "TestPaths.h"
+#include "WaitFor.h"
 #include "foundation/ControllerState.h"
 #include "foundation/Settings.h"
 #include "platform/AtomicFile.h"
@@ -40,17 +41,6 @@ std::string cutWithInPoint(int frame)
     const std::string original = "<in>25</in>";
     xml.replace(xml.find(original), original.size(), "<in>" + std::to_string(frame) + "</in>");
     return xml;
-}
-
-template <class Condition> bool waitFor(Condition condition, std::chrono::milliseconds limit = 30s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
 }
 
 class SaveEndToEndTest : public ::testing::Test {

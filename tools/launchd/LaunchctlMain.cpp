@@ -3,15 +3,18 @@
 //   launchctl load PATH...     launchctl unload PATH...
 //   launchctl remove LABEL     launchctl list [LABEL]
 #include "AgentClient.h"
+#include "CommandLine.h"
 #include "LaunchdBus.h"
 #include "RunnerState.h"
 #include "SessionStart.h"
 
 #include "platform/Bundle.h"
+#include "platform/LineEscaping.h"
 
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,13 +22,44 @@ namespace {
 
 using launchd::AgentClient;
 
-int usage()
+constexpr cli::ToolText kTool{
+    "launchctl",
+    "usage: launchctl load PATH...\n"
+    "       launchctl unload PATH...\n"
+    "       launchctl remove LABEL\n"
+    "       launchctl list [LABEL]\n",
+    "\n"
+    "Loads, unloads, removes and lists the agents of this home folder: property lists in\n"
+    "~/Library/LaunchAgents that name a Program to run on file changes, at an interval, at load or\n"
+    "when a file system is mounted. The agent runner (launchd-agent), reached over the session bus,\n"
+    "keeps and runs them; a load starts it when none runs. It records what it ran in\n"
+    "~/Library/Logs/launchd-agent.log.\n"
+    "\n"
+    "Commands:\n"
+    "  load PATH...     load the jobs of these property lists\n"
+    "  unload PATH...   unload the jobs loaded from these property lists\n"
+    "  remove LABEL     remove a loaded job by its label\n"
+    "  list [LABEL]     list the loaded jobs (pid, last exit status, label), or describe one\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  a job could not be loaded, unloaded, removed or found, or the runner was unreachable\n"
+    "  2  the command line was wrong\n"};
+
+int usage(const std::string& problem) { return cli::usageError(kTool, problem, std::cerr); }
+
+// The number of operands each command takes, checked before the bus is needed.
+std::optional<std::string> commandLineProblem(const std::string& command, std::size_t operands)
 {
-    std::cerr << "usage: launchctl load PATH...\n"
-                 "       launchctl unload PATH...\n"
-                 "       launchctl remove LABEL\n"
-                 "       launchctl list [LABEL]\n";
-    return 64;
+    if (command == "list")
+        return operands > 1 ? std::optional<std::string>("list takes at most one LABEL") : std::nullopt;
+    if (command == "remove")
+        return operands != 1 ? std::optional<std::string>("remove takes one LABEL") : std::nullopt;
+    if (command == "load" || command == "unload")
+        return operands == 0 ? std::optional<std::string>(command + " needs at least one PATH") : std::nullopt;
+    return "unknown command '" + command + "'";
 }
 
 void complain(const std::string& message) { std::cerr << "launchctl: " << message << '\n'; }
@@ -82,7 +116,7 @@ void printValue(const sdbus::Variant& value, const std::string& indent)
 {
     const std::string type = value.peekValueType();
     if (type == "s") {
-        std::cout << '"' << value.get<std::string>() << '"';
+        std::cout << '"' << platform::escapedForOneLine(value.get<std::string>()) << '"';
     } else if (type == "b") {
         std::cout << (value.get<bool>() ? "true" : "false");
     } else if (type == "i") {
@@ -90,15 +124,13 @@ void printValue(const sdbus::Variant& value, const std::string& indent)
     } else if (type == "as") {
         std::cout << "(\n";
         for (const std::string& item : value.get<std::vector<std::string>>())
-            std::cout << indent << "\t\"" << item << "\";\n";
+            std::cout << indent << "\t\"" << platform::escapedForOneLine(item) << "\";\n";
         std::cout << indent << ')';
     }
 }
 
 int list(AgentClient& client, const std::vector<std::string>& arguments)
 {
-    if (arguments.size() > 1)
-        return usage();
     if (arguments.size() == 1) {
         const std::string& label = arguments.front();
         std::map<std::string, sdbus::Variant> job;
@@ -118,7 +150,8 @@ int list(AgentClient& client, const std::vector<std::string>& arguments)
         return 1;
     std::cout << "PID\tStatus\tLabel\n";
     for (const AgentClient::JobListEntry& job : jobs) {
-        const std::string& label = std::get<0>(job);
+        // One job a line, whatever its label holds.
+        const std::string label = platform::escapedForOneLine(std::get<0>(job));
         if (const std::int32_t pid = std::get<1>(job))
             std::cout << pid << "\t-\t" << label << '\n';
         else
@@ -132,9 +165,15 @@ int list(AgentClient& client, const std::vector<std::string>& arguments)
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return usage();
+        return usage("a command is needed");
     const std::string command = argv[1];
     const std::vector<std::string> arguments(argv + 2, argv + argc);
+    if (cli::isHelpRequest(command) && arguments.empty())
+        return cli::showHelp(kTool, std::cout);
+    if (cli::isVersionRequest(command) && arguments.empty())
+        return cli::showVersion(kTool, std::cout);
+    if (const std::optional<std::string> problem = commandLineProblem(command, arguments.size()))
+        return usage(*problem);
 
     const std::string home = launchd::homeFolder();
     if (home.empty()) {
@@ -145,7 +184,7 @@ int main(int argc, char** argv)
     try {
         bus = sdbus::createSessionBusConnection();
     } catch (const sdbus::Error& error) {
-        complain("no session bus: " + error.getMessage());
+        complain("no session bus (" + error.getMessage() + "); run inside a desktop session or under dbus-run-session");
         return 1;
     }
     AgentClient client(*bus, launchd::busNameForHome(home));
@@ -153,8 +192,6 @@ int main(int argc, char** argv)
     if (command == "list")
         return list(client, arguments);
 
-    if (arguments.empty())
-        return usage();
     bool ok = true;
     if (command == "load") {
         installSessionStart();
@@ -167,13 +204,9 @@ int main(int argc, char** argv)
                          [&] { client.unload(absolute); }) &&
                  ok;
         }
-    } else if (command == "remove") {
-        if (arguments.size() != 1)
-            return usage();
+    } else {
         const std::string& label = arguments.front();
         ok = request(client, false, "Error removing: " + label + " is not loaded", [&] { client.remove(label); });
-    } else {
-        return usage();
     }
     return ok ? 0 : 1;
 }
