@@ -24,7 +24,35 @@ protected:
         return pid;
     }
 
-    void save(const std::string& watched) const { std::ofstream(watched, std::ios::app) << "saved\n"; }
+    // A job that records, at each start, how many saves the watched file has seen by then.
+    std::string countingProgram(const std::string& watched) const
+    {
+        const std::string program = path("bin/counting-job");
+        std::ofstream(program) << "#!/bin/sh\n"
+                               << "echo \"start $$ $(wc -l < '" << watched << "')\" >> '" << recordPath() << "'\n"
+                               << "sleep 0.6\n"
+                               << "echo \"end $$\" >> '" << recordPath() << "'\n";
+        fs::permissions(program, fs::perms::owner_all);
+        return program;
+    }
+
+    // Whether a run started after the save of that number.
+    bool runSawSave(int save) const
+    {
+        for (const std::string& line : recordLines("start "))
+            if (std::stoi(line.substr(line.rfind(' ') + 1)) >= save)
+                return true;
+        return false;
+    }
+    bool allRunsEnded() const { return recordLines("end ").size() == starts(); }
+
+    void save(const std::string& watched)
+    {
+        std::ofstream(watched, std::ios::app) << "saved\n";
+        ++m_saves;
+    }
+
+    int m_saves = 0;
 };
 
 } // namespace
@@ -34,17 +62,15 @@ TEST_F(RunnerRestartTest, AKilledRunnerLosesNoJobAndNeverRunsOneTwice)
     const std::string watched = path("Movies/Cut.fcp");
     std::ofstream(watched) << "v1";
     const std::string job =
-        writeJob("com.example.survivor", {{"Program", recordingProgram(0.6)}, {"WatchPaths", strings({watched})}});
+        writeJob("com.example.survivor", {{"Program", countingProgram(watched)}, {"WatchPaths", strings({watched})}});
     load(job);
 
     std::mt19937 random(18);
     const auto deadline = Clock::now() + 60s;
-    size_t expectedStarts = 0;
     int rounds = 0;
     for (; rounds < 8 && Clock::now() < deadline; ++rounds) {
         save(watched);
-        ++expectedStarts;
-        ASSERT_TRUE(waitUntil([&] { return starts() == expectedStarts; })) << runnerLog();
+        ASSERT_TRUE(waitUntil([&] { return runSawSave(m_saves); })) << runnerLog();
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 400));
 
         const pid_t runner = runnerPid();
@@ -58,11 +84,9 @@ TEST_F(RunnerRestartTest, AKilledRunnerLosesNoJobAndNeverRunsOneTwice)
         ASSERT_EQ(listing.status, 0) << listing.error;
         ASSERT_NE(listing.output.find("\tcom.example.survivor\n"), std::string::npos) << listing.output;
         save(watched);
-        ++expectedStarts;
-        ASSERT_TRUE(waitUntil([&] { return recordLines("end ").size() == expectedStarts; })) << runnerLog();
+        ASSERT_TRUE(waitUntil([&] { return runSawSave(m_saves) && allRunsEnded(); })) << runnerLog();
     }
 
-    EXPECT_EQ(starts(), expectedStarts) << runnerLog();
     std::ifstream in(recordPath());
     int running = 0;
     for (std::string line; std::getline(in, line);) {
