@@ -51,7 +51,8 @@ std::unique_ptr<AppController> AppController::initWithoutGUI()
     auto path = settingsFilePath();
     if (!path)
         return nullptr;
-    controller->m_settings = std::make_unique<SettingsFile>(*path);
+    // Only the window creates the settings file; a background run changes it only when it is there.
+    controller->m_settings = std::make_unique<SettingsFile>(*path, platform::PropertyList::MissingFile::Refuse);
     controller->m_bugReporterPlist = *path;
     controller->m_crashReport = FWBugReporter::startBugReporter(*controller->m_settings, kAppName, *path);
     FWLog::createNewLog("Reelkeep.task");
