@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 
 namespace reelkeep {
@@ -61,12 +62,12 @@ platform::PlistDictionary recordsOfFolder(const platform::PlistDictionary& legac
     platform::PlistDictionary own;
     othersLeft = false;
     for (const auto& [name, value] : legacy) {
-        if (name == "version") {
+        const platform::PlistDictionary* record = value.asDictionary();
+        if (!record) { // a stamp of the whole cache (program version, comparison)
             own.emplace(name, value);
             continue;
         }
-        const platform::PlistDictionary* record = value.asDictionary();
-        const std::string file = record ? platform::stringForKey(*record, VersionRecordKeys::kFile, "") : "";
+        const std::string file = platform::stringForKey(*record, VersionRecordKeys::kFile, "");
         if (!file.empty() && platform::resolvingSymlinksInPath(platform::deletingLastPathComponent(file)) == folder)
             own.emplace(name, value);
         else
@@ -118,7 +119,7 @@ std::optional<platform::PlistDictionary> ChangelistCacheFile::readForProject(con
         return std::nullopt;
     bool othersLeft = false;
     platform::PlistDictionary own = recordsOfFolder(*legacy, versionFolder, othersLeft);
-    if (own.size() <= own.count("version"))
+    if (std::none_of(own.begin(), own.end(), [](const auto& entry) { return entry.second.isDictionary(); }))
         return std::nullopt;
     if (write(*path, own) && !othersLeft)
         std::filesystem::remove(*legacyPath, ignored);
