@@ -17,7 +17,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 cleanup() {
     "$bin/fcp-standin" quit >/dev/null 2>&1 || true
     for job in "$home"/Library/LaunchAgents/*.plist; do
-        [ -e "$job" ] && "$bin/launchctl" unload "$job" >/dev/null 2>&1
+        if [ -e "$job" ]; then
+            "$bin/launchctl" unload "$job" >/dev/null 2>&1 || true
+        fi
     done
     rm -rf "$home"
 }
