@@ -16,6 +16,7 @@
 #include "ui/FWPrintViewController.h"
 #include "ui/FWTableView.h"
 #include "ui/FilesPane.h"
+#include "ui/HelpMenu.h"
 #include "ui/PerformancePane.h"
 #include "ui/PreferencesWindow.h"
 #include "ui/ProgressSheet.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPrinter>
 #include <QPushButton>
@@ -176,6 +178,8 @@ void MainWindow::buildMenus()
     files->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
     QAction* versions = view->addAction(QStringLiteral("&Versions"), this, &MainWindow::toolbarVersions);
     versions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+
+    addHelpMenu(*menuBar(), m_controller, *this);
 }
 
 void MainWindow::awakeFromNib()
@@ -183,6 +187,12 @@ void MainWindow::awakeFromNib()
     if (++m_awakeCount != 2)
         return;
     FWException::guard("-[AppController awakeFromNib]", [&] {
+        if (m_controller.checkForDiskImage()) {
+            // The installed copy runs now; this one, on the disk image, goes.
+            QTimer::singleShot(0, this, &QWidget::close);
+            return;
+        }
+        m_controller.support().startSoftwareUpdate();
         hide();
         m_toolbarFileItem->setIcon(ReelkeepImages::projectFileIcon());
         m_toolbarGenerateXMLItem->setIcon(ReelkeepImages::imageNamed(QStringLiteral("fcp_xml")));
