@@ -46,6 +46,8 @@ void RemoveCommands::deleteAllBackups()
             "The files will be moved to the Trash.", nullptr, true);
         if (answer != 1)
             return;
+        // Named from the folder's resolved path: found before the folder moves.
+        const auto cache = ChangelistCacheFile::pathForProject(folder);
         const auto trash = FWLocalPaths::trashDirectory();
         std::string error;
         if (!trash || !platform::recycleItem(folder, *trash, &error)) {
@@ -54,7 +56,7 @@ void RemoveCommands::deleteAllBackups()
                 platform::stringWithFormat("Please check permissions for the folder %@.", folder), m_window.mainWindow);
             return;
         }
-        if (const auto cache = ChangelistCacheFile::pathForProject(folder)) {
+        if (cache) {
             std::error_code ignored;
             std::filesystem::remove(*cache, ignored);
         }

@@ -51,15 +51,17 @@ void VersionOutlineCell::paint(QPainter* painter, const QStyleOptionViewItem& op
     else if (isMissingXMLLine(index.data().toString()))
         m_missingXMLCell->paint(painter, option, index);
     else
-        QStyledItemDelegate::paint(painter, lineOption(option), index);
+        QStyledItemDelegate::paint(painter, option, index);
 }
 
-QStyleOptionViewItem VersionOutlineCell::lineOption(const QStyleOptionViewItem& option)
+void VersionOutlineCell::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (isRecord(index))
+        return;
     // Small icons, and room for one on every line, so that the texts line up.
-    QStyleOptionViewItem line = option;
-    line.decorationSize = QSize(kLineIconSize, kLineIconSize);
-    return line;
+    option->decorationSize = QSize(kLineIconSize, kLineIconSize);
+    option->features |= QStyleOptionViewItem::HasDecoration;
 }
 
 QSize VersionOutlineCell::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

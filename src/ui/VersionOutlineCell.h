@@ -36,13 +36,15 @@ public:
         return true; // no tool tips
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 signals:
     // The Generate XML control of the line was pressed.
     void generateXMLClicked(const QModelIndex& line);
 
 private:
     static bool isRecord(const QModelIndex& index);
-    static QStyleOptionViewItem lineOption(const QStyleOptionViewItem& option);
 
     QTreeView* m_outline;
     FWImageSubtitleCell* m_recordCell;

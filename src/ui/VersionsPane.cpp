@@ -22,7 +22,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QPixmap>
 #include <QPointer>
 #include <QVBoxLayout>
 

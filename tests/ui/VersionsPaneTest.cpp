@@ -1,6 +1,7 @@
 #include "UiHarness.h"
 
 #include "foundation/Settings.h"
+#include "history/ChangelistCacheFile.h"
 #include "platform/PropertyList.h"
 #include "ui/CellRoles.h"
 #include "ui/FWAlert.h"
@@ -251,7 +252,7 @@ private slots:
         storeSample(2, "disabled.xml");
         openVersions(2);
         const QString cache =
-            uitest::home() + "/Library/Application Support/Fernwick/Reelkeep/Caches/Interview.fcp.cache.plist";
+            QString::fromStdString(ChangelistCacheFile::pathForProject(versionFolder().toStdString()).value_or(""));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(cache), 10000);
         const QString watcher = QString::fromStdString(uitest::launchAgent("com.fernwick.Reelkeep.plist"));
 
