@@ -201,6 +201,25 @@ private slots:
         QCOMPARE(started, 1);
     }
 
+    void finalCutPro6SwitchesAutosaveOffAtStart_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("autosave");
+        QTest::newRow("6.0.5") << "6.0.5" << 0;
+        QTest::newRow("7.0.3") << "7.0.3" << 1;
+    }
+    void finalCutPro6SwitchesAutosaveOffAtStart()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, autosave);
+        uitest::StandIn editor({}, version);
+        QVERIFY(editor.started());
+        m_controller->controller->settings().setValue("autosaveEnabled", 1);
+        awake();
+        QVERIFY(QTest::qWaitFor([] { return Workers::running() == 0; }, 20000));
+        QCOMPARE(platform::integerForKey(settingsFile(), "autosaveEnabled", -1), autosave);
+    }
+
     void closingPreferencesReloadsTheProject()
     {
         awake();
