@@ -73,6 +73,21 @@ PairChangelist::PairChangelist(const ControllerState& state, WindowBridge& windo
 {
 }
 
+PairChangelist::PairChangelist(const ControllerState& state, WindowBridge& window,
+                               std::unique_ptr<LastDocumentMemo> memo)
+    : m_state(state), m_window(window), m_ownMemo(std::move(memo)), m_memo(*m_ownMemo), m_comparison(window)
+{
+}
+
+// The comparison is fixed for the worker, so that every thread of a refresh runs the one the cache
+// is stamped with, and the settings are not read from several threads.
+std::unique_ptr<VersionRecordSource> PairChangelist::workerSource() const
+{
+    std::unique_ptr<PairChangelist> worker(new PairChangelist(m_state, m_window, std::make_unique<LastDocumentMemo>()));
+    worker->m_comparison.setMethod(currentMethod());
+    return worker;
+}
+
 std::optional<VersionRecord> PairChangelist::changelistForFile(const std::string& file,
                                                                const std::optional<std::string>& oldFile,
                                                                Progress& progress)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,7 @@ public:
     std::string comparisonInUse() const override;
     void forgetLastDocument() override;
     void forgetLastDocumentMemo() override;
+    std::unique_ptr<VersionRecordSource> workerSource() const override;
 
     // Asked before every comparison which one to run, so that a changed setting counts at once; without
     // it the comparison's own method (the aligned one unless set) is run.
@@ -45,6 +47,9 @@ public:
     }
 
 private:
+    // A worker's: it keeps its own memo.
+    PairChangelist(const ControllerState& state, WindowBridge& window, std::unique_ptr<LastDocumentMemo> memo);
+
     std::optional<VersionRecord> recordForFile(const std::string& file, const std::string& oldFile, Progress& progress);
     std::optional<std::vector<std::string>> compareXMLFiles(const std::string& file, const std::string& oldFile,
                                                             Progress& progress);
@@ -55,6 +60,7 @@ private:
 
     const ControllerState& m_state;
     WindowBridge& m_window;
+    std::unique_ptr<LastDocumentMemo> m_ownMemo;
     LastDocumentMemo& m_memo;
     DocumentComparison m_comparison;
     std::function<void(const std::string&)> m_failureObserver;
