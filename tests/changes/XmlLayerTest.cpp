@@ -1,5 +1,6 @@
 #include "WordingHarness.h"
 
+#include "changes/NodePaths.h"
 #include "platform/XmlXPath.h"
 
 #include <filesystem>
@@ -84,6 +85,24 @@ TEST(XmlNode, xpathCountsSameNamedSiblings)
     EXPECT_EQ(second.children()[1].firstChild().xpath(), "/x[1]/s[2]/n[2]/text()[1]");
     EXPECT_EQ(document.node().nodesForXPath(second.children()[1].xpath()).nodes,
               std::vector<XmlNode>{second.children()[1]});
+}
+
+// The paths a comparison logs, numbered once per parent, are those the node itself writes: for every
+// node of a timeline, for texts among elements and comments, and for attributes.
+TEST(NodePaths, writeWhatTheNodeWrites)
+{
+    const XmlDocument timeline = parsed(fixtureText("timeline.xml"));
+    const XmlDocument mixed = parsed("<x>a<s/><!-- c -->b<s>t</s><![CDATA[d]]><t/><s/></x>");
+    for (const XmlDocument* document : {&timeline, &mixed}) {
+        reelkeep::NodePaths paths;
+        std::size_t nodes = 0;
+        for (XmlNode node = document->node(); node; node = node.nextNode(), ++nodes)
+            EXPECT_EQ(paths.xpath(node), node.xpath());
+        for (const XmlNode& attribute : document->node().nodesForXPath("//@*").nodes)
+            EXPECT_EQ(paths.xpath(attribute), attribute.xpath());
+        EXPECT_GT(nodes, 5u);
+    }
+    EXPECT_EQ(reelkeep::NodePaths().xpath(mixed.rootElement().children()[3]), "/x[1]/s[2]");
 }
 
 TEST(XmlNode, xpathQueriesReportErrorsAndTakeOutsideTextAsVariables)
