@@ -43,8 +43,9 @@ std::shared_ptr<const platform::XmlDocument> parsedDocument(const std::string& d
 
 LastDocumentMemo::Entry withLists(std::shared_ptr<const platform::XmlDocument> document)
 {
-    auto uuids = std::make_shared<const IndexedStringList>(stringValueArrayForXPath("//uuid", *document));
-    auto ids = std::make_shared<const IndexedStringList>(stringValueArrayForXPath("//@id", *document));
+    IdentityValues values = uuidAndIDValues(*document);
+    auto uuids = std::make_shared<const IndexedStringList>(std::move(values.uuids));
+    auto ids = std::make_shared<const IndexedStringList>(std::move(values.ids));
     return {std::move(document), std::move(uuids), std::move(ids)};
 }
 
