@@ -227,12 +227,16 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
         }
         older = std::move(olderLoaded->entry);
     }
-    m_memo.replace(file, *newer.entry);
+    LastDocumentMemo::Entry replaced = m_memo.replace(file, *newer.entry);
 
     m_comparison.setMethod(currentMethod());
     std::optional<Lines> changelist =
         m_comparison.changeListForXMLDoc(newer.entry->document.get(), older->document.get(), *older->uuids, *older->ids,
                                          *newer.entry->uuids, *newer.entry->ids, progress);
+    if (m_disposal) {
+        m_disposal(std::move(replaced));
+        m_disposal(std::move(*older));
+    }
     if (!changelist)
         fail("Unable to create change list");
     return changelist;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "changes/DocumentComparison.h"
+#include "changes/LastDocumentMemo.h"
 #include "history/VersionRecordSource.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 
 namespace reelkeep {
 
-class LastDocumentMemo;
 struct ControllerState;
 class Progress;
 class WindowBridge;
@@ -40,6 +40,14 @@ public:
     void setComparisonMethodSource(std::function<ComparisonMethod()> source) { m_methodSource = std::move(source); }
     DocumentComparison& comparison() { return m_comparison; }
 
+    // Given the trees a comparison no longer needs, once its changelist is made; without it they are
+    // freed at once. A tool that exits after one comparison keeps them for the exit, which frees
+    // them faster than taking them apart.
+    void setDocumentDisposal(std::function<void(LastDocumentMemo::Entry)> disposal)
+    {
+        m_disposal = std::move(disposal);
+    }
+
     // Told the text of every logged failure that leaves a version without a record.
     void setFailureObserver(std::function<void(const std::string&)> observer)
     {
@@ -65,6 +73,7 @@ private:
     DocumentComparison m_comparison;
     std::function<void(const std::string&)> m_failureObserver;
     std::function<ComparisonMethod()> m_methodSource;
+    std::function<void(LastDocumentMemo::Entry)> m_disposal;
 };
 
 } // namespace reelkeep
