@@ -125,8 +125,8 @@ TEST_F(HistoryFilterCommandTest, AVersionWithEveryLineHiddenStillShows)
     const ToolResult result = runHistory({"--filter", "filterFilters,filterClips,filterSequences", m_folder.string()});
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.output, versionListText(windowShows({"filterFilters", "filterClips", "filterSequences"}, {})));
-    EXPECT_NE(result.output.find("Fade.00003.xml\n  File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"),
-              std::string::npos);
+    // Every line of version 3 names its filter: the version is listed without lines.
+    EXPECT_NE(result.output.find("Fade.00003.xml\nVersion 00002"), std::string::npos) << result.output;
 }
 
 TEST_F(HistoryFilterCommandTest, ASearchWithoutMatchSaysSo)
