@@ -77,7 +77,7 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
         return Refresh::Failed;
     }
     const std::string cacheFile = ChangelistCacheFile::pathForProject(versionFolder).value_or("");
-    cache = ChangelistCacheFile::read(cacheFile).value_or(PlistDictionary{});
+    cache = ChangelistCacheFile::readForProject(versionFolder).value_or(PlistDictionary{});
     if (!matchesProgramVersion(cache)) {
         FWLog::appendLog("Cache version does not match application version. Resetting cache...");
         cache.clear();
@@ -169,7 +169,7 @@ void ChangelistCache::updateRecords(const std::string& xmlPath, Progress& progre
     }
     const std::string versionFolder = platform::deletingLastPathComponent(xmlPath);
     const std::string cacheFile = ChangelistCacheFile::pathForProject(versionFolder).value_or("");
-    PlistDictionary cache = ChangelistCacheFile::read(cacheFile).value_or(PlistDictionary{});
+    PlistDictionary cache = ChangelistCacheFile::readForProject(versionFolder).value_or(PlistDictionary{});
 
     std::vector<std::string> xmlNames = platform::FileManager::contentsOfDirectory(versionFolder);
     std::erase_if(xmlNames, [](const std::string& name) { return !platform::endsWithIgnoringCase(name, ".xml"); });

@@ -1,5 +1,7 @@
 #include "history/ChangelistCache.h"
 
+#include "history/ChangelistCacheFile.h"
+
 #include "HistoryFakes.h"
 #include "TempHome.h"
 #include "platform/AtomicFile.h"
@@ -53,7 +55,7 @@ protected:
     }
 
     fs::path cachesFolder() const { return m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches"; }
-    fs::path cacheFile() const { return cachesFolder() / "Film.fcp.cache.plist"; }
+    fs::path cacheFile() const { return reelkeep::ChangelistCacheFile::pathForProject(m_folder.string()).value(); }
     std::optional<PlistDictionary> cacheOnDisk() const
     {
         auto value = platform::PropertyList::readFile(cacheFile());
@@ -371,4 +373,57 @@ TEST_F(ChangelistCacheTest, InvalidatingRemovesEveryCacheFileAndNothingElse)
     for (const auto& entry : fs::directory_iterator(cachesFolder()))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, Strings{"notes.txt"});
+}
+
+TEST_F(ChangelistCacheTest, TwoVersionFoldersOfOneNameKeepCachesOfTheirOwn)
+{
+    const fs::path other = m_home.path() / "Elsewhere" / "Film.fcp";
+    fs::create_directories(other);
+    addVersion(1);
+    std::ofstream(other / (name(1) + ".xml")) << "other";
+    std::ofstream(other / (name(2) + ".xml")) << "other";
+
+    const auto mine = cache().cacheForProject(m_folder, m_window);
+    const auto theirs = cache().cacheForProject(other, m_window);
+
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_NE(reelkeep::ChangelistCacheFile::pathForProject(other.string()), cacheFile().string());
+    EXPECT_FALSE(mine->contains("Film.00002.xml"));
+    EXPECT_EQ(platform::stringForKey(*mine->at("Film.00001.xml").asDictionary(), "file", ""),
+              (m_folder / "Film.00001.xml").string());
+    EXPECT_EQ(platform::stringForKey(*theirs->at("Film.00001.xml").asDictionary(), "file", ""),
+              (other / "Film.00001.xml").string());
+}
+
+TEST_F(ChangelistCacheTest, ACacheUnderTheOldSharedNameIsTakenOverForItsOwnFilesOnly)
+{
+    addVersion(1);
+    primeCache();
+    const PlistDictionary own = *cacheOnDisk();
+    fs::remove(cacheFile());
+    PlistDictionary legacy = own;
+    legacy["Film.00007.xml"] =
+        PlistDictionary{{"file", (m_home.path() / "Elsewhere/Film.fcp/Film.00007.xml").string()}};
+    const fs::path legacyFile = cachesFolder() / "Film.fcp.cache.plist";
+    ASSERT_TRUE(platform::PropertyList::writeFile(legacyFile.string(), legacy));
+
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
+
+    EXPECT_TRUE(m_source.pairs.empty()); // nothing computed again
+    EXPECT_EQ(cacheOnDisk(), own);
+    EXPECT_TRUE(fs::exists(legacyFile)); // still holds the other folder's record
+}
+
+TEST_F(ChangelistCacheTest, AVersionFolderWithALongNameGetsACache)
+{
+    m_folder = m_home.path() / "Versions" / (std::string(240, 'n') + ".fcp");
+    fs::create_directories(m_folder);
+    std::ofstream(m_folder / (std::string(240, 'n') + ".00001.xml")) << 1;
+
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
+
+    EXPECT_TRUE(cacheOnDisk());
+    EXPECT_LE(cacheFile().filename().string().size(), 255u);
+    for (const auto& entry : fs::directory_iterator(cachesFolder()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".tmp.")) << entry.path();
 }

@@ -1,5 +1,7 @@
 #include "DamagedFiles.h"
 #include "TempHome.h"
+
+#include "history/ChangelistCacheFile.h"
 #include "TestPaths.h"
 #include "CurrentFolder.h"
 #include "ToolRun.h"
@@ -62,10 +64,7 @@ protected:
         }
     }
 
-    fs::path cacheFile() const
-    {
-        return m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches/Fade.fcp.cache.plist";
-    }
+    fs::path cacheFile() const { return reelkeep::ChangelistCacheFile::pathForProject(m_folder.string()).value(); }
 
     TempHome m_home;
     fs::path m_folder;
