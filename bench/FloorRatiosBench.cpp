@@ -14,6 +14,7 @@
 #include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "history/ChangelistCache.h"
+#include "history/ChangelistCacheFile.h"
 #include "support/FWLog.h"
 #include "support/LoggingWindowBridge.h"
 
@@ -175,7 +176,8 @@ std::vector<fs::path> writeHistory(const fs::path& folder)
     return xmlFiles;
 }
 
-// A first refresh in a child with a home of its own; the cache file it wrote is left in that home.
+// A first refresh in a child with a home of its own; a copy of the cache file it wrote is left in that
+// home as "written.cache.plist".
 Measurement refresh(const fs::path& versions, const fs::path& home, std::size_t threads)
 {
     for (const fs::directory_entry& entry : fs::directory_iterator(versions))
@@ -193,6 +195,9 @@ Measurement refresh(const fs::path& versions, const fs::path& home, std::size_t 
         const auto start = std::chrono::steady_clock::now();
         const bool done = cache.cacheForProject(versions.string(), progress).has_value();
         Measurement result{secondsSince(start), 0, done ? 1.0 : 0.0};
+        std::error_code ignored;
+        fs::copy_file(reelkeep::ChangelistCacheFile::pathForProject(versions.string()).value_or(""),
+                      home / "written.cache.plist", ignored);
         reelkeep::FWLog::finishWriting();
         return result;
     });
@@ -204,7 +209,7 @@ void firstRefreshOfHistory(benchmark::State& state)
     const fs::path versions = folder / "History.fcp";
     fs::create_directories(versions);
     const std::vector<fs::path> xmlFiles = writeHistory(versions);
-    const fs::path cache = "Library/Application Support/Fernwick/Reelkeep/Caches/History.fcp.cache.plist";
+    const fs::path cache = "written.cache.plist";
     for (auto _ : state) {
         fs::create_directories(folder / "all");
         fs::create_directories(folder / "one");

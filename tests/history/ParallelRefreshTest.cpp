@@ -1,4 +1,5 @@
 #include "history/ChangelistCache.h"
+#include "history/ChangelistCacheFile.h"
 
 #include "TempHome.h"
 #include "TestPaths.h"
@@ -84,7 +85,7 @@ protected:
         cache.setThreadLimit(threads);
         cache.invalidateAllCaches();
         EXPECT_TRUE(cache.cacheForProject(m_folder, progress));
-        return readBytes(m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches/Film.fcp.cache.plist");
+        return readBytes(ChangelistCacheFile::pathForProject(m_folder.string()).value());
     }
 
     TempHome m_home;
@@ -121,6 +122,5 @@ TEST_F(ParallelRefreshTest, ACancelledRefreshStopsEveryThreadAndWritesNothing)
     EXPECT_FALSE(cache.cacheForProject(m_folder, progress));
     // Each thread finishes at most the version it was comparing.
     EXPECT_LT(progress.steps.load(), 3 + 4);
-    EXPECT_FALSE(
-        fs::exists(m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches/Film.fcp.cache.plist"));
+    EXPECT_FALSE(fs::exists(ChangelistCacheFile::pathForProject(m_folder.string()).value()));
 }
