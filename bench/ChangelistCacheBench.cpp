@@ -4,6 +4,7 @@
 // every pair, the refresh after one more version must compare exactly one.
 
 #include "foundation/ControllerState.h"
+#include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
@@ -35,11 +36,12 @@ class CountingRecordSource final : public VersionRecordSource {
 public:
     explicit CountingRecordSource(VersionRecordSource& real) : m_real(real) {}
     std::optional<platform::PlistDictionary> changelistForFile(const std::string& file,
-                                                               const std::optional<std::string>& oldXmlFile) override
+                                                               const std::optional<std::string>& oldXmlFile,
+                                                               Progress& progress) override
     {
         if (oldXmlFile && platform::pathExtension(file) == "xml")
             ++xmlComparisons;
-        return m_real.changelistForFile(file, oldXmlFile);
+        return m_real.changelistForFile(file, oldXmlFile, progress);
     }
     void forgetLastDocument() override { m_real.forgetLastDocument(); }
     void forgetLastDocumentMemo() override { m_real.forgetLastDocumentMemo(); }
@@ -135,6 +137,7 @@ BenchProject& project()
 struct Refresher {
     ControllerState state;
     LoggingWindowBridge window;
+    QuietProgress progress;
     LastDocumentMemo memo;
     PairChangelist real{state, window, memo};
     CountingRecordSource counting{real};
@@ -155,7 +158,7 @@ void BM_FirstRefresh(benchmark::State& state)
         fs::remove(cacheFile);
         refresher.counting.xmlComparisons = 0;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(refresher.cache.cacheForProject(bench.folder()));
+        benchmark::DoNotOptimize(refresher.cache.cacheForProject(bench.folder(), refresher.progress));
     }
     state.counters["xmlComparisons"] = refresher.counting.xmlComparisons;
 }
@@ -171,7 +174,7 @@ void BM_RefreshAfterOneNewVersion(benchmark::State& state)
     Refresher refresher;
     bench.removeVersion(kVersions);
     fs::remove(cacheFile);
-    refresher.cache.cacheForProject(bench.folder());
+    refresher.cache.cacheForProject(bench.folder(), refresher.progress);
     std::string cacheOfEarlierVersions;
     platform::readWholeFile(cacheFile, cacheOfEarlierVersions);
     bench.addVersion(kVersions);
@@ -180,7 +183,7 @@ void BM_RefreshAfterOneNewVersion(benchmark::State& state)
         platform::writeFileAtomically(cacheFile, cacheOfEarlierVersions);
         refresher.counting.xmlComparisons = 0;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(refresher.cache.cacheForProject(bench.folder()));
+        benchmark::DoNotOptimize(refresher.cache.cacheForProject(bench.folder(), refresher.progress));
     }
     state.counters["xmlComparisons"] = refresher.counting.xmlComparisons;
 }

@@ -10,6 +10,7 @@
 // Target: at most 3 x the parse time and at most 1.5 x its peak memory.
 
 #include "foundation/ControllerState.h"
+#include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
@@ -245,7 +246,9 @@ Measurement changelist(const Versions& versions)
         reelkeep::LastDocumentMemo memo;
         reelkeep::PairChangelist changelists(state, window, memo);
         const auto start = std::chrono::steady_clock::now();
-        const auto record = changelists.changelistForFile(versions.newer().string(), versions.older().string());
+        reelkeep::QuietProgress progress;
+        const auto record =
+            changelists.changelistForFile(versions.newer().string(), versions.older().string(), progress);
         Measurement result{secondsSince(start), 0, -1};
         if (const platform::PlistValue* lines = record ? platform::valueForKey(*record, "changelist") : nullptr)
             result.lines = static_cast<double>(lines->asArray()->size());

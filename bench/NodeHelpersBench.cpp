@@ -6,7 +6,7 @@
 // copies show independence of the document's size; the depth and subtree runs show what the time
 // does follow. A whole-document query is measured alongside as the contrast.
 
-#include "foundation/ControllerState.h"
+#include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
 #include "changes/ChangeWording.h"
 #include "changes/NodeHelpers.h"
@@ -140,9 +140,9 @@ void xpathOfNode(benchmark::State& state)
 
 void wordingOfInPoint(benchmark::State& state)
 {
-    reelkeep::ControllerState controller;
+    reelkeep::QuietProgress progress;
     reelkeep::LoggingWindowBridge window;
-    const reelkeep::ChangeWording wording(controller, window);
+    const reelkeep::ChangeWording wording(progress, window);
     const reelkeep::IndexedStringList uuids(std::vector<std::string>(50'000, "UUID"));
     runOnTarget(state, [&](const Target& t) {
         benchmark::DoNotOptimize(

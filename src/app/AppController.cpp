@@ -27,7 +27,6 @@ std::unique_ptr<AppController> AppController::init(std::unique_ptr<WindowBridge>
     FWBugReporter::startBugReporter(*controller->m_settings);
     FWLog::createNewLog();
     controller->showDockIcon();
-    controller->m_state.progressCancelled = true;
     controller->m_state.hasGUI = true;
     defaults.registerDefaults();
     controller->createSubsystems();
@@ -37,7 +36,6 @@ std::unique_ptr<AppController> AppController::init(std::unique_ptr<WindowBridge>
 std::unique_ptr<AppController> AppController::initWithoutGUI()
 {
     std::unique_ptr<AppController> controller(new AppController);
-    controller->m_state.progressCancelled = false;
     auto path = settingsFilePath();
     if (!path)
         return nullptr;

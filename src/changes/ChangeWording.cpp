@@ -1,6 +1,6 @@
 #include "changes/ChangeWording.h"
 
-#include "foundation/ControllerState.h"
+#include "foundation/Progress.h"
 #include "foundation/WindowBridge.h"
 #include "changes/ChangedLeaf.h"
 #include "changes/DurationWording.h"
@@ -73,12 +73,9 @@ constexpr const char* kMethodName = "-[AppController changeStringFromNode:nodeNa
 
 } // namespace
 
-ChangeWording::ChangeWording(const ControllerState& state, WindowBridge& window) : m_state(state), m_window(window) {}
+ChangeWording::ChangeWording(Progress& progress, WindowBridge& window) : m_progress(progress), m_window(window) {}
 
-bool ChangeWording::cancelled() const
-{
-    return m_state.progressCancelled.load(std::memory_order_relaxed) && m_state.hasGUI;
-}
+bool ChangeWording::cancelled() const { return m_progress.progressCancelled(); }
 
 std::optional<std::string> ChangeWording::changeStringFromNode(platform::XmlNode node, std::string_view nodeName,
                                                                std::string_view nodeValue, platform::XmlNode nodeParent,
@@ -91,7 +88,7 @@ std::optional<std::string> ChangeWording::changeStringFromNode(platform::XmlNode
     std::optional<std::string> line;
     FWException::guard(kMethodName, [&] {
         if (cancelled()) {
-            m_window.performOnMainThread([this] { m_window.endProgress(); }, true);
+            m_window.performOnMainThread([this] { m_progress.endProgress(); }, true);
             return;
         }
         if (isIgnored(nodeName))

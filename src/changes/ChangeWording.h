@@ -9,14 +9,15 @@
 
 namespace reelkeep {
 
-struct ControllerState;
+class Progress;
 class WindowBridge;
 
 // Words one changed leaf of an XMEML document as a change line.
 class ChangeWording {
 public:
-    // The controller's cancel and window flags; the window, for ending the progress display.
-    ChangeWording(const ControllerState& state, WindowBridge& window);
+    // The comparison's progress, whose cancel request stops the wording; the window, for ending the
+    // progress display on the main thread.
+    ChangeWording(Progress& progress, WindowBridge& window);
 
     // The line for a leaf whose text differs between the older and the newer document, or none when
     // the change is not reported (or the user cancelled, in which case the progress display is ended
@@ -33,7 +34,7 @@ public:
 private:
     bool cancelled() const;
 
-    const ControllerState& m_state;
+    Progress& m_progress;
     WindowBridge& m_window;
 };
 

@@ -1,6 +1,6 @@
 #include "changes/ComparisonWalk.h"
 
-#include "foundation/ControllerState.h"
+#include "foundation/Progress.h"
 #include "foundation/WindowBridge.h"
 #include "changes/ChangeWording.h"
 #include "changes/ItemAdditions.h"
@@ -60,9 +60,9 @@ bool isTimecodeOrAngle(std::string_view name, XmlNode parent)
 
 } // namespace
 
-ComparisonWalk::ComparisonWalk(const ControllerState& state, WindowBridge& window, const ChangeWording& wording,
+ComparisonWalk::ComparisonWalk(Progress& progress, WindowBridge& window, const ChangeWording& wording,
                                const ComparisonLists& lists, const IndexedStringList& oldMarkerNames)
-    : m_state(state), m_window(window), m_wording(wording), m_lists(lists), m_oldMarkerNames(oldMarkerNames)
+    : m_progress(progress), m_window(window), m_wording(wording), m_lists(lists), m_oldMarkerNames(oldMarkerNames)
 {
 }
 
@@ -87,10 +87,7 @@ std::optional<std::vector<std::string>> ComparisonWalk::run(XmlNode newRoot, Xml
     return std::move(m_lines);
 }
 
-bool ComparisonWalk::cancelled() const
-{
-    return m_state.progressCancelled.load(std::memory_order_relaxed) && m_state.hasGUI;
-}
+bool ComparisonWalk::cancelled() const { return m_progress.progressCancelled(); }
 
 bool ComparisonWalk::turn()
 {
@@ -99,7 +96,7 @@ bool ComparisonWalk::turn()
     const std::string_view oldName = m_old.name();
     if (cancelled()) {
         FWLog::appendLog("Change log generation was cancelled");
-        m_window.performOnMainThread([this] { m_window.endProgress(); }, true);
+        m_window.performOnMainThread([this] { m_progress.endProgress(); }, true);
         return false;
     }
     if (isNeverCompared(newName)) {

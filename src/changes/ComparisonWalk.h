@@ -11,7 +11,7 @@
 namespace reelkeep {
 
 class ChangeWording;
-struct ControllerState;
+class Progress;
 class WindowBridge;
 
 // Walks the newer and the older document side by side in document order, one node of each per
@@ -19,8 +19,8 @@ class WindowBridge;
 // the newer document gained by the addition lines.
 class ComparisonWalk {
 public:
-    ComparisonWalk(const ControllerState& state, WindowBridge& window, const ChangeWording& wording,
-                   const ComparisonLists& lists, const IndexedStringList& oldMarkerNames);
+    ComparisonWalk(Progress& progress, WindowBridge& window, const ChangeWording& wording, const ComparisonLists& lists,
+                   const IndexedStringList& oldMarkerNames);
 
     // The lines in the newer document's order; none when the user cancelled.
     std::optional<std::vector<std::string>> run(platform::XmlNode newRoot, platform::XmlNode oldRoot);
@@ -36,7 +36,7 @@ private:
     void realignOld();
     bool cancelled() const;
 
-    const ControllerState& m_state;
+    Progress& m_progress;
     WindowBridge& m_window;
     const ChangeWording& m_wording;
     const ComparisonLists& m_lists;

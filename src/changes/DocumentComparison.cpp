@@ -40,15 +40,13 @@ std::optional<std::string> backupChange(XmlNode newFirst, XmlNode oldFirst)
 
 } // namespace
 
-DocumentComparison::DocumentComparison(const ControllerState& state, WindowBridge& window)
-    : m_state(state), m_window(window), m_wording(state, window)
-{
-}
+DocumentComparison::DocumentComparison(WindowBridge& window) : m_window(window) {}
 
 std::optional<Lines>
 DocumentComparison::changeListForXMLDoc(const platform::XmlDocument* newDoc, const platform::XmlDocument* baseDoc,
                                         const IndexedStringList& oldUUIDList, const IndexedStringList& oldIDList,
-                                        const IndexedStringList& newUUIDList, const IndexedStringList& newIDList) const
+                                        const IndexedStringList& newUUIDList, const IndexedStringList& newIDList,
+                                        Progress& progress) const
 {
     if (!newDoc || !baseDoc)
         return Lines{};
@@ -62,7 +60,8 @@ DocumentComparison::changeListForXMLDoc(const platform::XmlDocument* newDoc, con
 
     const IndexedStringList oldMarkerNames(stringValueArrayForXPath("//marker/name[1]", *baseDoc));
     const ComparisonLists lists{oldUUIDList, oldIDList, newUUIDList, newIDList};
-    ComparisonWalk walk(m_state, m_window, m_wording, lists, oldMarkerNames);
+    const ChangeWording wording(progress, m_window);
+    ComparisonWalk walk(progress, m_window, wording, lists, oldMarkerNames);
     std::optional<Lines> lines = walk.run(newRoot, oldRoot);
     if (!lines)
         return std::nullopt;

@@ -10,29 +10,28 @@
 
 namespace reelkeep {
 
-struct ControllerState;
+class Progress;
 class WindowBridge;
 
 // The changelist of a version: every difference between its XMEML document and that of the version
 // before it, as plain English lines.
 class DocumentComparison {
 public:
-    // The controller's cancel and window flags; the window, for ending the progress display.
-    DocumentComparison(const ControllerState& state, WindowBridge& window);
+    // The window, for ending the progress display on the main thread when a comparison is cancelled.
+    explicit DocumentComparison(WindowBridge& window);
 
     // The lines of newDoc against baseDoc, given the "//uuid" and "//@id" values of both: "No change"
     // for equal documents, "No notable changes" when the walk finds nothing, or the lines of the walk
-    // followed by those of the removed items. Empty when a document is missing; none when the user
-    // cancelled (the progress display has then been ended).
+    // followed by those of the removed items. Empty when a document is missing; none when progress
+    // was cancelled (its display has then been ended).
     std::optional<std::vector<std::string>>
     changeListForXMLDoc(const platform::XmlDocument* newDoc, const platform::XmlDocument* baseDoc,
                         const IndexedStringList& oldUUIDList, const IndexedStringList& oldIDList,
-                        const IndexedStringList& newUUIDList, const IndexedStringList& newIDList) const;
+                        const IndexedStringList& newUUIDList, const IndexedStringList& newIDList,
+                        Progress& progress) const;
 
 private:
-    const ControllerState& m_state;
     WindowBridge& m_window;
-    ChangeWording m_wording;
 };
 
 } // namespace reelkeep

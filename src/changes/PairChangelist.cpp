@@ -1,6 +1,7 @@
 #include "changes/PairChangelist.h"
 
 #include "foundation/ControllerState.h"
+#include "foundation/Progress.h"
 #include "foundation/WindowBridge.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/NodeQueries.h"
@@ -71,16 +72,17 @@ PlistDictionary versionRecord(const RecordFacts& facts, const Lines& changelist,
 } // namespace
 
 PairChangelist::PairChangelist(const ControllerState& state, WindowBridge& window, LastDocumentMemo& memo)
-    : m_state(state), m_window(window), m_memo(memo), m_comparison(state, window)
+    : m_state(state), m_window(window), m_memo(memo), m_comparison(window)
 {
 }
 
 std::optional<PlistDictionary> PairChangelist::changelistForFile(const std::string& file,
-                                                                 const std::optional<std::string>& oldFile)
+                                                                 const std::optional<std::string>& oldFile,
+                                                                 Progress& progress)
 {
     std::optional<PlistDictionary> record;
     FWException::guard("-[AppController changelistForFile:withOldFile:]",
-                       [&] { record = recordForFile(file, oldFile.value_or(std::string())); });
+                       [&] { record = recordForFile(file, oldFile.value_or(std::string()), progress); });
     return record;
 }
 
@@ -88,7 +90,8 @@ void PairChangelist::forgetLastDocument() { m_memo.forgetDocument(); }
 
 void PairChangelist::forgetLastDocumentMemo() { m_memo.forgetAll(); }
 
-std::optional<PlistDictionary> PairChangelist::recordForFile(const std::string& file, const std::string& oldFile)
+std::optional<PlistDictionary> PairChangelist::recordForFile(const std::string& file, const std::string& oldFile,
+                                                             Progress& progress)
 {
     FWLog::appendLog("Getting changelist for file %@ with old file %@", file, oldFile);
     RecordFacts facts{file, versionNumber(file), {0, std::chrono::system_clock::now()}};
@@ -120,22 +123,22 @@ std::optional<PlistDictionary> PairChangelist::recordForFile(const std::string& 
         record["noProcess"] = true;
         return record;
     }
-    std::optional<Lines> changelist = compareXMLFiles(file, oldFile);
+    std::optional<Lines> changelist = compareXMLFiles(file, oldFile, progress);
     if (!changelist)
         return std::nullopt;
     return versionRecord(facts, *changelist, "xml");
 }
 
-std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, const std::string& oldFile)
+std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, const std::string& oldFile,
+                                                     Progress& progress)
 {
     std::string error;
     std::optional<std::string> data = readFileUncached(file, error);
     if (!data) {
         fail(platform::stringWithFormat("Unable to load data: %@", error));
-        if (m_state.hasGUI) {
-            endProgressAndWait();
+        endProgressAndWait(progress);
+        if (m_state.hasGUI)
             showSheet("Unable to load data", error);
-        }
         return std::nullopt;
     }
     std::shared_ptr<const platform::XmlDocument> newDocument = parsedDocument(*data);
@@ -143,10 +146,9 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
     data.reset();
     if (!newDocument) {
         fail("Unable to load XML document");
-        if (m_state.hasGUI) {
-            endProgressAndWait();
+        endProgressAndWait(progress);
+        if (m_state.hasGUI)
             showSheet("Unable to XML document", "The file may be corrupt.");
-        }
         return std::nullopt;
     }
 
@@ -155,15 +157,13 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
         std::optional<std::string> oldData = readFileUncached(oldFile, error);
         if (!oldData) {
             fail(platform::stringWithFormat("Unable to load prev data: %@", error));
-            if (m_state.hasGUI)
-                endProgressAndWait();
+            endProgressAndWait(progress);
             return std::nullopt;
         }
         std::shared_ptr<const platform::XmlDocument> oldDocument = parsedDocument(*oldData);
         if (!oldDocument) {
             fail("Unable to load prev XML document");
-            if (m_state.hasGUI)
-                endProgressAndWait();
+            endProgressAndWait(progress);
             return std::nullopt;
         }
         older = withLists(std::move(oldDocument));
@@ -172,7 +172,7 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
     m_memo.replace(file, newer);
 
     std::optional<Lines> changelist = m_comparison.changeListForXMLDoc(
-        newer.document.get(), older->document.get(), *older->uuids, *older->ids, *newer.uuids, *newer.ids);
+        newer.document.get(), older->document.get(), *older->uuids, *older->ids, *newer.uuids, *newer.ids, progress);
     if (!changelist)
         fail("Unable to create change list");
     return changelist;
@@ -185,9 +185,9 @@ void PairChangelist::fail(const std::string& message)
         m_failureObserver(message);
 }
 
-void PairChangelist::endProgressAndWait()
+void PairChangelist::endProgressAndWait(Progress& progress)
 {
-    m_window.performOnMainThread([this] { m_window.endProgress(); }, true);
+    m_window.performOnMainThread([&progress] { progress.endProgress(); }, true);
 }
 
 void PairChangelist::showSheet(const std::string& message, const std::string& informativeText)

@@ -13,6 +13,7 @@ namespace reelkeep {
 
 class LastDocumentMemo;
 struct ControllerState;
+class Progress;
 class WindowBridge;
 
 // The version record of one stored version file: its changelist against the XML of the version
@@ -27,8 +28,8 @@ public:
 
     // The record of file against oldFile, the previous version's XML (none or empty: a base
     // version); none when the file is neither a project file nor XML, or could not be compared.
-    std::optional<platform::PlistDictionary> changelistForFile(const std::string& file,
-                                                               const std::optional<std::string>& oldFile) override;
+    std::optional<platform::PlistDictionary>
+    changelistForFile(const std::string& file, const std::optional<std::string>& oldFile, Progress& progress) override;
     void forgetLastDocument() override;
     void forgetLastDocumentMemo() override;
 
@@ -39,10 +40,12 @@ public:
     }
 
 private:
-    std::optional<platform::PlistDictionary> recordForFile(const std::string& file, const std::string& oldFile);
-    std::optional<std::vector<std::string>> compareXMLFiles(const std::string& file, const std::string& oldFile);
+    std::optional<platform::PlistDictionary> recordForFile(const std::string& file, const std::string& oldFile,
+                                                           Progress& progress);
+    std::optional<std::vector<std::string>> compareXMLFiles(const std::string& file, const std::string& oldFile,
+                                                            Progress& progress);
     void fail(const std::string& message);
-    void endProgressAndWait();
+    void endProgressAndWait(Progress& progress);
     void showSheet(const std::string& message, const std::string& informativeText);
 
     const ControllerState& m_state;

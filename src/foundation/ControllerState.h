@@ -1,13 +1,9 @@
 #pragma once
 
-#include <atomic>
-
 namespace reelkeep {
 
-// The controller's flags that long operations read: the cancel flag (written on the main thread,
-// polled by workers without a lock) and whether a window exists.
+// Whether the run has a window: problems the user must see are then sheets, not log lines.
 struct ControllerState {
-    std::atomic<bool> progressCancelled{true};
     bool hasGUI = false;
 };
 

@@ -31,12 +31,6 @@ public:
     // The button pressed: 1 default, 0 alternate, -1 other (or no answer could be waited for).
     virtual int showAlert(const AlertRequest& request) = 0;
 
-    // The progress sheet; main-thread operations that workers call through performOnMainThread.
-    virtual void startProgress() = 0;
-    virtual void setDeterminateProgress(double maximum) = 0;
-    virtual void incrementProgressBar() = 0;
-    virtual void endProgress() = 0;
-
     // Redraws of the window's lists after the core changed what they show.
     virtual void reloadProjectList() = 0;
     virtual void setSpinnerRunning(bool running) = 0;

@@ -2,6 +2,7 @@
 
 #include "foundation/ControllerState.h"
 #include "foundation/FWLocalPaths.h"
+#include "foundation/Progress.h"
 #include "foundation/WindowBridge.h"
 #include "history/ChangelistCacheFile.h"
 #include "history/VersionFolderListing.h"
@@ -34,45 +35,35 @@ bool isTooLargeToCompare(const PlistDictionary& record)
     return noProcess && noProcess->boolValue();
 }
 
-// Sets the flag on every way out of a refresh, so that it is clear only while one runs.
-class CancelFlagScope {
-public:
-    explicit CancelFlagScope(ControllerState& state) : m_state(state) { m_state.progressCancelled = false; }
-    ~CancelFlagScope() { m_state.progressCancelled = true; }
-    CancelFlagScope(const CancelFlagScope&) = delete;
-    CancelFlagScope& operator=(const CancelFlagScope&) = delete;
-
-private:
-    ControllerState& m_state;
-};
-
 } // namespace
 
-ChangelistCache::ChangelistCache(WindowBridge& window, ControllerState& state, VersionRecordSource& records,
+ChangelistCache::ChangelistCache(WindowBridge& window, const ControllerState& state, VersionRecordSource& records,
                                  std::optional<std::string> programVersion)
     : m_window(window), m_state(state), m_records(records), m_programVersion(std::move(programVersion))
 {
 }
 
-std::optional<PlistDictionary> ChangelistCache::cacheForProject(const std::string& versionFolder)
+std::optional<PlistDictionary> ChangelistCache::cacheForProject(const std::string& versionFolder, Progress& progress)
 {
     PlistDictionary cache;
-    if (refresh(versionFolder, cache) != Refresh::Done)
+    if (refresh(versionFolder, cache, progress) != Refresh::Done)
         return std::nullopt;
     return cache;
 }
 
-ChangelistCache::Refresh ChangelistCache::refresh(const std::string& versionFolder, PlistDictionary& cache)
+ChangelistCache::Refresh ChangelistCache::refresh(const std::string& versionFolder, PlistDictionary& cache,
+                                                  Progress& progress)
 {
-    const CancelFlagScope cancelFlag(m_state);
     Refresh outcome = Refresh::Failed;
-    FWException::guard("-[AppController cacheForProject:]", [&] { outcome = refreshCache(versionFolder, cache); });
+    FWException::guard("-[AppController cacheForProject:]",
+                       [&] { outcome = refreshCache(versionFolder, cache, progress); });
     // The remembered document only helps within one refresh.
     m_records.forgetLastDocument();
     return outcome;
 }
 
-ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versionFolder, PlistDictionary& cache)
+ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versionFolder, PlistDictionary& cache,
+                                                       Progress& progress)
 {
     std::string error;
     if (!ChangelistCacheFile::createCachesFolder(error)) {
@@ -97,9 +88,9 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
         if (!cache.contains(name)) {
             if (!lastXmlFile) {
                 // Nothing to compare the first missing version with: start over from the first file.
-                auto records = changelistForProject(versionFolder);
+                auto records = changelistForProject(versionFolder, progress);
                 if (!records) {
-                    if (m_state.progressCancelled && m_state.hasGUI)
+                    if (progress.progressCancelled())
                         return Refresh::Cancelled;
                     if (m_state.hasGUI) {
                         showSheet("Unable to get change data", "Please report this bug to Fernwick.");
@@ -113,7 +104,7 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
                 recomputed = true;
                 break;
             }
-            if (auto record = m_records.changelistForFile(path, lastXmlFile)) {
+            if (auto record = m_records.changelistForFile(path, lastXmlFile, progress)) {
                 cache[name] = std::move(*record);
                 changed = true;
             }
@@ -130,35 +121,33 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
     return Refresh::Done;
 }
 
-std::optional<PlistDictionary> ChangelistCache::changelistForProject(const std::string& versionFolder)
+std::optional<PlistDictionary> ChangelistCache::changelistForProject(const std::string& versionFolder,
+                                                                     Progress& progress)
 {
     std::optional<PlistDictionary> records;
-    FWException::guard("-[AppController changelistForProject:]", [&] { records = computeAllRecords(versionFolder); });
-    if (m_state.hasGUI)
-        onMainThread(&WindowBridge::endProgress, false);
+    FWException::guard("-[AppController changelistForProject:]",
+                       [&] { records = computeAllRecords(versionFolder, progress); });
+    onMainThread(progress, &Progress::endProgress, false);
     return records;
 }
 
-std::optional<PlistDictionary> ChangelistCache::computeAllRecords(const std::string& versionFolder)
+std::optional<PlistDictionary> ChangelistCache::computeAllRecords(const std::string& versionFolder, Progress& progress)
 {
     // Hidden names are kept here: they simply yield no record.
     const std::vector<std::string> names = versionFolderListing(versionFolder, false);
-    if (m_state.hasGUI) {
-        onMainThread(&WindowBridge::startProgress, true);
-        if (names.size() > 1) {
-            const auto maximum = static_cast<double>(names.size());
-            m_window.performOnMainThread([this, maximum] { m_window.setDeterminateProgress(maximum); }, true);
-        }
+    onMainThread(progress, &Progress::startProgress, true);
+    if (names.size() > 1) {
+        const auto maximum = static_cast<double>(names.size());
+        m_window.performOnMainThread([&progress, maximum] { progress.setDeterminateProgress(maximum); }, true);
     }
     PlistDictionary records;
     std::optional<std::string> previousXmlFile;
     for (const std::string& name : names) {
-        if (m_state.progressCancelled && m_state.hasGUI)
+        if (progress.progressCancelled())
             return std::nullopt;
         const std::string path = appendingPathComponent(versionFolder, name);
-        auto record = m_records.changelistForFile(path, previousXmlFile);
-        if (m_state.hasGUI)
-            onMainThread(&WindowBridge::incrementProgressBar, false);
+        auto record = m_records.changelistForFile(path, previousXmlFile, progress);
+        onMainThread(progress, &Progress::incrementProgressBar, false);
         if (name.ends_with(".xml")) {
             // An XML too large to compare cannot be the base of the next one: that becomes a base version.
             if (record && isTooLargeToCompare(*record))
@@ -172,12 +161,12 @@ std::optional<PlistDictionary> ChangelistCache::computeAllRecords(const std::str
     return records;
 }
 
-void ChangelistCache::updateChangelistForItem(const std::string& xmlPath)
+void ChangelistCache::updateChangelistForItem(const std::string& xmlPath, Progress& progress)
 {
-    FWException::guard("-[AppController updateChangelistForItem:]", [&] { updateRecords(xmlPath); });
+    FWException::guard("-[AppController updateChangelistForItem:]", [&] { updateRecords(xmlPath, progress); });
 }
 
-void ChangelistCache::updateRecords(const std::string& xmlPath)
+void ChangelistCache::updateRecords(const std::string& xmlPath, Progress& progress)
 {
     std::string error;
     if (!ChangelistCacheFile::createCachesFolder(error)) {
@@ -205,35 +194,38 @@ void ChangelistCache::updateRecords(const std::string& xmlPath)
             nextXmlName = *std::next(item);
     }
 
-    if (auto record = m_records.changelistForFile(xmlPath, previousXmlFile))
+    if (auto record = m_records.changelistForFile(xmlPath, previousXmlFile, progress))
         cache[itemName] = std::move(*record);
     if (nextXmlName) {
-        if (auto record = m_records.changelistForFile(appendingPathComponent(versionFolder, *nextXmlName), xmlPath))
+        if (auto record =
+                m_records.changelistForFile(appendingPathComponent(versionFolder, *nextXmlName), xmlPath, progress))
             cache[*nextXmlName] = std::move(*record);
     }
     ChangelistCacheFile::write(cacheFile, cache);
 }
 
-std::optional<PlistArray> ChangelistCache::populateChangeListForProject(const std::string& versionFolder)
+std::optional<PlistArray> ChangelistCache::populateChangeListForProject(const std::string& versionFolder,
+                                                                        Progress& progress)
 {
     std::optional<PlistArray> versions;
-    FWException::guard("-[AppController populateChangeListForProject:]", [&] { versions = populate(versionFolder); });
+    FWException::guard("-[AppController populateChangeListForProject:]",
+                       [&] { versions = populate(versionFolder, progress); });
     if (m_state.hasGUI)
         m_window.performOnMainThread([this] { m_window.setSpinnerRunning(false); }, false);
     FWLog::appendLog("Finished populating changelist for project %@.", versionFolder);
     return versions;
 }
 
-std::optional<PlistArray> ChangelistCache::populate(const std::string& versionFolder)
+std::optional<PlistArray> ChangelistCache::populate(const std::string& versionFolder, Progress& progress)
 {
     FWLog::appendLog("Populating changelist for project: %@", versionFolder);
     if (m_state.hasGUI)
         m_window.performOnMainThread([this] { m_window.setSpinnerRunning(true); }, true);
 
     PlistDictionary cache;
-    const Refresh outcome = refresh(versionFolder, cache);
+    const Refresh outcome = refresh(versionFolder, cache, progress);
     if (outcome != Refresh::Done) {
-        if (outcome == Refresh::Cancelled && m_state.hasGUI)
+        if (outcome == Refresh::Cancelled)
             return std::nullopt;
         if (m_state.hasGUI)
             showSheet("Unable to load cache", "Reelkeep was unable to determine version information.");
@@ -290,6 +282,11 @@ void ChangelistCache::showSheet(const std::string& message, const std::string& i
 void ChangelistCache::onMainThread(void (WindowBridge::*request)(), bool wait)
 {
     m_window.performOnMainThread([this, request] { (m_window.*request)(); }, wait);
+}
+
+void ChangelistCache::onMainThread(Progress& progress, void (Progress::*request)(), bool wait)
+{
+    m_window.performOnMainThread([&progress, request] { (progress.*request)(); }, wait);
 }
 
 } // namespace reelkeep

@@ -8,6 +8,7 @@
 
 namespace reelkeep {
 
+class Progress;
 class VersionRecordSource;
 class WindowBridge;
 struct ControllerState;
@@ -18,37 +19,39 @@ class ChangelistCache {
 public:
     // programVersion: the bundle's CFBundleVersion that stamps the files; none rebuilds every cache
     // at every refresh and never stamps one.
-    ChangelistCache(WindowBridge& window, ControllerState& state, VersionRecordSource& records,
+    ChangelistCache(WindowBridge& window, const ControllerState& state, VersionRecordSource& records,
                     std::optional<std::string> programVersion);
 
     // Brings the cache of the version folder up to date and returns it; none on failure or when
-    // cancelled. The file is written only when something changed.
-    std::optional<platform::PlistDictionary> cacheForProject(const std::string& versionFolder);
+    // progress was cancelled. The file is written only when something changed.
+    std::optional<platform::PlistDictionary> cacheForProject(const std::string& versionFolder, Progress& progress);
     // The version records of every file of the folder, computed from scratch; none when cancelled.
-    std::optional<platform::PlistDictionary> changelistForProject(const std::string& versionFolder);
+    std::optional<platform::PlistDictionary> changelistForProject(const std::string& versionFolder, Progress& progress);
     // Recomputes the record of a version's newly generated XML and of the version after it.
-    void updateChangelistForItem(const std::string& xmlPath);
+    void updateChangelistForItem(const std::string& xmlPath, Progress& progress);
     // Refreshes the cache and hands the version list, newest first, to the version window. Runs on
     // the caller's thread (the window starts a worker for it). None when the cache could not be
     // refreshed; the window's list then stays as it was.
-    std::optional<platform::PlistArray> populateChangeListForProject(const std::string& versionFolder);
+    std::optional<platform::PlistArray> populateChangeListForProject(const std::string& versionFolder,
+                                                                     Progress& progress);
     // Deletes every cache file.
     void invalidateAllCaches();
 
 private:
     enum class Refresh { Done, Cancelled, Failed };
-    // The refresh with its cancel flag, exception guard and memo clean-up around refreshCache.
-    Refresh refresh(const std::string& versionFolder, platform::PlistDictionary& cache);
-    Refresh refreshCache(const std::string& versionFolder, platform::PlistDictionary& cache);
-    std::optional<platform::PlistDictionary> computeAllRecords(const std::string& versionFolder);
-    void updateRecords(const std::string& xmlPath);
-    std::optional<platform::PlistArray> populate(const std::string& versionFolder);
+    // The refresh with its exception guard and memo clean-up around refreshCache.
+    Refresh refresh(const std::string& versionFolder, platform::PlistDictionary& cache, Progress& progress);
+    Refresh refreshCache(const std::string& versionFolder, platform::PlistDictionary& cache, Progress& progress);
+    std::optional<platform::PlistDictionary> computeAllRecords(const std::string& versionFolder, Progress& progress);
+    void updateRecords(const std::string& xmlPath, Progress& progress);
+    std::optional<platform::PlistArray> populate(const std::string& versionFolder, Progress& progress);
     bool matchesProgramVersion(const platform::PlistDictionary& cache) const;
     void showSheet(const std::string& message, const std::string& informativeText);
     void onMainThread(void (WindowBridge::*request)(), bool wait);
+    void onMainThread(Progress& progress, void (Progress::*request)(), bool wait);
 
     WindowBridge& m_window;
-    ControllerState& m_state;
+    const ControllerState& m_state;
     VersionRecordSource& m_records;
     std::optional<std::string> m_programVersion;
 };

@@ -7,6 +7,8 @@
 
 namespace reelkeep {
 
+class Progress;
+
 // The changelist of one stored version against the XML of the version before it, as the cache
 // needs it: the version record, and the remembered last parsed document that makes a run over
 // consecutive versions parse each file once.
@@ -15,9 +17,9 @@ public:
     virtual ~VersionRecordSource() = default;
 
     // The version record of file, compared with oldXmlFile (none: a base version); none when the
-    // version has no record.
+    // version has no record or progress was cancelled.
     virtual std::optional<platform::PlistDictionary>
-    changelistForFile(const std::string& file, const std::optional<std::string>& oldXmlFile) = 0;
+    changelistForFile(const std::string& file, const std::optional<std::string>& oldXmlFile, Progress& progress) = 0;
     // Forgets the remembered document and its path.
     virtual void forgetLastDocument() = 0;
     // Forgets the remembered document, its path and its UUID and ID lists.

@@ -9,10 +9,6 @@ class LoggingWindowBridge : public WindowBridge {
 public:
     void performOnMainThread(std::function<void()> work, bool) override { work(); }
     int showAlert(const AlertRequest& request) override;
-    void startProgress() override {}
-    void setDeterminateProgress(double) override {}
-    void incrementProgressBar() override {}
-    void endProgress() override {}
     void reloadProjectList() override {}
     void setSpinnerRunning(bool) override {}
     void updateVersionArray(const platform::PlistArray&) override {}

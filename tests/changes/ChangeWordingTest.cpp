@@ -26,7 +26,19 @@ public:
         onMainThread = false;
     }
     int showAlert(const reelkeep::AlertRequest&) override { return -1; }
-    void endProgress() override { calls.push_back(onMainThread ? "endProgress on main thread" : "endProgress"); }
+};
+
+// A comparison's progress, recording its end beside the window's calls.
+class RecordingProgress final : public reelkeep::QuietProgress {
+public:
+    explicit RecordingProgress(RecordingWindowBridge& window) : m_window(window) {}
+    void endProgress() override
+    {
+        m_window.calls.push_back(m_window.onMainThread ? "endProgress on main thread" : "endProgress");
+    }
+
+private:
+    RecordingWindowBridge& m_window;
 };
 
 struct LeafArguments {
@@ -68,10 +80,9 @@ TEST(ChangeWording, unknownChangeIsWordedAndLoggedWithItsXPath)
 
 TEST(ChangeWording, ignoredElementsNeverGiveALine)
 {
-    reelkeep::ControllerState state;
-    state.progressCancelled = false;
+    reelkeep::QuietProgress progress;
     reelkeep::LoggingWindowBridge window;
-    const reelkeep::ChangeWording wording(state, window);
+    const reelkeep::ChangeWording wording(progress, window);
     LeafArguments leaf;
 
     constexpr std::array<std::string_view, 15> ignored{"children",
@@ -94,30 +105,32 @@ TEST(ChangeWording, ignoredElementsNeverGiveALine)
     EXPECT_EQ(leaf.word(wording, kRotationOfStill, "rotation"), "Rotation changed to 90");
 }
 
-TEST(ChangeWording, cancelWithWindowEndsTheProgressAndGivesNoLine)
+TEST(ChangeWording, cancelEndsTheProgressOnTheMainThreadAndGivesNoLine)
 {
-    reelkeep::ControllerState state;
-    state.hasGUI = true;
-    state.progressCancelled = true;
     RecordingWindowBridge window;
-    const reelkeep::ChangeWording wording(state, window);
+    RecordingProgress progress(window);
+    progress.cancel();
+    const reelkeep::ChangeWording wording(progress, window);
     LeafArguments leaf;
 
     EXPECT_EQ(leaf.word(wording, kRotationOfStill, "rotation"), std::nullopt);
     EXPECT_EQ(window.calls, (std::vector<std::string>{"performOnMainThread(wait)", "endProgress on main thread"}));
 }
 
-TEST(ChangeWording, cancelFlagWithoutWindowIsNotACancel)
+// Two comparisons at once each have their own progress: cancelling one leaves the other running.
+TEST(ChangeWording, cancellingOneComparisonLeavesAnotherRunning)
 {
-    reelkeep::ControllerState state;
-    state.hasGUI = false;
-    state.progressCancelled = true;
     RecordingWindowBridge window;
-    const reelkeep::ChangeWording wording(state, window);
+    RecordingProgress cancelled(window);
+    RecordingProgress running(window);
+    cancelled.cancel();
+    const reelkeep::ChangeWording stopped(cancelled, window);
+    const reelkeep::ChangeWording going(running, window);
     LeafArguments leaf;
 
-    EXPECT_EQ(leaf.word(wording, kRotationOfStill, "rotation"), "Rotation changed to 90");
-    EXPECT_TRUE(window.calls.empty());
+    EXPECT_EQ(leaf.word(stopped, kRotationOfStill, "rotation"), std::nullopt);
+    EXPECT_EQ(leaf.word(going, kRotationOfStill, "rotation"), "Rotation changed to 90");
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"performOnMainThread(wait)", "endProgress on main thread"}));
 }
 
 // Every leaf of the real exports, changed, must be worded or skipped without a fault.
@@ -126,10 +139,9 @@ TEST(ChangeWording, wordsEveryLeafOfRealSamples)
     const std::filesystem::path samples = testpaths::xmemlSamplesDir();
     if (samples.empty())
         GTEST_SKIP() << "no XMEML samples beside the checkout";
-    reelkeep::ControllerState state;
-    state.progressCancelled = false;
+    reelkeep::QuietProgress progress;
     reelkeep::LoggingWindowBridge window;
-    const reelkeep::ChangeWording wording(state, window);
+    const reelkeep::ChangeWording wording(progress, window);
     std::size_t worded = 0;
     for (const auto& entry : std::filesystem::directory_iterator(samples)) {
         if (entry.path().extension() != ".xml" || entry.file_size() > 300'000)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "WordingHarness.h"
-#include "foundation/ControllerState.h"
+#include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
 #include "changes/DocumentComparison.h"
 #include "changes/IndexedStringList.h"
@@ -132,11 +132,9 @@ inline std::string logContents()
 
 // The comparison as the pair changelist calls it, without a window.
 struct ComparisonRunner {
-    reelkeep::ControllerState state;
+    reelkeep::QuietProgress progress;
     reelkeep::LoggingWindowBridge window;
-    reelkeep::DocumentComparison comparison{state, window};
-
-    ComparisonRunner() { state.progressCancelled = false; }
+    reelkeep::DocumentComparison comparison{window};
 
     std::optional<Lines> compare(const platform::XmlDocument& older, const platform::XmlDocument& newer)
     {
@@ -144,7 +142,7 @@ struct ComparisonRunner {
         const reelkeep::IndexedStringList oldIDs(reelkeep::stringValueArrayForXPath("//@id", older));
         const reelkeep::IndexedStringList newUUIDs(reelkeep::stringValueArrayForXPath("//uuid", newer));
         const reelkeep::IndexedStringList newIDs(reelkeep::stringValueArrayForXPath("//@id", newer));
-        return comparison.changeListForXMLDoc(&newer, &older, oldUUIDs, oldIDs, newUUIDs, newIDs);
+        return comparison.changeListForXMLDoc(&newer, &older, oldUUIDs, oldIDs, newUUIDs, newIDs, progress);
     }
 };
 

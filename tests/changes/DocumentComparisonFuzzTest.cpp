@@ -99,14 +99,15 @@ private:
     std::mt19937 m_random;
 };
 
-// Sets the cancel flag once the time is up, which ends a walk that would never end by itself.
+// Cancels the comparisons' progress once the time is up, which ends a walk that would never end by
+// itself.
 class Watchdog {
 public:
-    Watchdog(reelkeep::ControllerState& state, std::chrono::seconds limit)
-        : m_thread([this, &state, limit] {
+    Watchdog(reelkeep::QuietProgress& progress, std::chrono::seconds limit)
+        : m_thread([this, &progress, limit] {
               std::unique_lock lock(m_lock);
               if (!m_done.wait_for(lock, limit, [this] { return m_finished; }))
-                  state.progressCancelled = true;
+                  progress.cancel();
           })
     {
     }
@@ -132,8 +133,7 @@ private:
 TEST(DocumentComparisonFuzz, randomlyMutatedDocumentsAlwaysGetAChangelist)
 {
     ComparisonRunner runner;
-    runner.state.hasGUI = true;
-    const Watchdog watchdog(runner.state, std::chrono::seconds(120));
+    const Watchdog watchdog(runner.progress, std::chrono::seconds(120));
     Mutator mutator(20240611);
     for (int round = 0; round < 1000; ++round) {
         const std::string fixture = round % 2 == 0 ? "comparison/project.xml" : "comparison/cut.xml";
@@ -152,8 +152,7 @@ TEST(DocumentComparisonFuzz, randomlyMutatedDocumentsAlwaysGetAChangelist)
 TEST(DocumentComparisonFuzz, randomSmallProjectsAlwaysGetAChangelist)
 {
     ComparisonRunner runner;
-    runner.state.hasGUI = true;
-    const Watchdog watchdog(runner.state, std::chrono::seconds(120));
+    const Watchdog watchdog(runner.progress, std::chrono::seconds(120));
     Mutator mutator(7);
     for (int round = 0; round < 3000; ++round) {
         const std::string project = mutator.randomProject();

@@ -1,4 +1,5 @@
 #include "ComparisonHarness.h"
+#include "foundation/ControllerState.h"
 #include "TempHome.h"
 
 #include "changes/LastDocumentMemo.h"
@@ -67,12 +68,12 @@ protected:
     {
         if (samples().empty())
             GTEST_SKIP() << "no shared XMEML samples";
-        m_state.progressCancelled = false;
     }
 
     TempHome m_home;
     reelkeep::ControllerState m_state;
     reelkeep::LoggingWindowBridge m_window;
+    reelkeep::QuietProgress m_progress;
     reelkeep::LastDocumentMemo m_memo;
     reelkeep::PairChangelist m_changelists{m_state, m_window, m_memo};
 };
@@ -81,7 +82,7 @@ TEST_F(SampleTest, everySampleComparedWithItselfHasNoChange)
 {
     for (const fs::path& sample : samples()) {
         const std::optional<platform::PlistDictionary> record =
-            m_changelists.changelistForFile(sample.string(), sample.string());
+            m_changelists.changelistForFile(sample.string(), sample.string(), m_progress);
         ASSERT_TRUE(record) << sample;
         EXPECT_EQ(*platform::valueForKey(*record, "changelist"),
                   platform::PlistValue(platform::PlistArray{"No change"}))
@@ -248,8 +249,10 @@ TEST_F(SampleTest, damagedSamplesGiveTheLoadMessagesAndNoRecord)
         std::ofstream(garbled, std::ios::binary) << damaged;
 
         failures.clear();
-        EXPECT_EQ(m_changelists.changelistForFile(truncated.string(), sample.string()), std::nullopt) << sample;
-        EXPECT_EQ(m_changelists.changelistForFile(sample.string(), garbled.string()), std::nullopt) << sample;
+        EXPECT_EQ(m_changelists.changelistForFile(truncated.string(), sample.string(), m_progress), std::nullopt)
+            << sample;
+        EXPECT_EQ(m_changelists.changelistForFile(sample.string(), garbled.string(), m_progress), std::nullopt)
+            << sample;
         EXPECT_EQ(failures, (Lines{"Unable to load XML document", "Unable to load prev XML document"})) << sample;
     }
 }

@@ -157,56 +157,73 @@ INSTANTIATE_TEST_SUITE_P(WalksThatMustEnd, DocumentComparisonTable, testing::Val
 class RecordingWindowBridge final : public reelkeep::LoggingWindowBridge {
 public:
     std::vector<std::string> calls;
+    bool waitedOnMainThread = false;
 
     void performOnMainThread(std::function<void()> work, bool wait) override
     {
-        m_waitedOnMainThread = wait;
+        waitedOnMainThread = wait;
         work();
-        m_waitedOnMainThread = false;
+        waitedOnMainThread = false;
     }
-    void endProgress() override { calls.push_back(m_waitedOnMainThread ? "endProgress (waited)" : "endProgress"); }
+};
+
+// A comparison's progress, recording its end beside the window's calls.
+class RecordingProgress final : public reelkeep::QuietProgress {
+public:
+    explicit RecordingProgress(RecordingWindowBridge& window) : m_window(window) {}
+    void endProgress() override
+    {
+        m_window.calls.push_back(m_window.waitedOnMainThread ? "endProgress (waited)" : "endProgress");
+    }
 
 private:
-    bool m_waitedOnMainThread = false;
+    RecordingWindowBridge& m_window;
 };
 
 struct CancelCase {
     platform::XmlDocument older = document({kCut});
     platform::XmlDocument newer = document({kCut, {textOf(kInterview + "/in", "50")}});
-    reelkeep::ControllerState state;
     RecordingWindowBridge window;
-    reelkeep::DocumentComparison comparison{state, window};
+    reelkeep::DocumentComparison comparison{window};
     reelkeep::IndexedStringList uuids{reelkeep::stringValueArrayForXPath("//uuid", older)};
     reelkeep::IndexedStringList ids{reelkeep::stringValueArrayForXPath("//@id", older)};
 
-    std::optional<Lines> compare() { return comparison.changeListForXMLDoc(&newer, &older, uuids, ids, uuids, ids); }
+    std::optional<Lines> compare(reelkeep::Progress& progress)
+    {
+        return comparison.changeListForXMLDoc(&newer, &older, uuids, ids, uuids, ids, progress);
+    }
 };
 
-TEST(DocumentComparison, cancellingWithTheWindowGivesNoChangelistAndEndsTheProgressDisplay)
+TEST(DocumentComparison, cancellingGivesNoChangelistAndEndsTheProgressDisplay)
 {
     CancelCase cancel;
-    cancel.state.hasGUI = true;
-    cancel.state.progressCancelled = true;
+    RecordingProgress progress(cancel.window);
+    progress.cancel();
 
-    EXPECT_EQ(cancel.compare(), std::nullopt);
+    EXPECT_EQ(cancel.compare(progress), std::nullopt);
     EXPECT_EQ(cancel.window.calls, Lines{"endProgress (waited)"});
     EXPECT_NE(logContents().find(" - Change log generation was cancelled\n"), std::string::npos);
 }
 
-TEST(DocumentComparison, theCancelFlagAloneDoesNotStopABackgroundComparison)
+// A cancel belongs to its own operation: the next comparison, with its own progress, runs through.
+TEST(DocumentComparison, aCancelledComparisonDoesNotStopTheNext)
 {
     CancelCase cancel;
-    cancel.state.progressCancelled = true;
+    RecordingProgress cancelled(cancel.window);
+    cancelled.cancel();
+    RecordingProgress next(cancel.window);
 
-    EXPECT_EQ(cancel.compare(), Lines{"In Point of clip Interview changed from 01:00:01:00 to 01:00:02:00 (+25)"});
-    EXPECT_TRUE(cancel.window.calls.empty());
+    EXPECT_EQ(cancel.compare(cancelled), std::nullopt);
+    EXPECT_EQ(cancel.compare(next), Lines{"In Point of clip Interview changed from 01:00:01:00 to 01:00:02:00 (+25)"});
+    EXPECT_EQ(cancel.window.calls, Lines{"endProgress (waited)"});
 }
 
 TEST(DocumentComparison, aMissingDocumentGivesAnEmptyList)
 {
     CancelCase comparison;
+    reelkeep::QuietProgress progress;
     EXPECT_EQ(comparison.comparison.changeListForXMLDoc(nullptr, &comparison.older, comparison.uuids, comparison.ids,
-                                                        comparison.uuids, comparison.ids),
+                                                        comparison.uuids, comparison.ids, progress),
               Lines{});
 }
 

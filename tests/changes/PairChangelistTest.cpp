@@ -1,4 +1,5 @@
 #include "ComparisonHarness.h"
+#include "foundation/ControllerState.h"
 #include "TempHome.h"
 
 #include "changes/LastDocumentMemo.h"
@@ -29,21 +30,29 @@ class RecordingWindowBridge final : public reelkeep::LoggingWindowBridge {
 public:
     std::vector<std::string> calls;
 
+    bool waited = false;
+
     void performOnMainThread(std::function<void()> work, bool wait) override
     {
-        m_waited = wait;
+        waited = wait;
         work();
-        m_waited = false;
+        waited = false;
     }
-    void endProgress() override { calls.push_back(m_waited ? "endProgress (waited)" : "endProgress"); }
     int showAlert(const reelkeep::AlertRequest& request) override
     {
         calls.push_back("alert " + request.messageText + " | " + request.informativeText);
         return 1;
     }
+};
+
+// The comparison's progress, recording its end beside the window's calls.
+class RecordingProgress final : public reelkeep::QuietProgress {
+public:
+    explicit RecordingProgress(RecordingWindowBridge& window) : m_window(window) {}
+    void endProgress() override { m_window.calls.push_back(m_window.waited ? "endProgress (waited)" : "endProgress"); }
 
 private:
-    bool m_waited = false;
+    RecordingWindowBridge& m_window;
 };
 
 // The cut with the in point of its first clip at the given frame.
@@ -66,11 +75,7 @@ platform::PlistDate modificationDate(const fs::path& path)
 
 class PairChangelistTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_state.progressCancelled = false;
-        fs::create_directories(m_folder);
-    }
+    void SetUp() override { fs::create_directories(m_folder); }
 
     fs::path write(const std::string& name, const std::string& contents)
     {
@@ -99,8 +104,8 @@ protected:
 
     std::optional<PlistDictionary> record(const fs::path& file, const std::optional<fs::path>& oldFile = std::nullopt)
     {
-        return m_changelists.changelistForFile(file.string(),
-                                               oldFile ? std::optional<std::string>(oldFile->string()) : std::nullopt);
+        return m_changelists.changelistForFile(
+            file.string(), oldFile ? std::optional<std::string>(oldFile->string()) : std::nullopt, m_progress);
     }
     // The changelist of the record, or "no record".
     PlistArray changelist(const fs::path& file, const std::optional<fs::path>& oldFile = std::nullopt)
@@ -116,6 +121,7 @@ protected:
     fs::path m_folder = m_home.path() / "Versions" / "Film.fcp";
     reelkeep::ControllerState m_state;
     RecordingWindowBridge m_window;
+    RecordingProgress m_progress{m_window};
     reelkeep::LastDocumentMemo m_memo;
     reelkeep::PairChangelist m_changelists{m_state, m_window, m_memo};
 };
@@ -293,9 +299,10 @@ TEST_P(PairChangelistFailures, leaveTheVersionWithoutARecord)
         observed.clear();
         EXPECT_EQ(record(newer, older), std::nullopt);
         EXPECT_EQ(observed, std::vector<std::string>{withPath(failure.logLine)});
+        // The progress ends either way; only a window shows the sheet.
         std::vector<std::string> expectedCalls;
-        if (window) {
-            for (const std::string& call : failure.windowCalls)
+        for (const std::string& call : failure.windowCalls) {
+            if (window || !call.starts_with("alert "))
                 expectedCalls.push_back(withPath(call));
         }
         EXPECT_EQ(m_window.calls, expectedCalls) << (window ? "with the window" : "without a window");
@@ -330,7 +337,7 @@ TEST_F(PairChangelistTest, aCancelledComparisonLeavesTheVersionWithoutARecord)
     const fs::path v1 = write("Film.00001.xml", cutWithInPoint(25));
     const fs::path v2 = write("Film.00002.xml", cutWithInPoint(50));
     m_state.hasGUI = true;
-    m_state.progressCancelled = true;
+    m_progress.cancel();
 
     EXPECT_EQ(record(v2, v1), std::nullopt);
     EXPECT_EQ(m_window.calls, std::vector<std::string>{"endProgress (waited)"});

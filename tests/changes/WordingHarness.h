@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestPaths.h"
-#include "foundation/ControllerState.h"
+#include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
 #include "changes/ChangeWording.h"
 #include "changes/IndexedStringList.h"
@@ -97,11 +97,9 @@ inline std::string caseName(const testing::TestParamInfo<WordingCase>& info)
 // document, the matching node from the older one, the older document's UUID and id lists.
 class WordingHarness {
 public:
-    reelkeep::ControllerState state;
+    reelkeep::QuietProgress progress;
     reelkeep::LoggingWindowBridge window;
-    reelkeep::ChangeWording wording{state, window};
-
-    WordingHarness() { state.progressCancelled = false; }
+    reelkeep::ChangeWording wording{progress, window};
 
     std::optional<std::string> word(const WordingCase& change,
                                     const reelkeep::IndexedStringList* oldMarkerNames = nullptr)

@@ -71,7 +71,7 @@ protected:
     // Makes a cache of the folder's current versions, then forgets the pairs that took.
     void primeCache()
     {
-        ASSERT_TRUE(cache().cacheForProject(m_folder));
+        ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
         m_source.pairs.clear();
     }
 
@@ -112,7 +112,7 @@ TEST_F(ChangelistCacheTest, FirstRefreshComputesEveryVersionAndStampsTheFile)
     std::ofstream(m_folder / ".DS_Store") << "hidden";
     m_source.oversized = {"Film.00003.xml"};
 
-    const auto result = cache().cacheForProject(m_folder);
+    const auto result = cache().cacheForProject(m_folder, m_window);
 
     ASSERT_TRUE(result);
     EXPECT_EQ(logCount("Cache version does not match application version. Resetting cache..."), 1u);
@@ -122,7 +122,6 @@ TEST_F(ChangelistCacheTest, FirstRefreshComputesEveryVersionAndStampsTheFile)
     EXPECT_EQ(result->size(), 7u); // six records and the stamp
     EXPECT_EQ(platform::stringForKey(*result, "version", ""), "1.0.0");
     EXPECT_EQ(cacheOnDisk(), result);
-    EXPECT_TRUE(m_state.progressCancelled);
     EXPECT_EQ(m_source.documentForgotten, 1);
 
     // Dates and the size flag keep their property-list types on disk.
@@ -139,7 +138,7 @@ TEST_F(ChangelistCacheTest, LaterRefreshesComputeOnlyWhatIsMissing)
     primeCache();
 
     addVersion(4);
-    const auto result = cache().cacheForProject(m_folder);
+    const auto result = cache().cacheForProject(m_folder, m_window);
     ASSERT_TRUE(result);
     EXPECT_EQ(m_source.pairs, (Strings{"Film.00004.fcp < Film.00003.xml", "Film.00004.xml < Film.00003.xml"}));
     EXPECT_EQ(cacheOnDisk(), result);
@@ -148,7 +147,7 @@ TEST_F(ChangelistCacheTest, LaterRefreshesComputeOnlyWhatIsMissing)
     // Everything recorded: nothing computed and the file is left alone.
     m_source.pairs.clear();
     const auto before = cacheFileStamp();
-    EXPECT_EQ(cache().cacheForProject(m_folder), result);
+    EXPECT_EQ(cache().cacheForProject(m_folder, m_window), result);
     EXPECT_TRUE(m_source.pairs.empty());
     EXPECT_EQ(cacheFileStamp(), before);
 }
@@ -160,12 +159,12 @@ TEST_F(ChangelistCacheTest, AVersionThatCannotBeComputedIsRetriedNextTime)
     primeCache();
     addVersion(3);
     m_source.failing = {"Film.00003.xml"};
-    ASSERT_TRUE(cache().cacheForProject(m_folder));
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
     EXPECT_FALSE(cacheOnDisk()->contains("Film.00003.xml"));
 
     m_source.failing.clear();
     m_source.pairs.clear();
-    ASSERT_TRUE(cache().cacheForProject(m_folder));
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
     EXPECT_EQ(m_source.pairs, Strings{"Film.00003.xml < Film.00002.xml"});
 }
 
@@ -181,7 +180,7 @@ TEST_F(ChangelistCacheTest, ACacheOfAnotherProgramVersionIsRebuilt)
         fs::create_directories(cachesFolder());
         ASSERT_TRUE(platform::PropertyList::writeFile(cacheFile(), old));
         m_source.pairs.clear();
-        const auto result = cache().cacheForProject(m_folder);
+        const auto result = cache().cacheForProject(m_folder, m_window);
         ASSERT_TRUE(result);
         EXPECT_EQ(m_source.pairs, kFirstThreeVersions);
         EXPECT_EQ(platform::stringForKey(*cacheOnDisk(), "version", ""), "1.0.0");
@@ -194,7 +193,7 @@ TEST_F(ChangelistCacheTest, WithoutAProgramVersionEveryRefreshStartsOver)
         addVersion(version);
     for (int run = 0; run < 2; ++run) {
         m_source.pairs.clear();
-        ASSERT_TRUE(cache(false, std::nullopt).cacheForProject(m_folder));
+        ASSERT_TRUE(cache(false, std::nullopt).cacheForProject(m_folder, m_window));
         EXPECT_EQ(m_source.pairs.size(), 4u);
         EXPECT_FALSE(cacheOnDisk()->contains("version"));
     }
@@ -205,7 +204,7 @@ TEST_F(ChangelistCacheTest, AnXmlTooLargeToCompareIsOnlyABaseInTheFullComputatio
     for (int version = 1; version <= 3; ++version)
         addVersion(version);
     m_source.oversized = {"Film.00002.xml"};
-    ASSERT_TRUE(cache().cacheForProject(m_folder));
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
     EXPECT_EQ(m_source.pairs, (Strings{"Film.00001.fcp < -", "Film.00001.xml < -", "Film.00002.fcp < Film.00001.xml",
                                        "Film.00002.xml < Film.00001.xml", "Film.00003.fcp < -", "Film.00003.xml < -"}));
 
@@ -214,14 +213,14 @@ TEST_F(ChangelistCacheTest, AnXmlTooLargeToCompareIsOnlyABaseInTheFullComputatio
     fs::remove(m_folder / "Film.00003.xml");
     primeCache();
     addVersion(3);
-    ASSERT_TRUE(cache().cacheForProject(m_folder));
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
     EXPECT_EQ(m_source.pairs, (Strings{"Film.00003.fcp < Film.00002.xml", "Film.00003.xml < Film.00002.xml"}));
 }
 
 TEST_F(ChangelistCacheTest, TheWindowSeesTheProgressOfTheFullComputation)
 {
     addVersion(1);
-    ASSERT_TRUE(cache(true).cacheForProject(m_folder));
+    ASSERT_TRUE(cache(true).cacheForProject(m_folder, m_window));
     EXPECT_EQ(m_window.requests, (Strings{"startProgress (wait)", "setDeterminateProgress 2 (wait)",
                                           "incrementProgressBar", "incrementProgressBar", "endProgress"}));
 }
@@ -232,14 +231,13 @@ TEST_F(ChangelistCacheTest, CancellingInTheWindowLeavesNoCacheAndNoAlert)
         addVersion(version);
     m_source.onCall = [this](size_t call) {
         if (call == 2)
-            m_state.progressCancelled = true;
+            m_window.cancelled = true;
     };
-    EXPECT_FALSE(cache(true).cacheForProject(m_folder));
+    EXPECT_FALSE(cache(true).cacheForProject(m_folder, m_window));
     EXPECT_EQ(m_source.pairs.size(), 2u);
     EXPECT_FALSE(fs::exists(cacheFile()));
     EXPECT_TRUE(std::none_of(m_window.requests.begin(), m_window.requests.end(),
                              [](const std::string& request) { return request.rfind("alert", 0) == 0; }));
-    EXPECT_TRUE(m_state.progressCancelled);
 }
 
 TEST_F(ChangelistCacheTest, AFailedFullComputationIsReported)
@@ -247,12 +245,12 @@ TEST_F(ChangelistCacheTest, AFailedFullComputationIsReported)
     addVersion(1);
     m_source.onCall = [](size_t) { throw std::runtime_error("comparison broke"); };
 
-    EXPECT_FALSE(cache(false).cacheForProject(m_folder));
+    EXPECT_FALSE(cache(false).cacheForProject(m_folder, m_window));
     EXPECT_EQ(logCount("Exception in -[AppController changelistForProject:]. std::runtime_error - comparison broke."),
               1u);
     EXPECT_EQ(logCount("Unable to get change data. Please report this bug to Fernwick."), 1u);
 
-    EXPECT_FALSE(cache(true).cacheForProject(m_folder));
+    EXPECT_FALSE(cache(true).cacheForProject(m_folder, m_window));
     EXPECT_EQ(m_window.requests.back(), "alert Unable to get change data | Please report this bug to Fernwick.");
     EXPECT_FALSE(fs::exists(cacheFile()));
 }
@@ -263,17 +261,17 @@ TEST_F(ChangelistCacheTest, ACachesFolderThatCannotBeMadeIsReported)
     fs::create_directories(cachesFolder().parent_path().parent_path());
     std::ofstream(cachesFolder().parent_path()) << "a file where a folder belongs";
 
-    EXPECT_FALSE(cache(false).cacheForProject(m_folder));
+    EXPECT_FALSE(cache(false).cacheForProject(m_folder, m_window));
     FWLog::finishWriting();
     std::ifstream in(FWLog::sharedController().currentLogPath());
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find(" - Unable to create cache folder: "), std::string::npos);
 
-    EXPECT_FALSE(cache(true).cacheForProject(m_folder));
+    EXPECT_FALSE(cache(true).cacheForProject(m_folder, m_window));
     ASSERT_FALSE(m_window.requests.empty());
     EXPECT_EQ(m_window.requests.back().rfind("alert Unable to create cache folder | ", 0), 0u);
 
-    cache(false).updateChangelistForItem(m_folder / "Film.00001.xml");
+    cache(false).updateChangelistForItem(m_folder / "Film.00001.xml", m_window);
     EXPECT_TRUE(m_source.pairs.empty());
 }
 
@@ -284,12 +282,12 @@ TEST_F(ChangelistCacheTest, UpdatingAnItemRecomputesItAndTheVersionAfterIt)
     primeCache();
     const PlistDictionary before = *cacheOnDisk();
 
-    cache().updateChangelistForItem(m_folder / "Film.00003.xml");
+    cache().updateChangelistForItem(m_folder / "Film.00003.xml", m_window);
     EXPECT_EQ(m_source.pairs, Strings{"Film.00003.xml < Film.00002.xml"});
 
     m_source.pairs.clear();
     m_source.failing = {"Film.00002.xml"};
-    cache().updateChangelistForItem(m_folder / "Film.00001.xml");
+    cache().updateChangelistForItem(m_folder / "Film.00001.xml", m_window);
     EXPECT_EQ(m_source.pairs, (Strings{"Film.00001.xml < -", "Film.00002.xml < Film.00001.xml"}));
     EXPECT_EQ(cacheOnDisk(), before); // same records; one that could not be computed stays
 }
@@ -299,8 +297,9 @@ TEST_F(ChangelistCacheTest, TheVersionListShowsOneRecordPerVersionNewestFirst)
     for (int version = 1; version <= 3; ++version)
         addVersion(version);
     addVersion(4, false);
+    QuietProgress background;
 
-    const auto list = cache().populateChangeListForProject(m_folder);
+    const auto list = cache().populateChangeListForProject(m_folder, background);
 
     ASSERT_TRUE(list);
     Strings files;
@@ -314,7 +313,7 @@ TEST_F(ChangelistCacheTest, TheVersionListShowsOneRecordPerVersionNewestFirst)
 
     m_window.requests.clear();
     addVersion(4);
-    ASSERT_TRUE(cache(true).populateChangeListForProject(m_folder));
+    ASSERT_TRUE(cache(true).populateChangeListForProject(m_folder, m_window));
     EXPECT_EQ(m_window.requests, (Strings{"spinner on (wait)", "disableGenerateXMLButton (wait)",
                                           "updateVersionArray 4 (wait)", "spinner off"}));
 }
@@ -324,12 +323,12 @@ TEST_F(ChangelistCacheTest, AVersionListThatCannotBeLoadedIsReported)
     addVersion(1);
     m_source.onCall = [](size_t) { throw std::runtime_error("comparison broke"); };
 
-    EXPECT_FALSE(cache(false).populateChangeListForProject(m_folder));
+    EXPECT_FALSE(cache(false).populateChangeListForProject(m_folder, m_window));
     EXPECT_EQ(logCount("Unable to load cache. Reelkeep was unable to determine version information."), 1u);
     EXPECT_EQ(logCount("Finished populating changelist for project " + m_folder.string() + "."), 1u);
 
     m_window.requests.clear();
-    EXPECT_FALSE(cache(true).populateChangeListForProject(m_folder));
+    EXPECT_FALSE(cache(true).populateChangeListForProject(m_folder, m_window));
     EXPECT_EQ(m_window.requests[m_window.requests.size() - 2],
               "alert Unable to load cache | Reelkeep was unable to determine version information.");
     EXPECT_EQ(m_window.requests.back(), "spinner off");

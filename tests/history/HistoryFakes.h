@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ControllerState.h"
+#include "foundation/Progress.h"
 #include "foundation/WindowBridge.h"
 #include "history/VersionRecordSource.h"
 #include "platform/PathNames.h"
@@ -16,7 +17,8 @@
 class FakeVersionRecordSource final : public reelkeep::VersionRecordSource {
 public:
     std::optional<platform::PlistDictionary> changelistForFile(const std::string& file,
-                                                               const std::optional<std::string>& oldXmlFile) override
+                                                               const std::optional<std::string>& oldXmlFile,
+                                                               reelkeep::Progress&) override
     {
         const std::string name = platform::lastPathComponent(file);
         const std::string oldName = oldXmlFile ? platform::lastPathComponent(*oldXmlFile) : "-";
@@ -51,8 +53,9 @@ public:
     int memoForgotten = 0;
 };
 
-// Records the window requests in order, each with "(wait)" when the caller waited for it.
-class RecordingWindowBridge final : public reelkeep::WindowBridge {
+// Records the window requests and the progress display in order, each with "(wait)" when the
+// caller waited for it on the main thread; cancelled stands for the user's Cancel.
+class RecordingWindowBridge final : public reelkeep::WindowBridge, public reelkeep::Progress {
 public:
     void performOnMainThread(std::function<void()> work, bool wait) override
     {
@@ -71,7 +74,9 @@ public:
         record("setDeterminateProgress " + std::to_string(static_cast<int>(maximum)));
     }
     void incrementProgressBar() override { record("incrementProgressBar"); }
+    void updateProgressStatus(const std::string& status) override { record("updateProgressStatus " + status); }
     void endProgress() override { record("endProgress"); }
+    bool progressCancelled() const override { return cancelled; }
     void reloadProjectList() override { record("reloadProjectList"); }
     void setSpinnerRunning(bool running) override { record(running ? "spinner on" : "spinner off"); }
     void updateVersionArray(const platform::PlistArray& versions) override
@@ -82,6 +87,7 @@ public:
     void disableGenerateXMLButton() override { record("disableGenerateXMLButton"); }
 
     std::vector<std::string> requests;
+    bool cancelled = false;
 
 private:
     void record(const std::string& request) { requests.push_back(m_waiting ? request + " (wait)" : request); }

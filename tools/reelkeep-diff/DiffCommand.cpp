@@ -2,6 +2,7 @@
 
 #include "platform/PlistJson.h"
 #include "foundation/ControllerState.h"
+#include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
@@ -64,11 +65,12 @@ int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out,
     LoggingWindowBridge window;
     LastDocumentMemo memo;
     PairChangelist changelists(state, window, memo);
+    QuietProgress progress;
     std::vector<std::string> failures;
     changelists.setFailureObserver([&failures](const std::string& message) { failures.push_back(message); });
 
     const std::optional<platform::PlistDictionary> record =
-        changelists.changelistForFile(parsed->newFile, parsed->oldFile);
+        changelists.changelistForFile(parsed->newFile, parsed->oldFile, progress);
     FWLog::finishWriting();
     if (!record) {
         if (failures.empty())

@@ -58,7 +58,7 @@ std::string bundleBesideTools()
 } // namespace
 
 int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& window, ControllerState& state,
-                      VersionRecordSource& records)
+                      VersionRecordSource& records, Progress& progress)
 {
     const std::optional<Options> options = parseArguments(arguments);
     if (!options) {
@@ -78,7 +78,7 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
 
     FWLog::createNewLog(std::string("reelkeep-history"));
     ChangelistCache cache(window, state, records, programVersion);
-    const std::optional<platform::PlistArray> versions = cache.populateChangeListForProject(folder);
+    const std::optional<platform::PlistArray> versions = cache.populateChangeListForProject(folder, progress);
     FWLog::finishWriting();
     if (!versions) {
         std::cerr << "Unable to load cache. Reelkeep was unable to determine version information.\n";

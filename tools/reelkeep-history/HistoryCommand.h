@@ -5,6 +5,7 @@
 
 namespace reelkeep {
 
+class Progress;
 class VersionRecordSource;
 class WindowBridge;
 struct ControllerState;
@@ -14,6 +15,6 @@ struct ControllerState;
 // folder, and prints its version list newest first. Returns the exit status: 0, 1 when the folder
 // or its cache cannot be read (the reason on standard error), 2 for a usage error.
 int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& window, ControllerState& state,
-                      VersionRecordSource& records);
+                      VersionRecordSource& records, Progress& progress);
 
 } // namespace reelkeep
