@@ -50,8 +50,8 @@ protected:
     {
         if (!fs::exists(testpaths::toolsDir() / "reelkeep-diff"))
             GTEST_SKIP() << "reelkeep-diff is not built";
-        if (testpaths::xmemlSamplesDir().empty())
-            GTEST_SKIP() << "no shared XMEML samples";
+        REQUIRE_SAMPLE(testpaths::xmemlSamplesDir() / "enabled.xml");
+        REQUIRE_SAMPLE(testpaths::xmemlSamplesDir() / "disabled.xml");
         fs::create_directories(m_folder);
         fs::copy_file(testpaths::xmemlSamplesDir() / "enabled.xml", m_older);
         fs::copy_file(testpaths::xmemlSamplesDir() / "disabled.xml", m_newer);

@@ -120,8 +120,7 @@ TEST(XmlXPath, compiledExpressionServesManyDocuments)
 TEST(XmlNode, directLookupsMatchTheirXPathOnRealSamples)
 {
     const std::filesystem::path samples = testpaths::xmemlSamplesDir();
-    if (samples.empty())
-        GTEST_SKIP() << "no XMEML samples beside the checkout";
+    REQUIRE_SAMPLE(samples);
     const auto first = [](const platform::XPathResult& result) {
         return result.nodes.empty() ? XmlNode() : result.nodes.front();
     };
