@@ -35,9 +35,9 @@ constexpr int kVersions = 200;
 class CountingRecordSource final : public VersionRecordSource {
 public:
     explicit CountingRecordSource(VersionRecordSource& real) : m_real(real) {}
-    std::optional<platform::PlistDictionary> changelistForFile(const std::string& file,
-                                                               const std::optional<std::string>& oldXmlFile,
-                                                               Progress& progress) override
+    std::optional<VersionRecord> changelistForFile(const std::string& file,
+                                                   const std::optional<std::string>& oldXmlFile,
+                                                   Progress& progress) override
     {
         if (oldXmlFile && platform::pathExtension(file) == "xml")
             ++xmlComparisons;

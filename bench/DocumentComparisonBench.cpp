@@ -245,13 +245,13 @@ Measurement changelist(const Versions& versions)
         reelkeep::LoggingWindowBridge window;
         reelkeep::LastDocumentMemo memo;
         reelkeep::PairChangelist changelists(state, window, memo);
-        const auto start = std::chrono::steady_clock::now();
         reelkeep::QuietProgress progress;
+        const auto start = std::chrono::steady_clock::now();
         const auto record =
             changelists.changelistForFile(versions.newer().string(), versions.older().string(), progress);
         Measurement result{secondsSince(start), 0, -1};
-        if (const platform::PlistValue* lines = record ? platform::valueForKey(*record, "changelist") : nullptr)
-            result.lines = static_cast<double>(lines->asArray()->size());
+        if (record)
+            result.lines = static_cast<double>(record->changelist.size());
         reelkeep::FWLog::finishWriting();
         return result;
     });

@@ -1,7 +1,8 @@
 #include "app/AppController.h"
 
+#include "app/ProcessingPass.h"
 #include "foundation/DefaultsSettings.h"
-#include "fcp/FWAppleEvents.h"
+#include "foundation/Progress.h"
 #include "history/ProgramVersion.h"
 #include "platform/Bundle.h"
 #include "support/FWBugReporter.h"
@@ -61,7 +62,15 @@ void AppController::showDockIcon()
 
 void AppController::processProjects()
 {
-    FWException::guard("-[AppController processProjects]", [] { FWLog::appendLog("Processing projects..."); });
+    QuietProgress progress;
+    ProcessingPass({.settingsFile = m_backup->settingsFile(),
+                    .finalCutPro = m_finalCutPro,
+                    .versionStore = m_backup->versionStore(),
+                    .backupManager = *m_backupManager,
+                    .changelistCache = *m_changelistCache,
+                    .clock = m_clock,
+                    .programVersion = programVersionOfBundle(currentBundlePath())})
+        .processProjects(progress);
 }
 
 void AppController::autosave() { m_backup->autosave().autosave(); }
@@ -69,9 +78,9 @@ void AppController::autosave() { m_backup->autosave().autosave(); }
 void AppController::createSubsystems()
 {
     m_watching = std::make_unique<ProjectWatching>(
-        *m_settings, *m_window, m_state, [] { return FWAppleEvents::finalCutProMajorVersion(); }, currentExePath());
-    m_backup =
-        std::make_unique<BackupEngine>(*m_window, [this](const std::string& path) { createScreenshotForBackup(path); });
+        *m_settings, *m_window, m_state, [this] { return m_finalCutPro.finalCutProMajorVersion(); }, currentExePath());
+    m_backup = std::make_unique<BackupEngine>(*m_window, m_finalCutPro,
+                                              [this](const std::string& path) { createScreenshotForBackup(path); });
     m_pairChangelist = std::make_unique<PairChangelist>(m_state, *m_window, m_lastDocument);
     m_changelistCache = std::make_unique<ChangelistCache>(*m_window, m_state, *m_pairChangelist,
                                                           programVersionOfBundle(currentBundlePath()));

@@ -4,6 +4,7 @@
 #include "foundation/Settings.h"
 #include "support/LoggingWindowBridge.h"
 #include "backup/BackupEngine.h"
+#include "fcp/AppleEventsBridge.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
 #include "history/ChangelistCache.h"
@@ -55,6 +56,8 @@ public:
     // The last parsed version XML, kept between two comparisons of a version list.
     LastDocumentMemo& lastDocument() { return m_lastDocument; }
     WindowBridge& window() { return *m_window; }
+    FinalCutProBridge& finalCutPro() { return m_finalCutPro; }
+    const Clock& clock() const { return m_clock; }
     Settings& settings() { return *m_settings; }
     ControllerState& state() { return m_state; }
     bool hasGUI() const { return m_state.hasGUI; }
@@ -68,6 +71,7 @@ private:
     ControllerState m_state;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<WindowBridge> m_window = std::make_unique<LoggingWindowBridge>();
+    AppleEventsBridge m_finalCutPro;
     std::unique_ptr<ProjectWatching> m_watching;
     std::unique_ptr<BackupEngine> m_backup;
     LastDocumentMemo m_lastDocument;

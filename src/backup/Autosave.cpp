@@ -1,7 +1,7 @@
 #include "backup/Autosave.h"
 
 #include "foundation/Settings.h"
-#include "fcp/FWAppleEvents.h"
+#include "foundation/FinalCutProBridge.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
 #include "foundation/TildePath.h"
@@ -33,7 +33,7 @@ void Autosave::autosave()
         const platform::PlistValue* list = platform::valueForKey(*settings, WatchListKeys::kFileList);
         if (!list || !list->asArray() || list->asArray()->empty())
             return;
-        const auto openProjects = FWAppleEvents::listOfOpenFCPProjects();
+        const auto openProjects = m_finalCutPro.listOfOpenFCPProjects();
         if (!openProjects)
             return;
         for (const platform::PlistValue& entry : *list->asArray()) {
@@ -41,7 +41,7 @@ void Autosave::autosave()
             if (path.empty() || std::find(openProjects->begin(), openProjects->end(), path) == openProjects->end())
                 continue;
             FWLog::appendLog("Autosaving %@...", path);
-            FWAppleEvents::saveProject(path);
+            m_finalCutPro.saveProject(path);
         }
     });
 }

@@ -2,6 +2,7 @@
 
 namespace reelkeep {
 
+class FinalCutProBridge;
 class Settings;
 
 // The "-autosave" job: asks Final Cut Pro to save every watched project it has open. It copies
@@ -9,12 +10,16 @@ class Settings;
 // pass.
 class Autosave {
 public:
-    explicit Autosave(const Settings& settingsFile) : m_settingsFile(settingsFile) {}
+    Autosave(const Settings& settingsFile, FinalCutProBridge& finalCutPro)
+        : m_settingsFile(settingsFile), m_finalCutPro(finalCutPro)
+    {
+    }
 
     void autosave();
 
 private:
     const Settings& m_settingsFile;
+    FinalCutProBridge& m_finalCutPro;
 };
 
 } // namespace reelkeep

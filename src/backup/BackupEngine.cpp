@@ -2,9 +2,10 @@
 
 namespace reelkeep {
 
-BackupEngine::BackupEngine(WindowBridge& window, VersionStore::StoredVersionHook afterEachStoredFile)
-    : m_versionStore(m_settingsFile, std::move(afterEachStoredFile)),
-      m_snapshots(m_settingsFile, m_versionStore, window), m_autosave(m_settingsFile)
+BackupEngine::BackupEngine(WindowBridge& window, FinalCutProBridge& finalCutPro,
+                           VersionStore::StoredVersionHook afterEachStoredFile)
+    : m_versionStore(m_settingsFile, finalCutPro, std::move(afterEachStoredFile)),
+      m_snapshots(m_settingsFile, m_versionStore, window), m_autosave(m_settingsFile, finalCutPro)
 {
 }
 

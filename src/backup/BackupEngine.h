@@ -7,6 +7,7 @@
 
 namespace reelkeep {
 
+class FinalCutProBridge;
 class WindowBridge;
 
 // The version store, snapshots and autosave of one controller. They read the settings file
@@ -14,10 +15,13 @@ class WindowBridge;
 // window must outlive this object.
 class BackupEngine {
 public:
-    BackupEngine(WindowBridge& window, VersionStore::StoredVersionHook afterEachStoredFile);
+    BackupEngine(WindowBridge& window, FinalCutProBridge& finalCutPro,
+                 VersionStore::StoredVersionHook afterEachStoredFile);
     BackupEngine(const BackupEngine&) = delete;
     BackupEngine& operator=(const BackupEngine&) = delete;
 
+    // The settings file the backup code reads directly, in every mode.
+    const Settings& settingsFile() const { return m_settingsFile; }
     VersionStore& versionStore() { return m_versionStore; }
     Snapshots& snapshots() { return m_snapshots; }
     Autosave& autosave() { return m_autosave; }

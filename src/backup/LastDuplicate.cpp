@@ -2,8 +2,10 @@
 
 #include "foundation/FWLocalPaths.h"
 #include "platform/Console.h"
+#include "platform/AsciiCase.h"
 #include "platform/FileManager.h"
 #include "platform/Format.h"
+#include "platform/PathNames.h"
 #include "support/FWException.h"
 
 #include <algorithm>
@@ -47,8 +49,13 @@ bool removeLastDuplicateForProject(const std::string& versionFolder)
         const std::vector<std::string> names = platform::FileManager::contentsOfDirectory(versionFolder);
         if (names.size() < 2)
             return;
-        const std::string last = appendingPathComponent(versionFolder, names.back());
-        const std::string previous = appendingPathComponent(versionFolder, names[names.size() - 2]);
+        const std::string& lastName = names.back();
+        const std::string& previousName = names[names.size() - 2];
+        if (platform::asciiLowercased(platform::pathExtension(lastName)) !=
+            platform::asciiLowercased(platform::pathExtension(previousName)))
+            return;
+        const std::string last = appendingPathComponent(versionFolder, lastName);
+        const std::string previous = appendingPathComponent(versionFolder, previousName);
         if (!haveSameContents(last, previous))
             return;
         platform::consoleLog(platform::stringWithFormat("Attempting to remove duplicate file %@...", last));

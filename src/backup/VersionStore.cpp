@@ -7,7 +7,7 @@
 #include "backup/XMLExportFile.h"
 #include "backup/XMLExportRule.h"
 #include "backup/XMLFileAssociation.h"
-#include "fcp/FWAppleEvents.h"
+#include "foundation/FinalCutProBridge.h"
 #include "platform/FileManager.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
@@ -42,8 +42,9 @@ std::uintmax_t fileSize(const std::string& path)
 
 } // namespace
 
-VersionStore::VersionStore(const Settings& settingsFile, StoredVersionHook afterEachStoredFile)
-    : m_settingsFile(settingsFile), m_afterEachStoredFile(std::move(afterEachStoredFile))
+VersionStore::VersionStore(const Settings& settingsFile, FinalCutProBridge& finalCutPro,
+                           StoredVersionHook afterEachStoredFile)
+    : m_settingsFile(settingsFile), m_finalCutPro(finalCutPro), m_afterEachStoredFile(std::move(afterEachStoredFile))
 {
 }
 
@@ -109,8 +110,8 @@ bool VersionStore::xmlExportAllowed(const Backup& request, std::uintmax_t projec
 void VersionStore::exportXML(const Backup& request, const std::string& xmlPath, bool removeDuplicates)
 {
     const auto data = request.uuid.empty()
-                          ? FWAppleEvents::getProjectXMLData(request.projectPath, request.launchProj)
-                          : FWAppleEvents::getItemXMLData(request.uuid, request.projectPath, request.launchProj);
+                          ? m_finalCutPro.getProjectXMLData(request.projectPath, request.launchProj)
+                          : m_finalCutPro.getItemXMLData(request.uuid, request.projectPath, request.launchProj);
     if (!data || data->empty()) {
         FWLog::appendLog("Invalid XML data");
         return;

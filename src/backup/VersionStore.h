@@ -7,6 +7,7 @@
 
 namespace reelkeep {
 
+class FinalCutProBridge;
 class Settings;
 
 // Adds versions of a project to its version folder: a copy of the project file and, when the
@@ -19,7 +20,7 @@ public:
     using StoredVersionHook = std::function<void(const std::string& xmlPath)>;
 
     // settingsFile is read directly at every backup, whichever mode the program runs in.
-    VersionStore(const Settings& settingsFile, StoredVersionHook afterEachStoredFile);
+    VersionStore(const Settings& settingsFile, FinalCutProBridge& finalCutPro, StoredVersionHook afterEachStoredFile);
 
     // Version `number` of the project into the folder. uuid "" backs up the whole project; launchProj
     // lets Final Cut Pro be started for the export; force exports XML whatever the rule says.
@@ -52,6 +53,7 @@ private:
     void storedFile(const std::string& xmlPath) const;
 
     const Settings& m_settingsFile;
+    FinalCutProBridge& m_finalCutPro;
     StoredVersionHook m_afterEachStoredFile;
 };
 

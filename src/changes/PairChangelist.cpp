@@ -20,8 +20,6 @@
 namespace reelkeep {
 namespace {
 
-using platform::PlistArray;
-using platform::PlistDictionary;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kTooLarge =
@@ -56,16 +54,15 @@ struct RecordFacts {
     VersionFileAttributes attributes;
 };
 
-PlistDictionary versionRecord(const RecordFacts& facts, const Lines& changelist, const char* type)
+VersionRecord versionRecord(const RecordFacts& facts, Lines changelist, const char* type)
 {
-    PlistArray lines(changelist.begin(), changelist.end());
-    return PlistDictionary{
-        {"changelist", std::move(lines)},
-        {"version", facts.version},
-        {"date", facts.attributes.modificationDate},
-        {"size", FWFileManager::formatFileSize(static_cast<double>(facts.attributes.size))},
-        {"file", facts.file},
-        {"type", type},
+    return VersionRecord{
+        .changelist = std::move(changelist),
+        .version = facts.version,
+        .date = facts.attributes.modificationDate,
+        .size = FWFileManager::formatFileSize(static_cast<double>(facts.attributes.size)),
+        .file = facts.file,
+        .type = type,
     };
 }
 
@@ -76,11 +73,11 @@ PairChangelist::PairChangelist(const ControllerState& state, WindowBridge& windo
 {
 }
 
-std::optional<PlistDictionary> PairChangelist::changelistForFile(const std::string& file,
-                                                                 const std::optional<std::string>& oldFile,
-                                                                 Progress& progress)
+std::optional<VersionRecord> PairChangelist::changelistForFile(const std::string& file,
+                                                               const std::optional<std::string>& oldFile,
+                                                               Progress& progress)
 {
-    std::optional<PlistDictionary> record;
+    std::optional<VersionRecord> record;
     FWException::guard("-[AppController changelistForFile:withOldFile:]",
                        [&] { record = recordForFile(file, oldFile.value_or(std::string()), progress); });
     return record;
@@ -90,8 +87,8 @@ void PairChangelist::forgetLastDocument() { m_memo.forgetDocument(); }
 
 void PairChangelist::forgetLastDocumentMemo() { m_memo.forgetAll(); }
 
-std::optional<PlistDictionary> PairChangelist::recordForFile(const std::string& file, const std::string& oldFile,
-                                                             Progress& progress)
+std::optional<VersionRecord> PairChangelist::recordForFile(const std::string& file, const std::string& oldFile,
+                                                           Progress& progress)
 {
     FWLog::appendLog("Getting changelist for file %@ with old file %@", file, oldFile);
     RecordFacts facts{file, versionNumber(file), {0, std::chrono::system_clock::now()}};
@@ -119,14 +116,14 @@ std::optional<PlistDictionary> PairChangelist::recordForFile(const std::string& 
     if (!hasOldFile || isProjectFile(oldFile))
         return versionRecord(facts, {"(Base version)"}, "xml");
     if (facts.attributes.size >= kSizeLimit) {
-        PlistDictionary record = versionRecord(facts, {kTooLarge}, "xml");
-        record["noProcess"] = true;
+        VersionRecord record = versionRecord(facts, {kTooLarge}, "xml");
+        record.noProcess = true;
         return record;
     }
     std::optional<Lines> changelist = compareXMLFiles(file, oldFile, progress);
     if (!changelist)
         return std::nullopt;
-    return versionRecord(facts, *changelist, "xml");
+    return versionRecord(facts, std::move(*changelist), "xml");
 }
 
 std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, const std::string& oldFile,

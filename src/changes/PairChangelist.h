@@ -2,7 +2,6 @@
 
 #include "changes/DocumentComparison.h"
 #include "history/VersionRecordSource.h"
-#include "platform/PlistValue.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,8 +27,8 @@ public:
 
     // The record of file against oldFile, the previous version's XML (none or empty: a base
     // version); none when the file is neither a project file nor XML, or could not be compared.
-    std::optional<platform::PlistDictionary>
-    changelistForFile(const std::string& file, const std::optional<std::string>& oldFile, Progress& progress) override;
+    std::optional<VersionRecord> changelistForFile(const std::string& file, const std::optional<std::string>& oldFile,
+                                                   Progress& progress) override;
     void forgetLastDocument() override;
     void forgetLastDocumentMemo() override;
 
@@ -40,8 +39,7 @@ public:
     }
 
 private:
-    std::optional<platform::PlistDictionary> recordForFile(const std::string& file, const std::string& oldFile,
-                                                           Progress& progress);
+    std::optional<VersionRecord> recordForFile(const std::string& file, const std::string& oldFile, Progress& progress);
     std::optional<std::vector<std::string>> compareXMLFiles(const std::string& file, const std::string& oldFile,
                                                             Progress& progress);
     void fail(const std::string& message);

@@ -4,7 +4,8 @@
 
 namespace reelkeep {
 
-// The present, as a seam: retention measures ages against it, and tests fix it.
+// The present, as a seam: whatever decides by the time (retention, the processing pass, names in
+// the Trash) reads it from here, and tests fix it.
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -15,5 +16,12 @@ class SystemClock final : public Clock {
 public:
     std::chrono::system_clock::time_point now() const override { return std::chrono::system_clock::now(); }
 };
+
+// The one system clock, for the process-wide objects that read the time unless told otherwise.
+inline const Clock& systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
 
 } // namespace reelkeep

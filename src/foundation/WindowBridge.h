@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/PlistValue.h"
+#include "foundation/VersionRecord.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace reelkeep {
 
@@ -40,7 +41,7 @@ public:
 
     // The version list of the chosen project, newest first, and the toolbar item that generates
     // XML for versions stored without it.
-    virtual void updateVersionArray(const platform::PlistArray& versions) = 0;
+    virtual void updateVersionArray(const std::vector<VersionRecord>& versions) = 0;
     virtual void enableGenerateXMLButton() = 0;
     virtual void disableGenerateXMLButton() = 0;
 };

@@ -21,19 +21,12 @@
 
 namespace reelkeep {
 
-using platform::PlistArray;
 using platform::PlistDictionary;
 using platform::PlistValue;
 
 namespace {
 
 constexpr const char* kVersionKey = "version";
-
-bool isTooLargeToCompare(const PlistDictionary& record)
-{
-    const PlistValue* noProcess = platform::valueForKey(record, "noProcess");
-    return noProcess && noProcess->boolValue();
-}
 
 } // namespace
 
@@ -105,7 +98,7 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
                 break;
             }
             if (auto record = m_records.changelistForFile(path, lastXmlFile, progress)) {
-                cache[name] = std::move(*record);
+                cache[name] = record->toPlist();
                 changed = true;
             }
         }
@@ -150,13 +143,13 @@ std::optional<PlistDictionary> ChangelistCache::computeAllRecords(const std::str
         onMainThread(progress, &Progress::incrementProgressBar, false);
         if (name.ends_with(".xml")) {
             // An XML too large to compare cannot be the base of the next one: that becomes a base version.
-            if (record && isTooLargeToCompare(*record))
+            if (record && record->noProcess)
                 previousXmlFile.reset();
             else
                 previousXmlFile = path;
         }
         if (record)
-            records[name] = std::move(*record);
+            records[name] = record->toPlist();
     }
     return records;
 }
@@ -195,19 +188,19 @@ void ChangelistCache::updateRecords(const std::string& xmlPath, Progress& progre
     }
 
     if (auto record = m_records.changelistForFile(xmlPath, previousXmlFile, progress))
-        cache[itemName] = std::move(*record);
+        cache[itemName] = record->toPlist();
     if (nextXmlName) {
         if (auto record =
                 m_records.changelistForFile(appendingPathComponent(versionFolder, *nextXmlName), xmlPath, progress))
-            cache[*nextXmlName] = std::move(*record);
+            cache[*nextXmlName] = record->toPlist();
     }
     ChangelistCacheFile::write(cacheFile, cache);
 }
 
-std::optional<PlistArray> ChangelistCache::populateChangeListForProject(const std::string& versionFolder,
-                                                                        Progress& progress)
+std::optional<std::vector<VersionRecord>>
+ChangelistCache::populateChangeListForProject(const std::string& versionFolder, Progress& progress)
 {
-    std::optional<PlistArray> versions;
+    std::optional<std::vector<VersionRecord>> versions;
     FWException::guard("-[AppController populateChangeListForProject:]",
                        [&] { versions = populate(versionFolder, progress); });
     if (m_state.hasGUI)
@@ -216,7 +209,8 @@ std::optional<PlistArray> ChangelistCache::populateChangeListForProject(const st
     return versions;
 }
 
-std::optional<PlistArray> ChangelistCache::populate(const std::string& versionFolder, Progress& progress)
+std::optional<std::vector<VersionRecord>> ChangelistCache::populate(const std::string& versionFolder,
+                                                                    Progress& progress)
 {
     FWLog::appendLog("Populating changelist for project: %@", versionFolder);
     if (m_state.hasGUI)

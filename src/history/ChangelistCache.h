@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/VersionRecord.h"
 #include "platform/PlistValue.h"
 
 #include <optional>
@@ -32,8 +33,8 @@ public:
     // Refreshes the cache and hands the version list, newest first, to the version window. Runs on
     // the caller's thread (the window starts a worker for it). None when the cache could not be
     // refreshed; the window's list then stays as it was.
-    std::optional<platform::PlistArray> populateChangeListForProject(const std::string& versionFolder,
-                                                                     Progress& progress);
+    std::optional<std::vector<VersionRecord>> populateChangeListForProject(const std::string& versionFolder,
+                                                                           Progress& progress);
     // Deletes every cache file.
     void invalidateAllCaches();
 
@@ -44,7 +45,7 @@ private:
     Refresh refreshCache(const std::string& versionFolder, platform::PlistDictionary& cache, Progress& progress);
     std::optional<platform::PlistDictionary> computeAllRecords(const std::string& versionFolder, Progress& progress);
     void updateRecords(const std::string& xmlPath, Progress& progress);
-    std::optional<platform::PlistArray> populate(const std::string& versionFolder, Progress& progress);
+    std::optional<std::vector<VersionRecord>> populate(const std::string& versionFolder, Progress& progress);
     bool matchesProgramVersion(const platform::PlistDictionary& cache) const;
     void showSheet(const std::string& message, const std::string& informativeText);
     void onMainThread(void (WindowBridge::*request)(), bool wait);

@@ -21,10 +21,11 @@ VersionList versionListForFolder(const std::vector<std::string>& names, const pl
         const bool projectFile = isProjectFileName(name);
         if (projectFile && present.contains(platform::deletingPathExtension(name) + ".xml"))
             continue;
-        const platform::PlistValue* record = platform::valueForKey(cache, name);
-        if (!record || !record->isDictionary())
+        const platform::PlistValue* value = platform::valueForKey(cache, name);
+        std::optional<VersionRecord> record = value ? VersionRecord::fromPlist(*value) : std::nullopt;
+        if (!record)
             continue;
-        list.versions.push_back(*record);
+        list.versions.push_back(std::move(*record));
         list.hasVersionWithoutXML = list.hasVersionWithoutXML || projectFile;
     }
     std::reverse(list.versions.begin(), list.versions.end()); // newest first

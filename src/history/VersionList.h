@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/VersionRecord.h"
 #include "platform/PlistValue.h"
 
 #include <string>
@@ -10,7 +11,7 @@ namespace reelkeep {
 // What the version window lists for a project: one record per version, newest first. A version
 // with XML is shown by its XML record; its project-file record only stands in when there is none.
 struct VersionList {
-    platform::PlistArray versions;
+    std::vector<VersionRecord> versions;
     bool hasVersionWithoutXML = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PlistValue.h"
+#include "foundation/VersionRecord.h"
 
 #include <optional>
 #include <string>
@@ -18,7 +18,7 @@ public:
 
     // The version record of file, compared with oldXmlFile (none: a base version); none when the
     // version has no record or progress was cancelled.
-    virtual std::optional<platform::PlistDictionary>
+    virtual std::optional<VersionRecord>
     changelistForFile(const std::string& file, const std::optional<std::string>& oldXmlFile, Progress& progress) = 0;
     // Forgets the remembered document and its path.
     virtual void forgetLastDocument() = 0;

@@ -5,6 +5,7 @@
 #include "platform/FileManager.h"
 #include "retention/BackupRemover.h"
 #include "foundation/Clock.h"
+#include "foundation/Progress.h"
 #include "retention/FileModificationDate.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
@@ -18,7 +19,7 @@ BackupManager::BackupManager(Settings& settings, BackupRemover& remover, const C
 {
 }
 
-void BackupManager::manageBackups()
+void BackupManager::manageBackups(Progress& progress)
 {
     FWException::guard("-[AppController manageBackups]", [&] {
         const RetentionSettings rules = RetentionSettings::fromDictionary(m_settings.dictionary());
@@ -27,6 +28,8 @@ void BackupManager::manageBackups()
         FWLog::appendLog("Starting backup management");
         const RetentionPolicy policy(rules, m_clock.now(), m_calendar);
         for (const std::string& name : platform::FileManager::contentsOfDirectory(rules.storagePath)) {
+            if (progress.progressCancelled())
+                return;
             const std::string versionFolder = appendingPathComponent(rules.storagePath, name);
             std::error_code ignored;
             if (!std::filesystem::is_directory(versionFolder, ignored))

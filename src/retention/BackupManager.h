@@ -10,6 +10,7 @@ namespace reelkeep {
 
 class BackupRemover;
 class Clock;
+class Progress;
 class Settings;
 
 // The retention pass over every project of the version store, run after each processing pass.
@@ -19,7 +20,8 @@ public:
     BackupManager(Settings& settings, BackupRemover& remover, const Clock& clock,
                   WeekCalendar calendar = WeekCalendar::current());
 
-    void manageBackups();
+    // Stops between version folders once progress is cancelled.
+    void manageBackups(Progress& progress);
 
 private:
     std::vector<BackupFile> filesOfProject(const std::string& versionFolder) const;

@@ -1,5 +1,7 @@
 #include "retention/CacheRepair.h"
 
+#include "foundation/VersionRecord.h"
+
 #include <iterator>
 #include <optional>
 
@@ -11,12 +13,13 @@ using platform::PlistValue;
 
 namespace {
 
+// The cache's program-version stamp, beside the records.
 constexpr const char* kVersionKey = "version";
-constexpr const char* kChangelistKey = "changelist";
+constexpr const char* kChangelistKey = VersionRecordKeys::kChangelist;
 
 bool isXmlRecord(const PlistValue& record)
 {
-    const PlistValue* type = record.find("type");
+    const PlistValue* type = record.find(VersionRecordKeys::kType);
     return type && type->isString() && *type->asString() == "xml";
 }
 

@@ -33,9 +33,9 @@ void console(std::string_view format, const std::string& argument)
     platform::consoleLog(platform::stringWithFormat(format, argument));
 }
 
-std::string localTimeStamp()
+std::string localTimeStamp(std::chrono::system_clock::time_point time)
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::chrono::system_clock::to_time_t(time);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[16];
@@ -52,7 +52,7 @@ FWAuthorization& FWAuthorization::sharedController(bool withGUI)
 }
 
 FWAuthorization::FWAuthorization(bool hasGUI, std::shared_ptr<platform::AdminPrivileges> privileges)
-    : m_hasGUI(hasGUI), m_privileges(std::move(privileges))
+    : m_hasGUI(hasGUI), m_privileges(std::move(privileges)), m_clock(&systemClock())
 {
 }
 
@@ -97,6 +97,18 @@ std::shared_ptr<platform::AdminPrivileges> FWAuthorization::privileges() const
 {
     std::lock_guard guard(m_lock);
     return m_privileges;
+}
+
+void FWAuthorization::setClock(const Clock& clock)
+{
+    std::lock_guard guard(m_lock);
+    m_clock = &clock;
+}
+
+const Clock& FWAuthorization::clock() const
+{
+    std::lock_guard guard(m_lock);
+    return *m_clock;
 }
 
 bool FWAuthorization::isAuthorized() const { return isSuperUser() || authRef().has_value(); }
@@ -244,10 +256,11 @@ bool FWAuthorization::authMoveFolderContents(const std::string& folder, const st
     return allMoved;
 }
 
-std::string FWAuthorization::trashNameForTakenTarget(const std::string& target, const std::string& itemPath)
+std::string FWAuthorization::trashNameForTakenTarget(const std::string& target, const std::string& itemPath,
+                                                     std::chrono::system_clock::time_point now)
 {
     return platform::deletingPathExtension(target) +
-           platform::stringWithFormat("_%@.%@", localTimeStamp(), platform::pathExtension(itemPath));
+           platform::stringWithFormat("_%@.%@", localTimeStamp(now), platform::pathExtension(itemPath));
 }
 
 bool FWAuthorization::authTrashFile(const std::string& path, bool deleteOnRootAccount)
@@ -268,7 +281,7 @@ bool FWAuthorization::authTrashFile(const std::string& path, bool deleteOnRootAc
         ::chmod(trash->c_str(), 0700);
     std::string target = appendingPathComponent(*trash, platform::lastPathComponent(path));
     if (itemExists(target))
-        target = trashNameForTakenTarget(target, path);
+        target = trashNameForTakenTarget(target, path, clock().now());
     return authMoveFile(path, target);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "foundation/Clock.h"
 #include "platform/AdminPrivileges.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,6 +48,8 @@ public:
     void setHasGUI(bool hasGUI);
     // Who grants the right and runs the tools; tests put a stand-in here.
     void setPrivileges(std::shared_ptr<platform::AdminPrivileges> privileges);
+    // The present that names items renamed in the Trash; the system clock unless a test fixes it.
+    void setClock(const Clock& clock);
 
     // 0 success, -1 no right could be obtained, -2 no such tool, else the privilege service's code.
     int authExecTask(const std::string& toolPath, const std::vector<std::string>& parameters, bool async = true);
@@ -62,7 +66,8 @@ public:
 
     // The name an item gets in a Trash that already holds its name: "_", the 14-digit local
     // time and the item's extension after the target's base name.
-    static std::string trashNameForTakenTarget(const std::string& target, const std::string& itemPath);
+    static std::string trashNameForTakenTarget(const std::string& target, const std::string& itemPath,
+                                               std::chrono::system_clock::time_point now);
 
 private:
     FWAuthorization(bool hasGUI, std::shared_ptr<platform::AdminPrivileges> privileges);
@@ -70,11 +75,13 @@ private:
     static bool isSuperUser();
     static bool isProtectedFolder(const std::string& path);
     std::shared_ptr<platform::AdminPrivileges> privileges() const;
+    const Clock& clock() const;
 
     mutable std::mutex m_lock;
     bool m_hasGUI;
     std::optional<AuthorizationRef> m_authRef;
     std::shared_ptr<platform::AdminPrivileges> m_privileges;
+    const Clock* m_clock;
 };
 
 } // namespace reelkeep

@@ -11,7 +11,7 @@ public:
     int showAlert(const AlertRequest& request) override;
     void reloadProjectList() override {}
     void setSpinnerRunning(bool) override {}
-    void updateVersionArray(const platform::PlistArray&) override {}
+    void updateVersionArray(const std::vector<VersionRecord>&) override {}
     void enableGenerateXMLButton() override {}
     void disableGenerateXMLButton() override {}
 };

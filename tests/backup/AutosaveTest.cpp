@@ -50,7 +50,8 @@ protected:
     std::string m_interview;
     std::string m_trailer;
     std::string m_notOpen;
-    reelkeep::Autosave m_autosave{m_settingsFile};
+    reelkeep::AppleEventsBridge m_finalCutPro;
+    reelkeep::Autosave m_autosave{m_settingsFile, m_finalCutPro};
 };
 
 TEST_F(AutosaveTest, SavesTheWatchedProjectsThatAreOpen)

@@ -5,6 +5,7 @@
 
 #include "foundation/Settings.h"
 #include "backup/VersionStore.h"
+#include "fcp/AppleEventsBridge.h"
 #include "platform/AtomicFile.h"
 #include "platform/FinderInfo.h"
 #include "platform/PropertyList.h"
@@ -133,7 +134,9 @@ protected:
 
     reelkeep::SettingsFile m_settingsFile;
     std::vector<std::string> m_storedFiles;
-    reelkeep::VersionStore m_store{m_settingsFile, [this](const std::string& path) { m_storedFiles.push_back(path); }};
+    reelkeep::AppleEventsBridge m_finalCutPro;
+    reelkeep::VersionStore m_store{m_settingsFile, m_finalCutPro,
+                                   [this](const std::string& path) { m_storedFiles.push_back(path); }};
 };
 
 } // namespace backup_test

@@ -77,12 +77,10 @@ protected:
 TEST_F(SampleTest, everySampleComparedWithItselfHasNoChange)
 {
     for (const fs::path& sample : samples()) {
-        const std::optional<platform::PlistDictionary> record =
+        const std::optional<reelkeep::VersionRecord> record =
             m_changelists.changelistForFile(sample.string(), sample.string(), m_progress);
         ASSERT_TRUE(record) << sample;
-        EXPECT_EQ(*platform::valueForKey(*record, "changelist"),
-                  platform::PlistValue(platform::PlistArray{"No change"}))
-            << sample;
+        EXPECT_EQ(record->changelist, std::vector<std::string>{"No change"}) << sample;
     }
 }
 

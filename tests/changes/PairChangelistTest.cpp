@@ -102,10 +102,12 @@ protected:
         return path;
     }
 
+    // The record as the cache file stores it.
     std::optional<PlistDictionary> record(const fs::path& file, const std::optional<fs::path>& oldFile = std::nullopt)
     {
-        return m_changelists.changelistForFile(
+        const std::optional<reelkeep::VersionRecord> result = m_changelists.changelistForFile(
             file.string(), oldFile ? std::optional<std::string>(oldFile->string()) : std::nullopt, m_progress);
+        return result ? std::optional<PlistDictionary>(result->toPlist()) : std::nullopt;
     }
     // The changelist of the record, or "no record".
     PlistArray changelist(const fs::path& file, const std::optional<fs::path>& oldFile = std::nullopt)

@@ -304,7 +304,7 @@ TEST_F(ChangelistCacheTest, TheVersionListShowsOneRecordPerVersionNewestFirst)
     ASSERT_TRUE(list);
     Strings files;
     for (const auto& record : *list)
-        files.push_back(platform::lastPathComponent(record.find("file")->stringValue()));
+        files.push_back(platform::lastPathComponent(record.file));
     EXPECT_EQ(files, (Strings{"Film.00004.fcp", "Film.00003.xml", "Film.00002.xml", "Film.00001.xml"}));
     EXPECT_EQ(m_window.requests, (Strings{"enableGenerateXMLButton (wait)", "updateVersionArray 4 (wait)"}));
     EXPECT_EQ(m_source.memoForgotten, 1);

@@ -16,9 +16,9 @@
 // name, "-" for no older file) and returns a record that names them.
 class FakeVersionRecordSource final : public reelkeep::VersionRecordSource {
 public:
-    std::optional<platform::PlistDictionary> changelistForFile(const std::string& file,
-                                                               const std::optional<std::string>& oldXmlFile,
-                                                               reelkeep::Progress&) override
+    std::optional<reelkeep::VersionRecord> changelistForFile(const std::string& file,
+                                                             const std::optional<std::string>& oldXmlFile,
+                                                             reelkeep::Progress&) override
     {
         const std::string name = platform::lastPathComponent(file);
         const std::string oldName = oldXmlFile ? platform::lastPathComponent(*oldXmlFile) : "-";
@@ -30,17 +30,15 @@ public:
         const std::string extension = platform::pathExtension(name);
         if (extension != "fcp" && extension != "xml")
             return std::nullopt;
-        platform::PlistDictionary record{
-            {"changelist", platform::PlistArray{extension == "fcp" ? "project file" : "changes since " + oldName}},
-            {"version", platform::pathExtension(platform::deletingPathExtension(name))},
-            {"date", platform::PlistDate(std::chrono::seconds(1273665802))},
-            {"size", "1.00 KB"},
-            {"file", file},
-            {"type", extension},
+        return reelkeep::VersionRecord{
+            .changelist = {extension == "fcp" ? "project file" : "changes since " + oldName},
+            .version = platform::pathExtension(platform::deletingPathExtension(name)),
+            .date = platform::PlistDate(std::chrono::seconds(1273665802)),
+            .size = "1.00 KB",
+            .file = file,
+            .type = extension,
+            .noProcess = oversized.contains(name),
         };
-        if (oversized.contains(name))
-            record["noProcess"] = true;
-        return record;
     }
     void forgetLastDocument() override { ++documentForgotten; }
     void forgetLastDocumentMemo() override { ++memoForgotten; }
@@ -79,7 +77,7 @@ public:
     bool progressCancelled() const override { return cancelled; }
     void reloadProjectList() override { record("reloadProjectList"); }
     void setSpinnerRunning(bool running) override { record(running ? "spinner on" : "spinner off"); }
-    void updateVersionArray(const platform::PlistArray& versions) override
+    void updateVersionArray(const std::vector<reelkeep::VersionRecord>& versions) override
     {
         record("updateVersionArray " + std::to_string(versions.size()));
     }

@@ -3,7 +3,8 @@
 #include "VersionStoreFixture.h"
 #include "foundation/Settings.h"
 #include "retention/BackupRemover.h"
-#include "foundation/Clock.h"
+#include "FixedClock.h"
+#include "foundation/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,6 @@ using namespace std::chrono;
 namespace fs = std::filesystem;
 
 namespace {
-
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(system_clock::time_point now) : m_now(now) {}
-    system_clock::time_point now() const override { return m_now; }
-
-private:
-    system_clock::time_point m_now;
-};
 
 const system_clock::time_point kNow = sys_days(year_month_day(year(2010), month(6), day(1))) + hours(12);
 
@@ -47,12 +39,15 @@ protected:
             ASSERT_TRUE(file.setValue(key, value));
     }
 
-    void manageBackups()
+    void manageBackups(bool cancelled = false)
     {
         SettingsFile settings;
         BackupRemover remover;
         const FixedClock clock(kNow);
-        BackupManager(settings, remover, clock, WeekCalendar{1, 1}).manageBackups();
+        QuietProgress progress;
+        if (cancelled)
+            progress.cancel();
+        BackupManager(settings, remover, clock, WeekCalendar{1, 1}).manageBackups(progress);
     }
 };
 
@@ -97,6 +92,14 @@ TEST_F(BackupManagerTest, TurnedOffItDoesNothing)
     manageBackups();
     EXPECT_EQ(namesIn(big).size(), 26u);
     EXPECT_EQ(logCount("Starting backup management"), 0u);
+}
+
+TEST_F(BackupManagerTest, ACancelledPassRemovesNothing)
+{
+    const fs::path big = makeProject("Big", 13);
+    manageBackups(true);
+    EXPECT_EQ(namesIn(big).size(), 26u);
+    EXPECT_FALSE(fs::exists(trash()));
 }
 
 TEST_F(BackupManagerTest, TheStorageRootComesFromTheSettings)

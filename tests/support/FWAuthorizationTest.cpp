@@ -1,6 +1,5 @@
+#include "FixedClock.h"
 #include "PrivilegeFixture.h"
-
-#include <regex>
 
 namespace fs = std::filesystem;
 using Outcome = platform::CredentialCheck::Outcome;
@@ -9,15 +8,7 @@ namespace {
 
 class FWAuthorizationTest : public PrivilegeFixture {};
 
-std::string localTimeNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[16];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
-    return stamp;
-}
+const auto kMarch15At143009 = FixedClock::localTime(2010, 3, 15, 14, 30, 9);
 
 } // namespace
 
@@ -80,19 +71,17 @@ TEST_F(FWAuthorizationTest, TrashingATakenNameAddsTheLocalTime)
     const std::string cut = makeFile("Project/Cut.fcp", "newer");
     const std::string media = makeFolder("Project/Media");
 
-    const std::string before = localTimeNow();
+    const FixedClock clock(kMarch15At143009);
+    authorization().setClock(clock);
     EXPECT_TRUE(authorization().authTrashFile(cut));
     EXPECT_TRUE(authorization().authTrashFile(media));
     ASSERT_TRUE(waitUntil([&] { return !exists(cut) && !exists(media); }));
-    const std::string after = localTimeNow();
+    authorization().setClock(reelkeep::systemClock());
 
     const std::vector<std::string> names = trashNames();
     ASSERT_EQ(names.size(), 4u);
-    std::smatch stamp;
-    ASSERT_TRUE(std::regex_match(names[1], stamp, std::regex("Cut_([0-9]{14})\\.fcp"))) << names[1];
-    EXPECT_GE(stamp[1].str(), before);
-    EXPECT_LE(stamp[1].str(), after);
-    EXPECT_TRUE(std::regex_match(names[3], std::regex("Media_[0-9]{14}\\."))) << names[3];
+    EXPECT_EQ(names[1], "Cut_20100315143009.fcp");
+    EXPECT_EQ(names[3], "Media_20100315143009.");
     EXPECT_EQ(names[0], "Cut.fcp");
     EXPECT_EQ(names[2], "Media");
 }

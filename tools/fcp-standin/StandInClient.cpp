@@ -3,6 +3,7 @@
 #include "StandInCodes.h"
 
 #include "platform/AppleEventTransport.h"
+#include "platform/AtomicFile.h"
 #include "platform/Bundle.h"
 #include "platform/ChildProcess.h"
 #include "platform/FileReference.h"
@@ -131,6 +132,22 @@ int StandInClient::close(const std::vector<std::string>& files)
 int StandInClient::save(const std::vector<std::string>& files)
 {
     return sendForEachProject(files, kSaveProject, keyOverwrite, AppleEventDescriptor::fromBoolean(true));
+}
+
+int StandInClient::edit(const std::string& file, const std::string& contentFile)
+{
+    std::string xml;
+    if (!platform::readWholeFile(contentFile, xml)) {
+        complain(contentFile + ": cannot be read.");
+        return 1;
+    }
+    auto reference = referenceTo(file);
+    if (!reference)
+        return 1;
+    AppleEvent event = newEvent(kStandInClass, kEditProject);
+    event.putParam(keyProjectFile, ae::typeFileReference, reference->bytes());
+    event.setParam(keyXMLData, AppleEventDescriptor::fromText(xml, ae::typeUTF8Text));
+    return send(event) ? 0 : 1;
 }
 
 int StandInClient::list()

@@ -13,6 +13,8 @@ public:
     static int open(const std::vector<std::string>& files);
     static int close(const std::vector<std::string>& files);
     static int save(const std::vector<std::string>& files);
+    // Puts the content of contentFile into the open project as the editor's own unsaved edits.
+    static int edit(const std::string& file, const std::string& contentFile);
     // Prints the full path of every open project, one a line.
     static int list();
     static int quit();

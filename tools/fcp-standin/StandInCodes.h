@@ -2,8 +2,8 @@
 
 #include "platform/FourCharCode.h"
 
-// What the stand-in answers: Final Cut Pro's own event class, events and parameters, and one
-// private event of the stand-in for tests.
+// What the stand-in answers: Final Cut Pro's own event class, events and parameters, and the
+// private events of the stand-in for tests and demonstrations.
 namespace standin {
 
 using platform::fourCharCode;
@@ -32,9 +32,11 @@ inline constexpr platform::FourCharCode keyOpenProjects = fourCharCode("fcOP");
 inline constexpr platform::FourCharCode keyProjectReference = fourCharCode("fcPf");
 
 // Tests shape the stand-in's next reply with this event: 'mode' names how, 'secs' how long a slow
-// reply waits.
+// reply waits. The edit event puts new content ('xmlD') into an open project ('fcpP') as the
+// editor's own unsaved edits.
 inline constexpr platform::FourCharCode kStandInClass = fourCharCode("Stnd");
 inline constexpr platform::FourCharCode kShapeNextReply = fourCharCode("nxRp");
+inline constexpr platform::FourCharCode kEditProject = fourCharCode("edPr");
 inline constexpr platform::FourCharCode keyReplyMode = fourCharCode("mode");
 inline constexpr platform::FourCharCode keyDelaySeconds = fourCharCode("secs");
 

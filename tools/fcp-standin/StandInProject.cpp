@@ -67,7 +67,33 @@ std::optional<StandInProject> StandInProject::open(const std::string& path, std:
     return StandInProject(resolved.get(), std::move(xml));
 }
 
-bool StandInProject::save(std::string& error) const { return platform::writeFileAtomically(m_path, m_xml, &error); }
+bool StandInProject::save(std::string& error)
+{
+    if (!platform::writeFileAtomically(m_path, m_xml, &error))
+        return false;
+    m_onDisk = m_xml;
+    return true;
+}
+
+bool StandInProject::replaceContents(std::string xml, std::string& error)
+{
+    if (!parseXMEML(xml, error))
+        return false;
+    m_xml = std::move(xml);
+    return true;
+}
+
+bool StandInProject::reloadIfChangedOnDisk(std::string& error)
+{
+    std::string disk;
+    if (m_xml != m_onDisk || !platform::readWholeFile(m_path, disk) || disk == m_onDisk)
+        return true;
+    if (!parseXMEML(disk, error))
+        return false;
+    m_xml = disk;
+    m_onDisk = std::move(disk);
+    return true;
+}
 
 std::optional<std::string> StandInProject::sequenceXML(const std::string& uuid) const
 {

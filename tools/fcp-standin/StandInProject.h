@@ -17,7 +17,14 @@ public:
     const std::string& xml() const { return m_xml; }
 
     // Writes the project back (atomically), which moves the file's modification date.
-    bool save(std::string& error) const;
+    bool save(std::string& error);
+    // Replaces the whole project, as edits made in the editor do, without saving; false with the
+    // reason in error when the text is not an XMEML document.
+    bool replaceContents(std::string xml, std::string& error);
+    // Reads the file again when it changed on disk since it was opened or saved and the project
+    // has no unsaved edits, which are never thrown away; false with the reason when it no longer
+    // reads as a project.
+    bool reloadIfChangedOnDisk(std::string& error);
 
     // An XMEML document holding only the first sequence (in document order) with that UUID.
     std::optional<std::string> sequenceXML(const std::string& uuid) const;
@@ -28,10 +35,13 @@ public:
     bool importXML(const std::string& xml, std::string& error);
 
 private:
-    StandInProject(std::string path, std::string xml) : m_path(std::move(path)), m_xml(std::move(xml)) {}
+    StandInProject(std::string path, std::string xml) : m_path(std::move(path)), m_xml(std::move(xml)), m_onDisk(m_xml)
+    {
+    }
 
     std::string m_path;
     std::string m_xml;
+    std::string m_onDisk; // the file's content as last read or saved
 };
 
 } // namespace standin

@@ -67,6 +67,8 @@ bool StandInService::openProject(const std::string& path, std::string& error)
         if (!project)
             return false;
         m_projects.push_back(std::move(*project));
+    } else if (!open->reloadIfChangedOnDisk(error)) {
+        return false;
     }
     m_frontmostPath = *resolved;
     return true;
@@ -105,6 +107,10 @@ void StandInService::handle(const AppleEvent& event, AppleEvent& reply)
 {
     if (event.eventClass() == kStandInClass && event.eventID() == kShapeNextReply) {
         shapeNextReply(event, reply);
+        return;
+    }
+    if (event.eventClass() == kStandInClass && event.eventID() == kEditProject) {
+        editProject(event, reply);
         return;
     }
     if (m_nextReply == ReplyShape::Slow) {
@@ -198,6 +204,20 @@ void StandInService::replyWithXML(AppleEvent& reply, const std::string& xml)
     if (m_nextReply != ReplyShape::SecondItemNotARecord)
         m_nextReply = ReplyShape::Normal;
     reply.setParam(keyXMLData, AppleEventDescriptor::fromText(data, ae::typeUTF8Text));
+}
+
+void StandInService::editProject(const AppleEvent& event, AppleEvent& reply)
+{
+    OSStatus status = status::noErr;
+    StandInProject* project = projectFor(event, status);
+    const AppleEventDescriptor* xml = event.param(keyXMLData, ae::typeUTF8Text);
+    std::string error;
+    if (!project)
+        fail(reply, status, "The project is not open.");
+    else if (!xml)
+        fail(reply, status::paramErr, "No new content for the project.");
+    else if (!project->replaceContents(xml->stringValue(), error))
+        fail(reply, status::errAECorruptData, error);
 }
 
 void StandInService::handleProjectEvent(const AppleEvent& event, AppleEvent& reply)

@@ -30,6 +30,7 @@ private:
     void openDocuments(const platform::AppleEvent& event, platform::AppleEvent& reply);
     void listProjects(platform::AppleEvent& reply);
     void handleProjectEvent(const platform::AppleEvent& event, platform::AppleEvent& reply);
+    void editProject(const platform::AppleEvent& event, platform::AppleEvent& reply);
     void replyWithXML(platform::AppleEvent& reply, const std::string& xml);
     void closeProject(const StandInProject& project);
 

@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "usage: fcp-standin install [--version V]\n"
     "       fcp-standin serve [FILE...]\n"
     "       fcp-standin open|close|save FILE...\n"
+    "       fcp-standin edit FILE NEW-CONTENT-FILE\n"
     "       fcp-standin list\n"
     "       fcp-standin quit\n"
     "       fcp-standin next-reply slow SECONDS|empty|zero-terminated|malformed|second-item-not-a-record|normal\n";
@@ -116,6 +117,8 @@ int main(int argc, char** argv)
         return nextReply(arguments);
     if (arguments.empty())
         return usage();
+    if (command == "edit")
+        return arguments.size() == 2 ? StandInClient::edit(arguments[0], arguments[1]) : usage();
     if (command == "open")
         return StandInClient::open(arguments);
     if (command == "close")

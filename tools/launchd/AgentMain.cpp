@@ -1,6 +1,7 @@
 // The per-user agent runner: keeps the jobs that launchctl loads and runs them when they fall due.
-// Started by launchctl when none serves this home folder; stops by itself once it has had no job
-// for the idle time, when its session bus goes away or when the home folder is deleted.
+// Started with the user's session ("--login": it then loads every job of ~/Library/LaunchAgents, as
+// a login does) and by launchctl when none serves this home folder; stops by itself once it has had
+// no job for the idle time, when its session bus goes away or when the home folder is deleted.
 #include "AgentRunner.h"
 #include "AgentService.h"
 #include "LaunchdBus.h"
@@ -26,6 +27,12 @@ std::chrono::milliseconds idleTimeFromArguments(int argc, char** argv)
         if (std::strcmp(argv[i], "--idle-seconds") == 0)
             return std::chrono::milliseconds(static_cast<long long>(std::atof(argv[i + 1]) * 1000));
     return kDefaultIdleTime;
+}
+
+bool startedWithTheSession(int argc, char** argv)
+{
+    return std::any_of(argv + 1, argv + argc,
+                       [](const char* argument) { return std::strcmp(argument, "--login") == 0; });
 }
 
 // SIGCHLD and the stop signals arrive as reads on a descriptor, in the one loop.
@@ -123,6 +130,8 @@ int main(int argc, char** argv)
         return 0; // another runner serves this home already
     }
     runner.log().write("launchd-agent", "started (pid " + std::to_string(::getpid()) + ")");
+    if (startedWithTheSession(argc, argv))
+        runner.loadLaunchAgents();
     runner.shutdown(runLoop(*bus, runner, signals.get()));
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -19,6 +20,8 @@ constexpr auto kQuietTime = 200ms;
 constexpr auto kLongestWait = 1s;
 constexpr auto kRearmInterval = 1s;
 constexpr auto kStopGrace = 3s;
+// Long enough for a job that unloads and reloads itself ("-reload") to be back.
+constexpr auto kReloadGrace = 30s;
 constexpr const char* kRunnerLabel = "launchd-agent";
 
 // A run that has not reached its setsid yet has no session of its own to signal.
@@ -52,6 +55,12 @@ std::string AgentRunner::load(const std::string& path)
     if (m_jobs.contains(label))
         throw JobError(label + ": Already loaded");
 
+    bool changedWhileUnloaded = false;
+    if (auto unloaded = m_unloaded.find(label); unloaded != m_unloaded.end()) {
+        changedWhileUnloaded = unloaded->second.changed;
+        m_watcher.removeAll(label);
+        m_unloaded.erase(unloaded);
+    }
     LoadedJob& job = m_jobs[label];
     job.definition = std::move(*file.job);
     m_idleSince.reset();
@@ -64,7 +73,30 @@ std::string AgentRunner::load(const std::string& path)
         job.nextInterval = Clock::now() + std::chrono::seconds(job.definition.startInterval);
     if (job.definition.runAtLoad)
         trigger(job, "at load", false);
+    else if (changedWhileUnloaded)
+        trigger(job, "a watched path changed while it was reloaded", true);
     return label;
+}
+
+std::vector<std::string> AgentRunner::loadLaunchAgents()
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(m_home + "/Library/LaunchAgents", error), end;
+         !error && entry != end; entry.increment(error)) {
+        if (entry->path().extension() == ".plist")
+            files.push_back(entry->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> labels;
+    for (const std::string& file : files) {
+        try {
+            labels.push_back(load(file));
+        } catch (const JobError& refused) {
+            m_log.write(kRunnerLabel, file + ": " + refused.what());
+        }
+    }
+    return labels;
 }
 
 void AgentRunner::unload(const std::string& path)
@@ -89,9 +121,22 @@ void AgentRunner::remove(const std::string& label)
 
 void AgentRunner::unloadJob(std::map<std::string, LoadedJob>::iterator job)
 {
-    m_watcher.removeAll(job->first);
+    // A change still waiting for its quiet moment is kept for the job's return.
+    m_unloaded[job->first] = {Clock::now() + kReloadGrace, job->second.changeStart.has_value()};
     m_log.write(job->first, runningPid(job->first) ? "unloaded; the run in progress goes on to its end" : "unloaded");
     m_jobs.erase(job);
+}
+
+void AgentRunner::forgetUnloaded(Clock::time_point now)
+{
+    for (auto unloaded = m_unloaded.begin(); unloaded != m_unloaded.end();) {
+        if (unloaded->second.forgetAt > now) {
+            ++unloaded;
+            continue;
+        }
+        m_watcher.removeAll(unloaded->first);
+        unloaded = m_unloaded.erase(unloaded);
+    }
 }
 
 std::vector<JobStatus> AgentRunner::list() const
@@ -148,8 +193,11 @@ void AgentRunner::pathsChanged()
     const auto now = Clock::now();
     for (const std::string& label : m_watcher.takeChanges()) {
         auto job = m_jobs.find(label);
-        if (job == m_jobs.end())
+        if (job == m_jobs.end()) {
+            if (auto unloaded = m_unloaded.find(label); unloaded != m_unloaded.end())
+                unloaded->second.changed = true;
             continue;
+        }
         LoadedJob& loaded = job->second;
         if (!loaded.changeCap)
             loaded.changeCap = now + kLongestWait;
@@ -196,6 +244,7 @@ AgentRunner::Clock::time_point AgentRunner::runDueWork(Clock::time_point now)
         m_watcher.rearm();
         m_nextRearm = now + kRearmInterval;
     }
+    forgetUnloaded(now);
     Clock::time_point next = m_nextRearm;
     for (auto& [label, job] : m_jobs) {
         if (job.changeStart && *job.changeStart <= now) {
@@ -236,6 +285,7 @@ void AgentRunner::shutdown(const std::string& reason)
     m_log.write(kRunnerLabel, "stopping: " + reason);
     while (!m_jobs.empty())
         unloadJob(m_jobs.begin());
+    m_unloaded.clear();
     // Each run is a session of its own: end everything it started too.
     for (int signal : {SIGTERM, SIGKILL}) {
         for (const auto& [pid, label] : m_running)

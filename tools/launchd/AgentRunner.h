@@ -33,7 +33,9 @@ struct JobStatus {
 // (StartOnMount). One job never runs twice at once: a change seen while it runs starts it once
 // more when it ends; other starts that fall due while it runs are skipped. Unloading a job does not
 // stop a run in progress, which goes on to its end and still counts as the job's run when the job
-// is loaded again (a job may well unload and reload itself).
+// is loaded again (a job may well unload and reload itself). A job's paths stay watched for a moment
+// after it is unloaded, so that a change seen while it is being reloaded under its label still
+// starts it once it is back.
 class AgentRunner {
 public:
     using Clock = std::chrono::steady_clock;
@@ -41,6 +43,8 @@ public:
     AgentRunner(std::string home, std::chrono::milliseconds idleTime);
 
     std::string load(const std::string& path);
+    // Loads every job file of the user's LaunchAgents folder, as a login does; the labels loaded.
+    std::vector<std::string> loadLaunchAgents();
     void unload(const std::string& path);
     void remove(const std::string& label);
     std::vector<JobStatus> list() const;
@@ -75,6 +79,8 @@ private:
     void trigger(LoadedJob& job, const std::string& reason, bool startAgainIfRunning);
     void start(LoadedJob& job, const std::string& reason);
     void unloadJob(std::map<std::string, LoadedJob>::iterator job);
+    // Stops watching the paths of jobs unloaded longer ago than the reload grace.
+    void forgetUnloaded(Clock::time_point now);
     pid_t runningPid(const std::string& label) const;
 
     std::string m_home;
@@ -83,7 +89,12 @@ private:
     PathWatcher m_watcher;
     MountWatcher m_mounts;
     std::map<std::string, LoadedJob> m_jobs; // by label
-    std::map<pid_t, std::string> m_running;  // pid to label, also for jobs unloaded since
+    struct UnloadedJob {
+        Clock::time_point forgetAt;
+        bool changed = false; // a watched path changed since (or just before) the unload
+    };
+    std::map<std::string, UnloadedJob> m_unloaded; // by label, while their paths are still watched
+    std::map<pid_t, std::string> m_running;        // pid to label, also for jobs unloaded since
     std::optional<Clock::time_point> m_idleSince;
     Clock::time_point m_nextRearm;
 };

@@ -4,6 +4,9 @@
 //   launchctl remove LABEL     launchctl list [LABEL]
 #include "AgentClient.h"
 #include "LaunchdBus.h"
+#include "SessionStart.h"
+
+#include "platform/Bundle.h"
 
 #include <filesystem>
 #include <functional>
@@ -25,6 +28,16 @@ int usage()
 }
 
 void complain(const std::string& message) { std::cerr << "launchctl: " << message << '\n'; }
+
+// The first load makes the runner start with every later session, so loaded jobs survive a login.
+void installSessionStart()
+{
+    std::string error;
+    const std::string runner =
+        (std::filesystem::path(platform::Bundle::executablePath()).parent_path() / launchd::kRunnerFileName).string();
+    if (launchd::SessionStart::install(runner, error).empty())
+        complain("the runner will not start with the next session: " + error);
+}
 
 std::string absolutePath(const std::string& path)
 {
@@ -141,6 +154,7 @@ int main(int argc, char** argv)
         return usage();
     bool ok = true;
     if (command == "load") {
+        installSessionStart();
         for (const std::string& path : arguments)
             ok = request(client, true, {}, [&] { client.load(absolutePath(path)); }) && ok;
     } else if (command == "unload") {

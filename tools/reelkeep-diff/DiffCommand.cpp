@@ -42,13 +42,10 @@ std::optional<DiffArguments> parseArguments(const std::vector<std::string>& argu
     return parsed;
 }
 
-void printChangelist(const platform::PlistDictionary& record, std::ostream& out)
+void printChangelist(const VersionRecord& record, std::ostream& out)
 {
-    const platform::PlistValue* changelist = platform::valueForKey(record, "changelist");
-    if (!changelist || !changelist->asArray())
-        return;
-    for (const platform::PlistValue& line : *changelist->asArray())
-        out << line.stringValue() << '\n';
+    for (const std::string& line : record.changelist)
+        out << line << '\n';
 }
 
 } // namespace
@@ -69,7 +66,7 @@ int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out,
     std::vector<std::string> failures;
     changelists.setFailureObserver([&failures](const std::string& message) { failures.push_back(message); });
 
-    const std::optional<platform::PlistDictionary> record =
+    const std::optional<VersionRecord> record =
         changelists.changelistForFile(parsed->newFile, parsed->oldFile, progress);
     FWLog::finishWriting();
     if (!record) {
@@ -80,7 +77,7 @@ int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out,
         return 1;
     }
     if (parsed->json)
-        out << platform::jsonFromPlist(*record) << '\n';
+        out << platform::jsonFromPlist(record->toPlist()) << '\n';
     else
         printChangelist(*record, out);
     return 0;

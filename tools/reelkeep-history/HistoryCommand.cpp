@@ -78,13 +78,20 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
 
     FWLog::createNewLog(std::string("reelkeep-history"));
     ChangelistCache cache(window, state, records, programVersion);
-    const std::optional<platform::PlistArray> versions = cache.populateChangeListForProject(folder, progress);
+    const std::optional<std::vector<VersionRecord>> versions = cache.populateChangeListForProject(folder, progress);
     FWLog::finishWriting();
     if (!versions) {
         std::cerr << "Unable to load cache. Reelkeep was unable to determine version information.\n";
         return 1;
     }
-    std::cout << (options->json ? platform::jsonFromPlist(*versions) + "\n" : versionListText(*versions));
+    if (options->json) {
+        platform::PlistArray records;
+        for (const VersionRecord& record : *versions)
+            records.emplace_back(record.toPlist());
+        std::cout << platform::jsonFromPlist(records) << "\n";
+    } else {
+        std::cout << versionListText(*versions);
+    }
     return 0;
 }
 

@@ -1,0 +1,138 @@
+#include "app/ProcessingPass.h"
+
+#include "backup/VersionFileNames.h"
+#include "backup/VersionFolder.h"
+#include "backup/VersionStore.h"
+#include "foundation/Clock.h"
+#include "foundation/FWLocalPaths.h"
+#include "foundation/FinalCutProBridge.h"
+#include "foundation/Settings.h"
+#include "foundation/TildePath.h"
+#include "history/ChangelistCache.h"
+#include "history/ChangelistCacheFile.h"
+#include "platform/Console.h"
+#include "platform/Format.h"
+#include "retention/BackupManager.h"
+#include "retention/FileModificationDate.h"
+#include "support/FWException.h"
+#include "support/FWLog.h"
+#include "watch/WatchList.h"
+#include "watch/WatchListKeys.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+namespace reelkeep {
+
+using platform::PlistArray;
+using platform::PlistDictionary;
+using platform::PlistValue;
+
+namespace {
+
+// A save older than this is not the one that started the pass.
+constexpr std::chrono::seconds kRecentSave{60};
+
+// The watch list of the settings, converted first when it is still in the old format of plain paths.
+std::optional<PlistArray> watchList(const PlistDictionary& settings)
+{
+    const PlistValue* list = platform::valueForKey(settings, WatchListKeys::kFileList);
+    if (!list || !list->asArray() || list->asArray()->empty())
+        return std::nullopt;
+    if (!list->asArray()->front().isString())
+        return *list->asArray();
+    std::optional<PlistArray> converted = WatchList::convertOldListFormat(*list->asArray());
+    if (!converted || converted->empty())
+        return std::nullopt;
+    return converted;
+}
+
+std::string entryText(const PlistValue& entry, const char* key)
+{
+    const PlistDictionary* fields = entry.asDictionary();
+    return fields ? platform::stringForKey(*fields, key, "") : std::string();
+}
+
+} // namespace
+
+void ProcessingPass::processProjects(Progress& progress)
+{
+    FWException::guard("-[AppController processProjects]", [&] { process(progress); });
+}
+
+void ProcessingPass::process(Progress& progress)
+{
+    FWLog::appendLog("Processing projects...");
+    const std::optional<PlistDictionary> settings = m_parts.settingsFile.dictionary();
+    if (!settings)
+        return;
+    const std::optional<PlistArray> list = watchList(*settings);
+    if (!list)
+        return;
+    const std::optional<std::vector<std::string>> openProjects = m_parts.finalCutPro.listOfOpenFCPProjects();
+    if (!openProjects || openProjects->empty())
+        return;
+
+    const std::string storageRoot = storagePathFromSettings(*settings);
+    std::vector<std::string> changedFolders;
+    for (const PlistValue& entry : *list) {
+        const std::string projectPath = expandTildeInPath(entryText(entry, WatchListKeys::kPath));
+        if (std::find(openProjects->begin(), openProjects->end(), projectPath) == openProjects->end())
+            continue;
+        const std::string versionFolder = versionFolderForProject(storageRoot, projectPath);
+        const std::optional<NextVersion> next = nextVersion(projectPath, versionFolder);
+        if (!next)
+            continue;
+        m_parts.versionStore.backupProject(projectPath, versionFolder, next->number,
+                                           entryText(entry, WatchListKeys::kSelectedUUID));
+        // A first version has nothing to compare with: its cache is built when the window opens it.
+        if (next->followsStoredVersion)
+            changedFolders.push_back(versionFolder);
+    }
+
+    m_parts.backupManager.manageBackups(progress);
+    refreshCaches(changedFolders, progress);
+}
+
+std::optional<ProcessingPass::NextVersion> ProcessingPass::nextVersion(const std::string& projectPath,
+                                                                       const std::string& versionFolder) const
+{
+    const std::optional<std::string> newest = newestVersionFileName(versionFolder);
+    if (!newest)
+        return NextVersion{1, false};
+    const auto saved = fileModificationDate(projectPath);
+    const auto stored = fileModificationDate(appendingPathComponent(versionFolder, *newest));
+    if (!saved || !stored)
+        return std::nullopt;
+    const bool newerThanStored = *saved > *stored;
+    const bool savedJustNow = *saved - m_parts.clock.now() > -kRecentSave;
+    if (!newerThanStored || !savedJustNow)
+        return std::nullopt;
+    return NextVersion{versionNumberOfFile(*newest) + 1, true};
+}
+
+void ProcessingPass::refreshCaches(const std::vector<std::string>& changedFolders, Progress& progress)
+{
+    std::string error;
+    if (!ChangelistCacheFile::createCachesFolder(error)) {
+        platform::consoleLog(platform::stringWithFormat("Unable to create cache folder: %@", error));
+        return;
+    }
+    if (!m_parts.programVersion)
+        return;
+    for (const std::string& versionFolder : changedFolders) {
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(versionFolder, ignored))
+            continue; // retention took the whole project
+        std::optional<PlistDictionary> cache = m_parts.changelistCache.cacheForProject(versionFolder, progress);
+        if (!cache)
+            continue;
+        (*cache)["version"] = *m_parts.programVersion;
+        if (const auto cacheFile = ChangelistCacheFile::pathForProject(versionFolder))
+            ChangelistCacheFile::write(*cacheFile, *cache);
+    }
+}
+
+} // namespace reelkeep

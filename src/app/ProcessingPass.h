@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace reelkeep {
+
+class BackupManager;
+class ChangelistCache;
+class Clock;
+class FinalCutProBridge;
+class Progress;
+class Settings;
+class VersionStore;
+
+// The "-process" job: stores the next version of every watched project that Final Cut Pro has open
+// and has just saved, prunes the version store by the retention rules, and brings the changelist
+// caches of the projects that got a version up to date, stamped with the program version.
+class ProcessingPass {
+public:
+    struct Parts {
+        const Settings& settingsFile; // read directly, whichever mode runs the pass
+        FinalCutProBridge& finalCutPro;
+        VersionStore& versionStore;
+        BackupManager& backupManager;
+        ChangelistCache& changelistCache;
+        const Clock& clock;
+        std::optional<std::string> programVersion; // the bundle's CFBundleVersion
+    };
+
+    explicit ProcessingPass(Parts parts) : m_parts(std::move(parts)) {}
+
+    void processProjects(Progress& progress);
+
+private:
+    struct NextVersion {
+        int number;
+        bool followsStoredVersion; // false for the first version of a project
+    };
+
+    void process(Progress& progress);
+    // One above the newest stored file's number when the project was saved after that file and less
+    // than a minute ago; version 1 for a folder without versions; none when it did not change.
+    std::optional<NextVersion> nextVersion(const std::string& projectPath, const std::string& versionFolder) const;
+    void refreshCaches(const std::vector<std::string>& changedFolders, Progress& progress);
+
+    Parts m_parts;
+};
+
+} // namespace reelkeep

@@ -1,0 +1,94 @@
+#include "SessionStart.h"
+
+#include "platform/AtomicFile.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace launchd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEntryName = "reelkeep-launchd-agent";
+
+fs::path environmentFolder(const char* variable, const fs::path& fallback)
+{
+    const char* value = std::getenv(variable);
+    return value && *value == '/' ? fs::path(value) : fallback;
+}
+
+bool userManagerRuns()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    return runtime && *runtime && fs::exists(fs::path(runtime) / "systemd" / "private", ignored);
+}
+
+std::string systemdUnit(const std::string& runnerPath)
+{
+    return "[Unit]\n"
+           "Description=Per-user job runner for Reelkeep's launchd agents\n"
+           "\n"
+           "[Service]\n"
+           "ExecStart=\"" +
+           runnerPath +
+           "\" --login\n"
+           "\n"
+           "[Install]\n"
+           "WantedBy=default.target\n";
+}
+
+std::string autostartEntry(const std::string& runnerPath)
+{
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Reelkeep job runner\n"
+           "Comment=Runs Reelkeep's launchd agents for this session\n"
+           "Exec=\"" +
+           runnerPath +
+           "\" --login\n"
+           "NoDisplay=true\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
+// Writes the file unless it holds the contents already.
+bool writeIfDifferent(const fs::path& path, const std::string& contents, std::string& error)
+{
+    std::string present;
+    if (platform::readWholeFile(path.string(), present) && present == contents)
+        return true;
+    std::error_code made;
+    fs::create_directories(path.parent_path(), made);
+    return platform::writeFileAtomically(path.string(), contents, &error);
+}
+
+} // namespace
+
+std::string SessionStart::install(const std::string& runnerPath, std::string& error)
+{
+    const char* home = std::getenv("HOME");
+    const fs::path config = environmentFolder("XDG_CONFIG_HOME", fs::path(home ? home : "") / ".config");
+    if (!userManagerRuns()) {
+        const fs::path entry = config / "autostart" / (std::string(kEntryName) + ".desktop");
+        return writeIfDifferent(entry, autostartEntry(runnerPath), error) ? entry.string() : std::string();
+    }
+    const fs::path units = config / "systemd" / "user";
+    const std::string unitName = std::string(kEntryName) + ".service";
+    if (!writeIfDifferent(units / unitName, systemdUnit(runnerPath), error))
+        return {};
+    // Enabled as systemctl --user enable would, without asking the user manager.
+    const fs::path wanted = units / "default.target.wants" / unitName;
+    std::error_code linked;
+    fs::create_directories(wanted.parent_path(), linked);
+    if (!fs::is_symlink(wanted, linked))
+        fs::create_symlink(fs::path("..") / unitName, wanted, linked);
+    if (linked) {
+        error = "cannot enable " + wanted.string() + ": " + linked.message();
+        return {};
+    }
+    return (units / unitName).string();
+}
+
+} // namespace launchd
