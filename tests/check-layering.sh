@@ -18,10 +18,12 @@ declare -A allowed=(
     [src/app]="watch backup fcp changes history retention support foundation platform"
     [src/ui]="$core"
     [src]="app ui"
+    [tools/cli]=""
     [tools/fcp-standin]="platform"
     [tools/launchd]="platform"
     [tools/reelkeep-diff]="$core"
     [tools/reelkeep-history]="$core"
+    [tools/reelkeep-watch]="$core"
     [bench]="$core"
 )
 

@@ -1,86 +1,145 @@
 #include "TempHome.h"
 #include "TestPaths.h"
-#include "platform/ChildProcess.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandResult {
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
+const std::string kUsage = "usage: reelkeep-diff [--json] OLD NEW\n"
+                           "Try 'reelkeep-diff --help' for more information.\n";
 
-// Reads both pipes at once, so that a full one never stalls the tool.
-CommandResult runDiff(std::vector<std::string> arguments)
+const std::string kEnabledToDisabled = "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\n"
+                                       "Sequence Sequence 03 removed\n"
+                                       "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
+                                       "File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
+                                       "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
+                                       "File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n";
+
+ToolResult runDiff(std::vector<std::string> arguments)
 {
-    platform::ChildProcess process((testpaths::toolsDir() / "reelkeep-diff").string(), std::move(arguments));
-    process.setStandardOutput(platform::ChildProcess::Stream::Pipe);
-    process.setStandardError(platform::ChildProcess::Stream::Pipe);
-    CommandResult result;
-    if (!process.start())
-        return result;
-    platform::UniqueFd output = process.takeStandardOutput();
-    platform::UniqueFd errors = process.takeStandardError();
-    std::vector<pollfd> open{{output.get(), POLLIN, 0}, {errors.get(), POLLIN, 0}};
-    while (!open.empty() && ::poll(open.data(), open.size(), -1) > 0) {
-        for (auto entry = open.begin(); entry != open.end();) {
-            char buffer[4096];
-            const ssize_t count = entry->revents ? ::read(entry->fd, buffer, sizeof buffer) : -2;
-            if (count > 0)
-                (entry->fd == output.get() ? result.output : result.errors).append(buffer, static_cast<size_t>(count));
-            entry = count == 0 || count == -1 ? open.erase(entry) : entry + 1;
-        }
-    }
-    result.status = process.waitUntilExit();
-    return result;
+    return runTool(testpaths::toolsDir() / "reelkeep-diff", std::move(arguments));
 }
 
+// The tool runs in the version folder, so that the table can name its files as a user would.
 class ReelkeepDiffTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(testpaths::toolsDir() / "reelkeep-diff"))
-            GTEST_SKIP() << "reelkeep-diff is not built";
+        ASSERT_TRUE(fs::exists(testpaths::toolsDir() / "reelkeep-diff")) << "build reelkeep-diff first";
         REQUIRE_SAMPLE(testpaths::xmemlSamplesDir() / "enabled.xml");
         REQUIRE_SAMPLE(testpaths::xmemlSamplesDir() / "disabled.xml");
         fs::create_directories(m_folder);
         fs::copy_file(testpaths::xmemlSamplesDir() / "enabled.xml", m_older);
         fs::copy_file(testpaths::xmemlSamplesDir() / "disabled.xml", m_newer);
+        std::ofstream(m_folder / "Film.00003.xml") << "<xmeml><sequence>";
+        std::ofstream(m_folder / "notes.txt") << "not a version";
+        std::ofstream(m_folder / "Film.fcp") << "project";
+        std::ofstream(m_folder / "Film copy.fcp") << "project, edited";
+        m_previous = fs::current_path();
+        fs::current_path(m_folder);
+    }
+
+    void TearDown() override
+    {
+        if (!m_previous.empty())
+            fs::current_path(m_previous);
     }
 
     TempHome m_home;
     fs::path m_folder = m_home.path() / "Versions" / "Film.fcp";
     fs::path m_older = m_folder / "Film.00001.xml";
     fs::path m_newer = m_folder / "Film.00002.xml";
+    fs::path m_previous;
 };
 
-TEST_F(ReelkeepDiffTest, printsTheChangelistOneLineEach)
-{
-    const CommandResult result = runDiff({m_older.string(), m_newer.string()});
-    EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\n"
-                             "Sequence Sequence 03 removed\n"
-                             "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
-                             "File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
-                             "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
-                             "File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n");
-    EXPECT_EQ(result.errors, "");
+struct DiffCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;
+    std::string errors;
+    bool outputIsPrefix = false;
+};
 
-    EXPECT_EQ(runDiff({m_newer.string(), m_newer.string()}).output, "No change\n");
+TEST_F(ReelkeepDiffTest, ArgumentsTable)
+{
+    const std::vector<DiffCase> cases = {
+        {"help", {"--help"}, 0, "usage: reelkeep-diff [--json] OLD NEW\n\nPrints what changed", "", true},
+        {"short help", {"-h"}, 0, "usage: reelkeep-diff [--json] OLD NEW\n\nPrints what changed", "", true},
+        {"version", {"--version"}, 0, versionLine("reelkeep-diff"), ""},
+        {"no arguments", {}, 2, "", "reelkeep-diff: two files are needed, OLD and NEW\n" + kUsage},
+        {"one file", {"Film.00001.xml"}, 2, "", "reelkeep-diff: two files are needed, OLD and NEW\n" + kUsage},
+        {"three files", {"a", "b", "c"}, 2, "", "reelkeep-diff: too many files\n" + kUsage},
+        {"unknown option",
+         {"--verbose", "Film.00001.xml", "Film.00002.xml"},
+         2,
+         "",
+         "reelkeep-diff: unknown option '--verbose'\n" + kUsage},
+        {"flag with a value",
+         {"--json=yes", "a", "b"},
+         2,
+         "",
+         "reelkeep-diff: option '--json' takes no value\n" + kUsage},
+        {"missing new file",
+         {"Film.00001.xml", "Film.00009.xml"},
+         1,
+         "",
+         "reelkeep-diff: Film.00009.xml: No such file or directory\n"},
+        {"missing old file",
+         {"Film.00000.xml", "Film.00002.xml"},
+         1,
+         "",
+         "reelkeep-diff: Film.00000.xml: No such file or directory\n"},
+        {"a folder", {"Film.00001.xml", "."}, 1, "", "reelkeep-diff: .: is a folder, not a version file\n"},
+        {"not an XML file",
+         {"Film.00001.xml", "notes.txt"},
+         1,
+         "",
+         "reelkeep-diff: notes.txt: neither an XML export nor a project file\n"},
+        {"malformed new XML",
+         {"Film.00001.xml", "Film.00003.xml"},
+         1,
+         "",
+         "reelkeep-diff: Film.00003.xml: Unable to load XML document (it is not well-formed XML)\n"},
+        {"malformed old XML",
+         {"Film.00003.xml", "Film.00002.xml"},
+         1,
+         "",
+         "reelkeep-diff: Film.00003.xml: Unable to load prev XML document (it is not well-formed XML)\n"},
+        {"a real pair", {"Film.00001.xml", "Film.00002.xml"}, 0, kEnabledToDisabled, ""},
+        {"options after the files", {"Film.00002.xml", "Film.00002.xml", "--"}, 0, "No change\n", ""},
+        {"unnumbered project files", {"Film.fcp", "Film copy.fcp"}, 0, "XML copy of Film copy.fcp not generated\n", ""},
+        {"identical project files", {"Film.fcp", "Film.fcp"}, 0, "No change\n", ""},
+    };
+    for (const DiffCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        const ToolResult result = runDiff(row.arguments);
+        EXPECT_EQ(result.status, row.status);
+        if (row.outputIsPrefix)
+            EXPECT_EQ(result.output.substr(0, row.output.size()), row.output);
+        else
+            EXPECT_EQ(result.output, row.output);
+        EXPECT_EQ(result.errors, row.errors);
+    }
 }
 
-TEST_F(ReelkeepDiffTest, printsTheVersionRecordAsJson)
+TEST_F(ReelkeepDiffTest, HelpListsTheOptionsExitStatusesAndTheLog)
 {
-    const CommandResult result = runDiff({"--json", m_older.string(), m_newer.string()});
+    const std::string help = runDiff({"--help"}).output;
+    for (const char* part : {"--json", "--version", "Exit status:", "  2  the command line was wrong",
+                             "~/Library/Logs/Fernwick/reelkeep-diff.1.log"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+TEST_F(ReelkeepDiffTest, PrintsTheVersionRecordAsJson)
+{
+    const ToolResult result = runDiff({"--json", m_older.string(), m_newer.string()});
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.output.rfind("{\"changelist\":[\"Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\",", 0), 0u)
         << result.output;
@@ -91,48 +150,24 @@ TEST_F(ReelkeepDiffTest, printsTheVersionRecordAsJson)
         << result.output;
 }
 
-TEST_F(ReelkeepDiffTest, relativePathsAndProjectFilesAreRecordedAsTheChangelistDoes)
+TEST_F(ReelkeepDiffTest, RelativePathsAndProjectFilesAreRecordedAsTheChangelistDoes)
 {
     std::ofstream(m_folder / "Film.00003.fcp") << "project";
-    const fs::path previous = fs::current_path();
-    fs::current_path(m_folder);
-    const CommandResult result = runDiff({"--json", "Film.00002.xml", "Film.00003.fcp"});
-    fs::current_path(previous);
+    const ToolResult result = runDiff({"--json", "Film.00002.xml", "Film.00003.fcp"});
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.output.rfind("{\"changelist\":[\"XML copy 00003 not generated\"],", 0), 0u) << result.output;
     EXPECT_NE(result.output.find("\"file\":\"" + (m_folder / "Film.00003.fcp").string() + "\""), std::string::npos);
 }
 
-TEST_F(ReelkeepDiffTest, aFileThatCannotBeReadOrParsedFailsWithTheLoggedMessage)
+TEST_F(ReelkeepDiffTest, WritesItsLogWhereTheHelpSaysAndNoLogForAUsageError)
 {
-    const fs::path missing = m_folder / "Film.00009.xml";
-    const CommandResult unreadable = runDiff({m_older.string(), missing.string()});
-    EXPECT_EQ(unreadable.status, 1);
-    EXPECT_EQ(unreadable.output, "");
-    EXPECT_EQ(unreadable.errors, "Unable to load data: " + missing.string() + ": No such file or directory\n");
-
-    std::ofstream(m_folder / "Film.00003.xml") << "<xmeml><sequence>";
-    const CommandResult malformed = runDiff({m_older.string(), (m_folder / "Film.00003.xml").string()});
-    EXPECT_EQ(malformed.status, 1);
-    EXPECT_EQ(malformed.errors, "Unable to load XML document\n");
-
-    const CommandResult malformedOlder = runDiff({(m_folder / "Film.00003.xml").string(), m_newer.string()});
-    EXPECT_EQ(malformedOlder.status, 1);
-    EXPECT_EQ(malformedOlder.errors, "Unable to load prev XML document\n");
-}
-
-TEST_F(ReelkeepDiffTest, wrongArgumentsShowTheUsage)
-{
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {}, {m_older.string()}, {"--verbose", m_older.string(), m_newer.string()}}) {
-        const CommandResult result = runDiff(arguments);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.errors, "usage: reelkeep-diff [--json] OLD NEW\n");
-    }
-    const CommandResult other = runDiff({m_older.string(), (m_folder / "notes.txt").string()});
-    EXPECT_EQ(other.status, 1);
-    EXPECT_EQ(other.errors,
-              "reelkeep-diff: " + (m_folder / "notes.txt").string() + " is neither an XML export nor a project file\n");
+    const fs::path log = m_home.path() / "Library/Logs/Fernwick/reelkeep-diff.1.log";
+    runDiff({"--bogus"});
+    EXPECT_FALSE(fs::exists(log));
+    runDiff({"Film.00001.xml", "Film.00002.xml"});
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Getting changelist for file " + m_newer.string()), std::string::npos) << text;
 }
 
 } // namespace

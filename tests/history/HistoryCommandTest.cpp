@@ -1,6 +1,8 @@
 #include "TempHome.h"
 #include "TestPaths.h"
-#include "platform/ChildProcess.h"
+#include "CurrentFolder.h"
+#include "ToolRun.h"
+#include "platform/DateDescription.h"
 #include "platform/PropertyList.h"
 
 #include <gtest/gtest.h>
@@ -9,39 +11,24 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CommandResult {
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
-
-std::string readAll(platform::UniqueFd fd)
+ToolResult runHistory(std::vector<std::string> arguments)
 {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(fd.get(), buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(count));
-    return text;
+    return runTool(testpaths::toolsDir() / "reelkeep-history", std::move(arguments));
 }
 
-CommandResult runHistory(std::vector<std::string> arguments)
+// As the version list shows a record's date.
+std::string modificationDate(const fs::path& file)
 {
-    platform::ChildProcess process((testpaths::toolsDir() / "reelkeep-history").string(), std::move(arguments));
-    process.setStandardOutput(platform::ChildProcess::Stream::Pipe);
-    process.setStandardError(platform::ChildProcess::Stream::Pipe);
-    CommandResult result;
-    if (!process.start())
-        return result;
-    result.output = readAll(process.takeStandardOutput());
-    result.errors = readAll(process.takeStandardError());
-    result.status = process.waitUntilExit();
-    return result;
+    struct stat info {};
+    ::stat(file.c_str(), &info);
+    return platform::dateDescription(std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec) +
+                                     std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                         std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -85,7 +72,7 @@ protected:
 
 TEST_F(HistoryCommandTest, PrintsTheVersionsNewestFirstAndKeepsTheCache)
 {
-    const CommandResult first = runHistory({m_folder.string()});
+    const ToolResult first = runHistory({m_folder.string()});
     ASSERT_EQ(first.status, 0) << first.errors;
 
     std::vector<std::string> versions;
@@ -96,7 +83,11 @@ TEST_F(HistoryCommandTest, PrintsTheVersionsNewestFirstAndKeepsTheCache)
         else
             EXPECT_EQ(line.rfind("  ", 0), 0u) << line;
     }
-    EXPECT_EQ(versions, (std::vector<std::string>{"Version 00004", "Version 00003", "Version 00002", "Version 00001"}));
+    ASSERT_EQ(versions.size(), 4u);
+    EXPECT_EQ(versions[0],
+              "Version 00004   " + modificationDate(m_folder / "Fade.00004.fcp") + "   9 B   Fade.00004.fcp");
+    EXPECT_EQ(versions[3].rfind("Version 00001   ", 0), 0u) << versions[3];
+    EXPECT_TRUE(versions[3].ends_with(" KB   Fade.00001.xml")) << versions[3];
     ASSERT_GE(output.size(), 2u);
     EXPECT_EQ(output[1], "  XML copy 00004 not generated");
     EXPECT_EQ(output.back(), "  (Base version)");
@@ -111,7 +102,7 @@ TEST_F(HistoryCommandTest, PrintsTheVersionsNewestFirstAndKeepsTheCache)
 
     struct stat before {};
     ASSERT_EQ(stat(cacheFile().c_str(), &before), 0);
-    const CommandResult second = runHistory({m_folder.string()});
+    const ToolResult second = runHistory({m_folder.string()});
     EXPECT_EQ(second.status, 0);
     EXPECT_EQ(second.output, first.output);
     struct stat after {};
@@ -123,7 +114,7 @@ TEST_F(HistoryCommandTest, PrintsTheVersionsNewestFirstAndKeepsTheCache)
 
 TEST_F(HistoryCommandTest, PrintsTheRecordsAsJson)
 {
-    const CommandResult result = runHistory({"--json", m_folder.string()});
+    const ToolResult result = runHistory({"--json", m_folder.string()});
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.output.rfind("[{\"changelist\":[\"XML copy 00004 not generated\"],\"date\":\"", 0), 0u)
         << result.output;
@@ -135,29 +126,117 @@ TEST_F(HistoryCommandTest, ARelativeFolderIsRecordedByItsFullPath)
 {
     const fs::path previous = fs::current_path();
     fs::current_path(m_folder.parent_path());
-    const CommandResult result = runHistory({"--json", "Fade.fcp/"});
+    const ToolResult result = runHistory({"--json", "Fade.fcp/"});
     fs::current_path(previous);
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_NE(result.output.find("\"file\":\"" + (m_folder / "Fade.00004.fcp").string() + "\""), std::string::npos);
     EXPECT_TRUE(fs::exists(cacheFile()));
 }
 
-TEST_F(HistoryCommandTest, FailuresGoToStandardErrorWithStatusOne)
-{
-    const CommandResult missing = runHistory({(m_home.path() / "nowhere").string()});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_TRUE(missing.output.empty());
-    EXPECT_NE(missing.errors.find("is not a folder"), std::string::npos) << missing.errors;
+struct HistoryCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;
+    std::string errors;
+    bool outputIsPrefix = false;
+};
 
+TEST_F(HistoryCommandTest, ArgumentsTable)
+{
+    const std::string usage = "usage: reelkeep-history [--json] [--no-cache] FOLDER\n"
+                              "Try 'reelkeep-history --help' for more information.\n";
+    fs::create_directories(m_home.path() / "Versions/Empty.fcp");
+    const CurrentFolder versions(m_home.path() / "Versions");
+    const std::vector<HistoryCase> cases = {
+        {"help",
+         {"--help"},
+         0,
+         "usage: reelkeep-history [--json] [--no-cache] FOLDER\n\nPrints the versions",
+         "",
+         true},
+        {"version", {"--version"}, 0, versionLine("reelkeep-history"), ""},
+        {"no arguments", {}, 2, "", "reelkeep-history: a version folder is needed\n" + usage},
+        {"two folders", {"Fade.fcp", "Empty.fcp"}, 2, "", "reelkeep-history: only one folder at a time\n" + usage},
+        {"unknown option", {"--all", "Fade.fcp"}, 2, "", "reelkeep-history: unknown option '--all'\n" + usage},
+        {"missing folder", {"Nowhere.fcp"}, 1, "", "reelkeep-history: Nowhere.fcp: No such file or directory\n"},
+        {"a file",
+         {"Fade.fcp/Fade.00001.xml"},
+         1,
+         "",
+         "reelkeep-history: Fade.fcp/Fade.00001.xml: is not a folder; give a project's version folder\n"},
+        {"an empty folder",
+         {"Empty.fcp"},
+         0,
+         "No versions in " + (m_home.path() / "Versions/Empty.fcp").string() +
+             " (versions are files named like Film.00001.fcp and Film.00001.xml)\n",
+         ""},
+        {"an empty folder as JSON", {"--json", "Empty.fcp"}, 0, "[]\n", ""},
+        {"the storage folder",
+         {"."},
+         1,
+         "",
+         "reelkeep-history: .: holds folders, not versions; give one project's version folder, such as " +
+             (m_home.path() / "Versions/Empty.fcp").string() + "\n"},
+        {"a real folder", {"Fade.fcp"}, 0, "Version 00004   ", "", true},
+        {"a real folder without cache", {"--no-cache", "Fade.fcp"}, 0, "Version 00004   ", "", true},
+    };
+    for (const HistoryCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        const ToolResult result = runHistory(row.arguments);
+        EXPECT_EQ(result.status, row.status);
+        if (row.outputIsPrefix)
+            EXPECT_EQ(result.output.substr(0, row.output.size()), row.output);
+        else
+            EXPECT_EQ(result.output, row.output);
+        EXPECT_EQ(result.errors, row.errors);
+    }
+}
+
+TEST_F(HistoryCommandTest, HelpSaysWhereTheCacheAndTheLogAreWritten)
+{
+    const std::string help = runHistory({"--help"}).output;
+    for (const char* part : {"--no-cache", "Exit status:", "~/Library/Application Support/Fernwick/Reelkeep/Caches/",
+                             "~/Library/Logs/Fernwick/reelkeep-history.1.log"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+TEST_F(HistoryCommandTest, NoCacheListsTheSameVersionsAndWritesNoCache)
+{
+    const ToolResult uncached = runHistory({"--no-cache", m_folder.string()});
+    ASSERT_EQ(uncached.status, 0) << uncached.errors;
+    EXPECT_FALSE(fs::exists(cacheFile()));
+
+    const ToolResult cached = runHistory({m_folder.string()});
+    ASSERT_EQ(cached.status, 0) << cached.errors;
+    EXPECT_EQ(uncached.output, cached.output);
+    EXPECT_TRUE(fs::exists(cacheFile()));
+}
+
+TEST_F(HistoryCommandTest, AFileOutsideTheVersionNamingIsListedAsSuch)
+{
+    fs::copy_file(m_folder / "Fade.00003.xml", m_folder / "notes.xml");
+    const ToolResult result = runHistory({m_folder.string()});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::vector<std::string> output = lines(result.output);
+    ASSERT_GE(output.size(), 2u);
+    EXPECT_EQ(output[0],
+              "Not a numbered version   " + modificationDate(m_folder / "notes.xml") + "   " + "16.42 KB   notes.xml");
+    EXPECT_EQ(output[1], "  No change");
+}
+
+TEST_F(HistoryCommandTest, ACacheFolderThatCannotBeMadeIsNamedWithTheReason)
+{
     // No caches folder can be made where a file stands in its way.
     fs::create_directories(m_home.path() / "Library/Application Support/Fernwick");
     std::ofstream(m_home.path() / "Library/Application Support/Fernwick/Reelkeep") << "in the way";
-    const CommandResult failed = runHistory({m_folder.string()});
+    const ToolResult failed = runHistory({m_folder.string()});
     EXPECT_EQ(failed.status, 1);
     EXPECT_TRUE(failed.output.empty());
-    EXPECT_EQ(failed.errors, "Unable to load cache. Reelkeep was unable to determine version information.\n");
+    EXPECT_EQ(failed.errors, "reelkeep-history: Unable to create cache folder: Could not create the folder " +
+                                 (m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches").string() +
+                                 ": Not a directory\n");
 
-    const CommandResult usage = runHistory({});
-    EXPECT_EQ(usage.status, 2);
-    EXPECT_NE(usage.errors.find("usage: reelkeep-history [--json] FOLDER"), std::string::npos);
+    // Without a cache nothing stands in the way.
+    EXPECT_EQ(runHistory({"--no-cache", m_folder.string()}).status, 0);
 }

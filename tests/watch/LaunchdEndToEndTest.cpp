@@ -2,6 +2,7 @@
 // on the private session bus, the real executable started by the runner.
 #include "TempHome.h"
 #include "TestPaths.h"
+#include "WaitFor.h"
 #include "WatchTestDoubles.h"
 #include "foundation/ControllerState.h"
 #include "foundation/Settings.h"
@@ -99,17 +100,6 @@ protected:
         for (const auto& entry : fs::directory_iterator(m_home.path() / "Library/Logs/Fernwick", error))
             all += readText(entry.path());
         return all;
-    }
-
-    template <class Condition> static bool waitFor(Condition condition, std::chrono::milliseconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
     }
 
     // Waits for the runner to start the watcher after a save; reports how long it took.

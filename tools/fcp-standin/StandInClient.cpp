@@ -1,6 +1,7 @@
 #include "StandInClient.h"
 
 #include "StandInCodes.h"
+#include "StatusWords.h"
 
 #include "platform/AppleEventTransport.h"
 #include "platform/AtomicFile.h"
@@ -9,7 +10,10 @@
 #include "platform/FileReference.h"
 #include "platform/SessionBusNames.h"
 
+#include <sdbus-c++/sdbus-c++.h>
+
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -39,13 +43,13 @@ std::optional<AppleEvent> send(const AppleEvent& event)
     auto reply = platform::AppleEventTransport::send(event);
     if (!reply) {
         complain(reply.status() == status::procNotFound
-                     ? std::string("the stand-in is not running.")
-                     : "the stand-in did not answer (error " + std::to_string(reply.status()) + ").");
+                     ? std::string("the stand-in is not running; start it with 'fcp-standin serve'.")
+                     : "the stand-in did not answer: " + statusInWords(reply.status()) + ".");
         return std::nullopt;
     }
     if (reply->errorNumber() != status::noErr) {
         const AppleEventDescriptor* reason = reply->param(ae::keyErrorString, ae::typeUTF8Text);
-        complain(reason ? reason->stringValue() : "error " + std::to_string(reply->errorNumber()));
+        complain(reason ? reason->stringValue() : statusInWords(reply->errorNumber()));
         return std::nullopt;
     }
     return reply.value();
@@ -55,7 +59,7 @@ std::optional<FileReference> referenceTo(const std::string& file)
 {
     auto reference = FileReference::fromPath(file);
     if (!reference) {
-        complain(file + ": cannot be found (error " + std::to_string(reference.status()) + ").");
+        complain(file + ": " + statusInWords(reference.status()) + ".");
         return std::nullopt;
     }
     return *reference;
@@ -96,11 +100,23 @@ bool startServing(const std::vector<std::string>& files)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    complain("the stand-in did not come up.");
+    complain(child.isRunning() ? "the stand-in did not come up within 10 seconds."
+                               : "the stand-in stopped before it came up; 'fcp-standin serve' shows why.");
     return false;
 }
 
 } // namespace
+
+bool StandInClient::hasSessionBus()
+{
+    try {
+        return sdbus::createSessionBusConnection() != nullptr;
+    } catch (const sdbus::Error& error) {
+        complain("no session bus (" + error.getMessage() +
+                 "); run inside a desktop session or under dbus-run-session.");
+        return false;
+    }
+}
 
 bool StandInClient::handOff(const std::vector<std::string>& files)
 {
@@ -118,8 +134,19 @@ bool StandInClient::handOff(const std::vector<std::string>& files)
 
 int StandInClient::open(const std::vector<std::string>& files)
 {
-    if (!platform::SessionBusNames().hasOwner(kBundleIdentifier))
-        return startServing(files) ? 0 : 1;
+    for (const std::string& file : files) {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(file, ignored)) {
+            complain(file + ": is a folder, not a project file.");
+            return 1;
+        }
+        if (!referenceTo(file))
+            return 1;
+    }
+    // A stand-in started with the files would only log what it cannot open; handed over, they come
+    // back in the reply.
+    if (!platform::SessionBusNames().hasOwner(kBundleIdentifier) && !startServing({}))
+        return 1;
     return handOff(files) ? 0 : 1;
 }
 

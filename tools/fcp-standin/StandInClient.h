@@ -21,6 +21,8 @@ public:
     // Shapes the running stand-in's next reply (see StandInService).
     static int shapeNextReply(const std::string& mode, int delaySeconds);
 
+    // Whether a session bus can be reached; says why not when it cannot.
+    static bool hasSessionBus();
     // Gives the files to a running stand-in; false when there is none or it refused them.
     static bool handOff(const std::vector<std::string>& files);
 };

@@ -3,6 +3,7 @@
 //   launchctl load PATH...     launchctl unload PATH...
 //   launchctl remove LABEL     launchctl list [LABEL]
 #include "AgentClient.h"
+#include "CommandLine.h"
 #include "LaunchdBus.h"
 #include "SessionStart.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +20,44 @@ namespace {
 
 using launchd::AgentClient;
 
-int usage()
+constexpr cli::ToolText kTool{
+    "launchctl",
+    "usage: launchctl load PATH...\n"
+    "       launchctl unload PATH...\n"
+    "       launchctl remove LABEL\n"
+    "       launchctl list [LABEL]\n",
+    "\n"
+    "Loads, unloads, removes and lists the agents of this home folder: property lists in\n"
+    "~/Library/LaunchAgents that name a Program to run on file changes, at an interval, at load or\n"
+    "when a file system is mounted. The agent runner (launchd-agent), reached over the session bus,\n"
+    "keeps and runs them; a load starts it when none runs. It records what it ran in\n"
+    "~/Library/Logs/launchd-agent.log.\n"
+    "\n"
+    "Commands:\n"
+    "  load PATH...     load the jobs of these property lists\n"
+    "  unload PATH...   unload the jobs loaded from these property lists\n"
+    "  remove LABEL     remove a loaded job by its label\n"
+    "  list [LABEL]     list the loaded jobs (pid, last exit status, label), or describe one\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  a job could not be loaded, unloaded, removed or found, or the runner was unreachable\n"
+    "  2  the command line was wrong\n"};
+
+int usage(const std::string& problem) { return cli::usageError(kTool, problem, std::cerr); }
+
+// The number of operands each command takes, checked before the bus is needed.
+std::optional<std::string> commandLineProblem(const std::string& command, std::size_t operands)
 {
-    std::cerr << "usage: launchctl load PATH...\n"
-                 "       launchctl unload PATH...\n"
-                 "       launchctl remove LABEL\n"
-                 "       launchctl list [LABEL]\n";
-    return 64;
+    if (command == "list")
+        return operands > 1 ? std::optional<std::string>("list takes at most one LABEL") : std::nullopt;
+    if (command == "remove")
+        return operands != 1 ? std::optional<std::string>("remove takes one LABEL") : std::nullopt;
+    if (command == "load" || command == "unload")
+        return operands == 0 ? std::optional<std::string>(command + " needs at least one PATH") : std::nullopt;
+    return "unknown command '" + command + "'";
 }
 
 void complain(const std::string& message) { std::cerr << "launchctl: " << message << '\n'; }
@@ -94,8 +127,6 @@ void printValue(const sdbus::Variant& value, const std::string& indent)
 
 int list(AgentClient& client, const std::vector<std::string>& arguments)
 {
-    if (arguments.size() > 1)
-        return usage();
     if (arguments.size() == 1) {
         const std::string& label = arguments.front();
         std::map<std::string, sdbus::Variant> job;
@@ -129,9 +160,15 @@ int list(AgentClient& client, const std::vector<std::string>& arguments)
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return usage();
+        return usage("a command is needed");
     const std::string command = argv[1];
     const std::vector<std::string> arguments(argv + 2, argv + argc);
+    if (cli::isHelpRequest(command) && arguments.empty())
+        return cli::showHelp(kTool, std::cout);
+    if (cli::isVersionRequest(command) && arguments.empty())
+        return cli::showVersion(kTool, std::cout);
+    if (const std::optional<std::string> problem = commandLineProblem(command, arguments.size()))
+        return usage(*problem);
 
     const std::string home = launchd::homeFolder();
     if (home.empty()) {
@@ -142,7 +179,7 @@ int main(int argc, char** argv)
     try {
         bus = sdbus::createSessionBusConnection();
     } catch (const sdbus::Error& error) {
-        complain("no session bus: " + error.getMessage());
+        complain("no session bus (" + error.getMessage() + "); run inside a desktop session or under dbus-run-session");
         return 1;
     }
     AgentClient client(*bus, launchd::busNameForHome(home));
@@ -150,8 +187,6 @@ int main(int argc, char** argv)
     if (command == "list")
         return list(client, arguments);
 
-    if (arguments.empty())
-        return usage();
     bool ok = true;
     if (command == "load") {
         installSessionStart();
@@ -164,13 +199,9 @@ int main(int argc, char** argv)
                          [&] { client.unload(absolute); }) &&
                  ok;
         }
-    } else if (command == "remove") {
-        if (arguments.size() != 1)
-            return usage();
+    } else {
         const std::string& label = arguments.front();
         ok = request(client, false, "Error removing: " + label + " is not loaded", [&] { client.remove(label); });
-    } else {
-        return usage();
     }
     return ok ? 0 : 1;
 }

@@ -1,45 +1,93 @@
 #include "DiffCommand.h"
 
-#include "platform/PlistJson.h"
-#include "foundation/ControllerState.h"
+#include "CommandLine.h"
 #include "foundation/Progress.h"
-#include "support/LoggingWindowBridge.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
+#include "foundation/ControllerState.h"
+#include "platform/Format.h"
+#include "platform/PathNames.h"
+#include "platform/PlistJson.h"
 #include "support/FWLog.h"
+#include "support/LoggingWindowBridge.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <optional>
 #include <ostream>
+#include <unistd.h>
 
 namespace reelkeep {
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr cli::ToolText kTool{
+    "reelkeep-diff", "usage: reelkeep-diff [--json] OLD NEW\n",
+    "\n"
+    "Prints what changed from OLD to NEW, two versions of a Final Cut Pro project, one change line per\n"
+    "line. OLD and NEW are XMEML exports (.xml) or project files (.fcp); a project file can only be\n"
+    "told apart from OLD as a whole.\n"
+    "\n"
+    "Options:\n"
+    "  --json      print NEW's whole version record as JSON (the form reelkeep-history --json prints)\n"
+    "  --help      show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the changes were printed\n"
+    "  1  a file could not be read or compared; the reason is on standard error\n"
+    "  2  the command line was wrong\n"
+    "\n"
+    "Each run writes its log to ~/Library/Logs/Fernwick/reelkeep-diff.1.log (five logs rotate).\n"};
+
+constexpr cli::Option kOptions[] = {{"--json"}};
+
 struct DiffArguments {
     bool json = false;
+    // Full paths: the record names the file by its full path.
     std::string oldFile;
     std::string newFile;
+    // As given, for messages.
+    std::string oldName;
+    std::string newName;
 };
 
-std::optional<DiffArguments> parseArguments(const std::vector<std::string>& arguments)
+// Why a file given on the command line cannot be compared, in words; none when it can be read.
+std::optional<std::string> unreadableBecause(const std::string& file)
 {
-    DiffArguments parsed;
-    std::vector<std::string> files;
-    for (const std::string& argument : arguments) {
-        if (argument == "--json")
-            parsed.json = true;
-        else if (argument.starts_with("-") && argument != "-")
-            return std::nullopt;
-        else
-            files.push_back(argument);
-    }
-    if (files.size() != 2)
-        return std::nullopt;
-    // The record names the file by its full path.
-    std::error_code ignored;
-    parsed.oldFile = std::filesystem::absolute(files[0], ignored).string();
-    parsed.newFile = std::filesystem::absolute(files[1], ignored).string();
-    return parsed;
+    std::error_code error;
+    if (fs::is_directory(file, error))
+        return "is a folder, not a version file";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    ::close(fd);
+    return std::nullopt;
+}
+
+// The pair's logged failures say what went wrong but not with which file.
+std::string describedFailure(const std::string& message, const DiffArguments& files)
+{
+    if (message == "Unable to load XML document")
+        return files.newName + ": " + message + " (it is not well-formed XML)";
+    if (message == "Unable to load prev XML document")
+        return files.oldName + ": " + message + " (it is not well-formed XML)";
+    if (message == "Unable to create change list")
+        return files.newName + ": " + message + " (the comparison failed; the log has the details)";
+    return message;
+}
+
+// A project file outside the version naming carries no number to fill its line with.
+void nameUnnumberedProjectFile(VersionRecord& record, const std::string& file)
+{
+    if (!record.version.empty() || record.changelist.size() != 1 ||
+        record.changelist.front() != platform::stringWithFormat("XML copy %@ not generated", std::string()))
+        return;
+    record.changelist.front() =
+        platform::stringWithFormat("XML copy of %@ not generated", platform::lastPathComponent(file));
 }
 
 void printChangelist(const VersionRecord& record, std::ostream& out)
@@ -48,16 +96,9 @@ void printChangelist(const VersionRecord& record, std::ostream& out)
         out << line << '\n';
 }
 
-} // namespace
-
-int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors)
+int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
 {
-    const std::optional<DiffArguments> parsed = parseArguments(arguments);
-    if (!parsed) {
-        errors << "usage: reelkeep-diff [--json] OLD NEW\n";
-        return 2;
-    }
-    FWLog::createNewLog(std::string("reelkeep-diff"));
+    FWLog::createNewLog(std::string(kTool.name));
     ControllerState state;
     LoggingWindowBridge window;
     LastDocumentMemo memo;
@@ -66,21 +107,51 @@ int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out,
     std::vector<std::string> failures;
     changelists.setFailureObserver([&failures](const std::string& message) { failures.push_back(message); });
 
-    const std::optional<VersionRecord> record =
-        changelists.changelistForFile(parsed->newFile, parsed->oldFile, progress);
+    std::optional<VersionRecord> record = changelists.changelistForFile(files.newFile, files.oldFile, progress);
     FWLog::finishWriting();
     if (!record) {
         if (failures.empty())
-            errors << "reelkeep-diff: " << parsed->newFile << " is neither an XML export nor a project file\n";
-        for (const std::string& failure : failures)
-            errors << failure << '\n';
-        return 1;
+            return cli::failure(kTool, files.newName + ": neither an XML export nor a project file", errors);
+        for (const std::string& message : failures)
+            cli::failure(kTool, describedFailure(message, files), errors);
+        return cli::kExitFailure;
     }
-    if (parsed->json)
+    nameUnnumberedProjectFile(*record, files.newFile);
+    if (files.json)
         out << platform::jsonFromPlist(record->toPlist()) << '\n';
     else
         printChangelist(*record, out);
-    return 0;
+    return cli::kExitSuccess;
+}
+
+} // namespace
+
+int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors)
+{
+    const cli::ParsedArguments parsed = cli::parseArguments(arguments, kOptions);
+    if (!parsed.arguments)
+        return cli::usageError(kTool, parsed.error, errors);
+    if (parsed.arguments->wantsHelp())
+        return cli::showHelp(kTool, out);
+    if (parsed.arguments->wantsVersion())
+        return cli::showVersion(kTool, out);
+    const std::vector<std::string>& operands = parsed.arguments->operands;
+    if (operands.size() != 2)
+        return cli::usageError(kTool, operands.size() < 2 ? "two files are needed, OLD and NEW" : "too many files",
+                               errors);
+
+    DiffArguments files;
+    files.json = parsed.arguments->has("--json");
+    std::error_code ignored;
+    files.oldName = operands[0];
+    files.newName = operands[1];
+    files.oldFile = fs::absolute(files.oldName, ignored).string();
+    files.newFile = fs::absolute(files.newName, ignored).string();
+    for (const std::string& file : {files.oldName, files.newName}) {
+        if (const std::optional<std::string> problem = unreadableBecause(file))
+            return cli::failure(kTool, file + ": " + *problem, errors);
+    }
+    return compare(files, out, errors);
 }
 
 } // namespace reelkeep

@@ -7,8 +7,8 @@
 namespace reelkeep {
 
 // reelkeep-diff [--json] OLD NEW: prints the changelist of NEW against OLD, one change line per
-// line, or with --json the whole version record. Returns the exit status: 0, 1 when NEW has no
-// record (the reason on standard error), 2 for a usage error.
+// line, or with --json the whole version record. Returns the exit status: 0, 1 when a file cannot
+// be read or compared (the reason on standard error), 2 for a usage error.
 int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors);
 
 } // namespace reelkeep

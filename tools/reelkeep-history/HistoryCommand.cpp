@@ -1,15 +1,16 @@
 #include "HistoryCommand.h"
 
-#include "platform/PlistJson.h"
+#include "CommandLine.h"
+#include "HistoryVersions.h"
 #include "VersionListText.h"
-#include "history/ChangelistCache.h"
-#include "history/ProgramVersion.h"
-#include "platform/Bundle.h"
+#include "foundation/Progress.h"
+#include "platform/AsciiCase.h"
+#include "platform/PlistJson.h"
 #include "support/FWLog.h"
 
 #include <filesystem>
-#include <iostream>
 #include <optional>
+#include <ostream>
 
 namespace reelkeep {
 
@@ -17,26 +18,43 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr cli::ToolText kTool{
+    "reelkeep-history", "usage: reelkeep-history [--json] [--no-cache] FOLDER\n",
+    "\n"
+    "Prints the versions Reelkeep keeps in a project's version folder, newest first: each version's\n"
+    "number, date, size and file, then what changed since the version before it.\n"
+    "FOLDER is one project's folder in the storage folder, by default\n"
+    "~/Library/Application Support/Fernwick/Reelkeep/Versions/Film.fcp.\n"
+    "\n"
+    "The change lines are kept in the project's changelist cache, the one the Reelkeep window reads,\n"
+    "in ~/Library/Application Support/Fernwick/Reelkeep/Caches/; only versions not in it yet are\n"
+    "compared, and the cache is written when something was added. On a terminal a progress bar on\n"
+    "standard error shows the comparisons.\n"
+    "\n"
+    "Options:\n"
+    "  --json       print the version records as a JSON array\n"
+    "  --no-cache   compare every version afresh; read and write no cache\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the versions were printed (also when the folder holds none)\n"
+    "  1  the folder or its cache could not be read; the reason is on standard error\n"
+    "  2  the command line was wrong\n"
+    "  130  interrupted (Ctrl-C) while comparing; a second interrupt stops at once\n"
+    "\n"
+    "Each run writes its log to ~/Library/Logs/Fernwick/reelkeep-history.1.log (five logs rotate).\n"};
+
+// As a shell reports a program ended by an interrupt.
+constexpr int kExitInterrupted = 130;
+
+constexpr cli::Option kOptions[] = {{"--json"}, {"--no-cache"}};
+
 struct Options {
     bool json = false;
+    bool useCache = true;
     std::string folder;
 };
-
-std::optional<Options> parseArguments(const std::vector<std::string>& arguments)
-{
-    Options options;
-    for (const std::string& argument : arguments) {
-        if (argument == "--json")
-            options.json = true;
-        else if (options.folder.empty() && !argument.empty() && argument.front() != '-')
-            options.folder = argument;
-        else
-            return std::nullopt;
-    }
-    if (options.folder.empty())
-        return std::nullopt;
-    return options;
-}
 
 // Records carry the full path of every file, and the window reads the same cache: never a
 // relative one, nor a trailing slash.
@@ -49,50 +67,90 @@ std::string fullFolderPath(const std::string& folder)
     return path;
 }
 
-// build/bin/../Reelkeep.app: the bundle the tools are built beside.
-std::string bundleBesideTools()
+// The storage folder itself is the likely mistake: it holds version folders and no versions. Its
+// first version folder, to name in the message; none for any other folder.
+std::optional<std::string> versionFolderInside(const std::string& folder)
 {
-    return (fs::path(platform::Bundle::executablePath()).parent_path().parent_path() / "Reelkeep.app").string();
+    std::optional<std::string> subfolder;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("."))
+            continue;
+        if (!entry.is_directory(error)) {
+            const std::string extension = platform::asciiLowercased(entry.path().extension().string());
+            if (extension == ".fcp" || extension == ".xml")
+                return std::nullopt;
+        } else if (!subfolder || name < fs::path(*subfolder).filename().string()) {
+            subfolder = entry.path().string();
+        }
+    }
+    return subfolder;
+}
+
+void printJson(const std::vector<VersionRecord>& versions, std::ostream& out)
+{
+    platform::PlistArray records;
+    for (const VersionRecord& record : versions)
+        records.emplace_back(record.toPlist());
+    out << platform::jsonFromPlist(records) << '\n';
+}
+
+void print(const std::vector<VersionRecord>& versions, const Options& options, std::ostream& out)
+{
+    if (options.json)
+        printJson(versions, out);
+    else if (versions.empty())
+        out << "No versions in " << options.folder
+            << " (versions are files named like Film.00001.fcp and Film.00001.xml)\n";
+    else
+        out << versionListText(versions);
 }
 
 } // namespace
 
 int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& window, ControllerState& state,
-                      VersionRecordSource& records, Progress& progress)
+                      VersionRecordSource& records, Progress& progress, std::ostream& out, std::ostream& errors)
 {
-    const std::optional<Options> options = parseArguments(arguments);
-    if (!options) {
-        std::cerr << "usage: reelkeep-history [--json] FOLDER\n";
-        return 2;
-    }
-    const std::string folder = fullFolderPath(options->folder);
-    std::error_code ignored;
-    if (!fs::is_directory(folder, ignored)) {
-        std::cerr << "reelkeep-history: " << folder << " is not a folder\n";
-        return 1;
-    }
-    const std::string bundle = bundleBesideTools();
-    const std::optional<std::string> programVersion = programVersionOfBundle(bundle);
-    if (!programVersion)
-        std::cerr << "reelkeep-history: no version in " << bundle << "; the cache is rebuilt and left unstamped\n";
+    const cli::ParsedArguments parsed = cli::parseArguments(arguments, kOptions);
+    if (!parsed.arguments)
+        return cli::usageError(kTool, parsed.error, errors);
+    if (parsed.arguments->wantsHelp())
+        return cli::showHelp(kTool, out);
+    if (parsed.arguments->wantsVersion())
+        return cli::showVersion(kTool, out);
+    if (parsed.arguments->operands.size() != 1)
+        return cli::usageError(
+            kTool, parsed.arguments->operands.empty() ? "a version folder is needed" : "only one folder at a time",
+            errors);
 
-    FWLog::createNewLog(std::string("reelkeep-history"));
-    ChangelistCache cache(window, state, records, programVersion);
-    const std::optional<std::vector<VersionRecord>> versions = cache.populateChangeListForProject(folder, progress);
+    Options options;
+    options.json = parsed.arguments->has("--json");
+    options.useCache = !parsed.arguments->has("--no-cache");
+    const std::string& given = parsed.arguments->operands.front();
+    options.folder = fullFolderPath(given);
+    std::error_code error;
+    if (!fs::exists(options.folder, error))
+        return cli::failure(kTool, given + ": No such file or directory", errors);
+    if (!fs::is_directory(options.folder, error))
+        return cli::failure(kTool, given + ": is not a folder; give a project's version folder", errors);
+    if (const std::optional<std::string> inside = versionFolderInside(options.folder))
+        return cli::failure(
+            kTool, given + ": holds folders, not versions; give one project's version folder, such as " + *inside,
+            errors);
+
+    FWLog::createNewLog(std::string(kTool.name));
+    const std::optional<std::vector<VersionRecord>> versions =
+        HistoryVersions(window, state, records, progress, errors).versions(options.folder, options.useCache);
     FWLog::finishWriting();
-    if (!versions) {
-        std::cerr << "Unable to load cache. Reelkeep was unable to determine version information.\n";
-        return 1;
+    if (!versions && progress.progressCancelled()) {
+        cli::failure(kTool, "interrupted; the cache was left as it was", errors);
+        return kExitInterrupted;
     }
-    if (options->json) {
-        platform::PlistArray records;
-        for (const VersionRecord& record : *versions)
-            records.emplace_back(record.toPlist());
-        std::cout << platform::jsonFromPlist(records) << "\n";
-    } else {
-        std::cout << versionListText(*versions);
-    }
-    return 0;
+    if (!versions)
+        return cli::kExitFailure;
+    print(*versions, options, out);
+    return cli::kExitSuccess;
 }
 
 } // namespace reelkeep

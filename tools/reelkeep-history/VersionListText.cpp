@@ -1,14 +1,35 @@
 #include "VersionListText.h"
 
+#include "platform/DateDescription.h"
 #include "platform/Format.h"
+#include "platform/PathNames.h"
+
+namespace {
+
+// A file outside the version naming has no number to show.
+std::string title(const reelkeep::VersionRecord& record)
+{
+    return record.version.empty() ? std::string("Not a numbered version")
+                                  : platform::stringWithFormat("Version %@", record.version);
+}
+
+// The window's subtitle, "%@   %@" of date and size, and the file's name.
+std::string heading(const reelkeep::VersionRecord& record)
+{
+    return title(record) + "   " +
+           platform::stringWithFormat("%@   %@", platform::dateDescription(record.date), record.size) + "   " +
+           platform::lastPathComponent(record.file);
+}
+
+} // namespace
 
 std::string versionListText(const std::vector<reelkeep::VersionRecord>& versions)
 {
-    std::string text;
+    std::string listing;
     for (const reelkeep::VersionRecord& record : versions) {
-        text += platform::stringWithFormat("Version %@", record.version) + "\n";
+        listing += heading(record) + "\n";
         for (const std::string& line : record.changelist)
-            text += "  " + line + "\n";
+            listing += "  " + line + "\n";
     }
-    return text;
+    return listing;
 }

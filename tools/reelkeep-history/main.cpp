@@ -1,9 +1,12 @@
 #include "HistoryCommand.h"
-#include "foundation/ControllerState.h"
-#include "foundation/Progress.h"
-#include "support/LoggingWindowBridge.h"
+#include "TerminalProgress.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
+#include "foundation/ControllerState.h"
+#include "support/LoggingWindowBridge.h"
+
+#include <iostream>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -12,7 +15,8 @@ int main(int argc, char** argv)
     reelkeep::LoggingWindowBridge window;
     reelkeep::LastDocumentMemo memo;
     reelkeep::PairChangelist records(state, window, memo);
-    reelkeep::QuietProgress progress;
+    reelkeep::TerminalProgress progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
+    reelkeep::TerminalProgress::cancelOnInterrupt();
     return reelkeep::runHistoryCommand(std::vector<std::string>(argv + 1, argv + argc), window, state, records,
-                                       progress);
+                                       progress, std::cout, std::cerr);
 }

@@ -1,0 +1,81 @@
+# bash completion for Reelkeep's command-line tools: reelkeep-diff, reelkeep-history,
+# reelkeep-watch, fcp-standin and launchctl. Installed once under each command's name, as bash-completion looks
+# a completion up by the command it completes.
+
+# Names of files (with an extension pattern) or of folders (-d), through bash-completion's _filedir
+# when it is loaded; the caller's cur is the word being completed.
+_reelkeep_files()
+{
+    if declare -F _filedir >/dev/null; then
+        _filedir "$@"
+    elif [[ $1 == -d ]]; then
+        COMPREPLY=($(compgen -d -- "$cur"))
+    else
+        COMPREPLY=($(compgen -f -- "$cur"))
+    fi
+}
+
+_reelkeep_diff()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '--json --help --version' -- "$cur"))
+    else
+        _reelkeep_files '@(xml|fcp)'
+    fi
+}
+
+_reelkeep_history()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '--json --no-cache --help --version' -- "$cur"))
+    else
+        _reelkeep_files -d
+    fi
+}
+
+_fcp_standin()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    if ((COMP_CWORD == 1)); then
+        COMPREPLY=($(compgen -W 'install serve open close save edit list quit --help --version' -- "$cur"))
+        return
+    fi
+    case ${COMP_WORDS[1]} in
+    install) ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W '--version' -- "$cur")) ;;
+    serve | open | close | save | edit) _reelkeep_files xml ;;
+    esac
+}
+
+_reelkeep_watch()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    if ((COMP_CWORD == 1)); then
+        COMPREPLY=($(compgen -W 'add list --help --version' -- "$cur"))
+    elif [[ ${COMP_WORDS[1]} == add ]]; then
+        _reelkeep_files fcp
+    fi
+}
+
+_reelkeep_launchctl()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    if ((COMP_CWORD == 1)); then
+        COMPREPLY=($(compgen -W 'load unload remove list --help --version' -- "$cur"))
+        return
+    fi
+    case ${COMP_WORDS[1]} in
+    load | unload) _reelkeep_files plist ;;
+    remove | list)
+        ((COMP_CWORD == 2)) &&
+            COMPREPLY=($(compgen -W "$(launchctl list 2>/dev/null | cut -f3 | tail -n +2)" -- "$cur"))
+        ;;
+    esac
+}
+
+complete -F _reelkeep_diff reelkeep-diff
+complete -F _reelkeep_history reelkeep-history
+complete -F _fcp_standin fcp-standin
+complete -F _reelkeep_watch reelkeep-watch
+complete -F _reelkeep_launchctl launchctl

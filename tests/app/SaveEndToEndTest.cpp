@@ -1,0 +1,183 @@
+// The road of one save: the stand-in editor saves a watched project, the agent runner starts the
+// program with "-process", and the version and its change lines land in the store and the cache.
+#include "TempHome.h"
+#include "TestPaths.h"
+#include "WaitFor.h"
+#include "foundation/ControllerState.h"
+#include "foundation/Settings.h"
+#include "platform/AtomicFile.h"
+#include "platform/ChildProcess.h"
+#include "platform/PropertyList.h"
+#include "platform/SessionBusNames.h"
+#include "platform/SystemTools.h"
+#include "support/FWTask.h"
+#include "support/LoggingWindowBridge.h"
+#include "watch/FWLaunchd.h"
+#include "watch/JobDictionaries.h"
+#include "watch/ProjectWatching.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::PlistArray;
+using platform::PlistDictionary;
+
+std::string program() { return (testpaths::bundleDir() / "Contents/MacOS/Reelkeep").string(); }
+std::string standIn() { return (testpaths::toolsDir() / "fcp-standin").string(); }
+
+std::string cutWithInPoint(int frame)
+{
+    std::string xml;
+    platform::readWholeFile((testpaths::sourceDir() / "tests/changes/fixtures/comparison/cut.xml").string(), xml);
+    const std::string original = "<in>25</in>";
+    xml.replace(xml.find(original), original.size(), "<in>" + std::to_string(frame) + "</in>");
+    return xml;
+}
+
+class SaveEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::exists(program()) && fs::exists(standIn())) << "build Reelkeep and fcp-standin first";
+        std::ofstream(m_project) << cutWithInPoint(25);
+        const std::string settings = reelkeep::settingsFilePath().value();
+        fs::create_directories(fs::path(settings).parent_path());
+        ASSERT_TRUE(platform::PropertyList::writeFile(
+            settings, PlistDictionary{{"filelist", PlistArray{PlistDictionary{{"path", "~/Movies/Film.fcp"}}}}}));
+
+        // Put on the watch list as the window does: the watcher job is written and loaded.
+        reelkeep::SettingsFile file;
+        reelkeep::LoggingWindowBridge window;
+        reelkeep::ControllerState state;
+        reelkeep::ProjectWatching(
+            file, window, state, [] { return 7; }, program())
+            .jobs()
+            .generateLaunchdPlist();
+        ASSERT_TRUE(waitFor([&] { return agentLog().find("com.fernwick.Reelkeep: loaded") != std::string::npos; }))
+            << agentLog();
+
+        m_editor = std::make_unique<platform::ChildProcess>(standIn(), std::vector<std::string>{"serve", m_project});
+        ASSERT_TRUE(m_editor->start());
+        ASSERT_TRUE(waitFor([] { return platform::SessionBusNames().hasOwner("com.apple.FinalCutPro"); }, 10s));
+    }
+
+    void TearDown() override
+    {
+        editor({"quit"});
+        waitFor([&] { return !m_editor || !m_editor->isRunning(); }, 5s);
+        // Let the runs end (each reloads the watcher), then leave the runner nothing to do.
+        waitFor([&] { return count("com.fernwick.Reelkeep: started") == count("com.fernwick.Reelkeep: pid"); });
+        reelkeep::FWTask::runTask(platform::systemToolPath(platform::SystemTool::Launchctl),
+                                  std::vector<std::string>{"unload", watcherFile()});
+    }
+
+    static std::string watcherFile()
+    {
+        return reelkeep::FWLaunchd::jobFile(reelkeep::JobNames::kWatcher, true, true).value();
+    }
+    static int editor(const std::vector<std::string>& arguments)
+    {
+        return reelkeep::FWTask::terminationCodeFromTask(standIn(), arguments);
+    }
+    // Edits the open project in the editor the way a user would, then saves it there.
+    void editAndSave(int inPoint)
+    {
+        const std::string edit = m_home.file("edit.xml").string();
+        std::ofstream(edit) << cutWithInPoint(inPoint);
+        ASSERT_EQ(editor({"edit", m_project, edit}), 0);
+        ASSERT_EQ(editor({"save", m_project}), 0);
+    }
+
+    std::string agentLog() const
+    {
+        std::string text;
+        platform::readWholeFile((m_home.path() / "Library/Logs/launchd-agent.log").string(), text);
+        return text;
+    }
+    size_t count(const std::string& what) const
+    {
+        const std::string log = agentLog();
+        size_t found = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + what.size()))
+            ++found;
+        return found;
+    }
+    bool stored(const std::string& name) const { return fs::exists(m_versions / name); }
+    std::optional<PlistDictionary> cache() const
+    {
+        auto value =
+            platform::PropertyList::readFile(m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches/"
+                                                             "Film.fcp.cache.plist");
+        if (!value || !value->isDictionary())
+            return std::nullopt;
+        return *value->asDictionary();
+    }
+    static std::string bundleVersion()
+    {
+        auto info = platform::PropertyList::readFile(testpaths::bundleDir() / "Contents/Info.plist");
+        return info && info->isDictionary() ? platform::stringForKey(*info->asDictionary(), "CFBundleVersion", "") : "";
+    }
+
+    TempHome m_home;
+    std::string m_project = m_home.file("Movies/Film.fcp").string();
+    fs::path m_versions = m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Versions/Film.fcp";
+    std::unique_ptr<platform::ChildProcess> m_editor;
+};
+
+} // namespace
+
+TEST_F(SaveEndToEndTest, EachSaveInTheEditorStoresAVersionWithItsChangeLines)
+{
+    ASSERT_EQ(editor({"save", m_project}), 0);
+    ASSERT_TRUE(waitFor([&] { return stored("Film.00001.xml"); })) << agentLog();
+    EXPECT_TRUE(stored("Film.00001.fcp"));
+
+    editAndSave(50);
+    ASSERT_TRUE(waitFor([&] {
+        const auto lines = cache();
+        return lines && lines->contains("Film.00002.xml");
+    })) << agentLog();
+    const PlistDictionary lines = *cache();
+    EXPECT_EQ(platform::stringForKey(lines, "version", ""), bundleVersion());
+    const platform::PlistValue* record = platform::valueForKey(lines, "Film.00002.xml");
+    ASSERT_TRUE(record && record->isDictionary());
+    EXPECT_EQ(
+        *platform::valueForKey(*record->asDictionary(), "changelist"),
+        platform::PlistValue(PlistArray{"In Point of clip Interview changed from 01:00:01:00 to 01:00:02:00 (+25)"}));
+}
+
+TEST_F(SaveEndToEndTest, ASaveByTheAutosaveJobProducesItsVersion)
+{
+    ASSERT_EQ(editor({"save", m_project}), 0);
+    ASSERT_TRUE(waitFor([&] { return stored("Film.00001.xml"); })) << agentLog();
+    waitFor([&] { return count("com.fernwick.Reelkeep: started") == count("com.fernwick.Reelkeep: pid"); });
+
+    const std::string edit = m_home.file("edit.xml").string();
+    std::ofstream(edit) << cutWithInPoint(75);
+    ASSERT_EQ(editor({"edit", m_project, edit}), 0);
+    // The autosave run saves and then reloads the watcher at once: the save must still be processed.
+    EXPECT_EQ(reelkeep::FWTask::terminationCodeFromTask(program(), std::vector<std::string>{"-autosave"}), 0);
+    EXPECT_TRUE(waitFor([&] { return stored("Film.00002.xml"); })) << agentLog();
+}
+
+TEST_F(SaveEndToEndTest, WithTheEditorClosedAProcessRunStoresNothingAndStillReloads)
+{
+    ASSERT_EQ(editor({"quit"}), 0);
+    ASSERT_TRUE(waitFor([&] { return !m_editor->isRunning(); }, 5s));
+    std::ofstream(m_project, std::ios::app) << "<!-- touched -->";
+    const size_t loadsBefore = count("com.fernwick.Reelkeep: loaded");
+
+    EXPECT_EQ(reelkeep::FWTask::terminationCodeFromTask(program(), std::vector<std::string>{"-process"}), 0);
+
+    EXPECT_TRUE(waitFor([&] { return count("com.fernwick.Reelkeep: loaded") > loadsBefore; })) << agentLog();
+    waitFor([&] { return count("com.fernwick.Reelkeep: started") == count("com.fernwick.Reelkeep: pid"); });
+    EXPECT_FALSE(fs::exists(m_versions));
+}

@@ -1,0 +1,39 @@
+#include "ToolRun.h"
+
+#include "TestPaths.h"
+#include "platform/ChildProcess.h"
+#include "platform/PropertyList.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+ToolResult runTool(const std::filesystem::path& program, std::vector<std::string> arguments)
+{
+    platform::ChildProcess process(program.string(), std::move(arguments));
+    process.setStandardOutput(platform::ChildProcess::Stream::Pipe);
+    process.setStandardError(platform::ChildProcess::Stream::Pipe);
+    ToolResult result;
+    if (!process.start())
+        return result;
+    platform::UniqueFd output = process.takeStandardOutput();
+    platform::UniqueFd errors = process.takeStandardError();
+    std::vector<pollfd> open{{output.get(), POLLIN, 0}, {errors.get(), POLLIN, 0}};
+    while (!open.empty() && ::poll(open.data(), open.size(), -1) > 0) {
+        for (auto entry = open.begin(); entry != open.end();) {
+            char buffer[4096];
+            const ssize_t count = entry->revents ? ::read(entry->fd, buffer, sizeof buffer) : -2;
+            if (count > 0)
+                (entry->fd == output.get() ? result.output : result.errors).append(buffer, static_cast<size_t>(count));
+            entry = count == 0 || count == -1 ? open.erase(entry) : entry + 1;
+        }
+    }
+    result.status = process.waitUntilExit();
+    return result;
+}
+
+std::string versionLine(const std::string& tool)
+{
+    const auto info =
+        platform::PropertyList::readDictionaryFile((testpaths::bundleDir() / "Contents/Info.plist").string());
+    return tool + " (Reelkeep) " + (info ? platform::stringForKey(*info, "CFBundleShortVersionString", "") : "") + "\n";
+}

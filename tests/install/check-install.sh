@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# check-install.sh CMAKE BUILD_DIR SOURCE_DIR: installs into a throwaway prefix that already holds
+# files of its own, runs each installed tool, uninstalls, and checks that the prefix is as it was.
+set -uo pipefail
+cmake=$1 build=$2 source=$3
+samples="$source/../shared/xmeml-samples"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+expect() { # expect NAME EXPECTED ACTUAL
+    [[ $2 == "$3" ]] || fail "$1: expected [$2], got [$3]"
+}
+listing() { (cd "$prefix" && find . -printf '%y %m %p\n' | sort && sha256sum bin/other-tool); }
+
+[[ -d $samples ]] || { echo "FAIL: the shared XMEML samples are missing at $samples" >&2; exit 1; }
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/reelkeep-prefix.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/reelkeep-work.XXXXXX")
+trap 'rm -rf "$prefix" "$work"' EXIT
+# What the prefix held before: a program of someone else's and an empty manual folder.
+mkdir -p "$prefix/bin" "$prefix/share/man/man1"
+echo '#!/bin/sh' >"$prefix/bin/other-tool"
+before=$(listing)
+# The build folder's own record of an earlier install is not this test's to change.
+[[ -f $build/install_manifest.txt ]] && cp "$build/install_manifest.txt" "$work/install_manifest.txt"
+
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "install: $(tail -5 "$work/install.log")"
+[[ -f $work/install_manifest.txt ]] && cp "$work/install_manifest.txt" "$build/install_manifest.txt" ||
+    rm -f "$build/install_manifest.txt"
+
+for tool in reelkeep-diff reelkeep-history reelkeep-watch fcp-standin launchctl; do
+    expect "$tool --version" "$tool (Reelkeep) " "$("$prefix/bin/$tool" --version | sed 's/[0-9.]*$//')"
+    [[ -s $prefix/share/man/man1/$tool.1 ]] || fail "no manual page for $tool"
+    [[ -s $prefix/share/bash-completion/completions/$tool ]] || fail "no completion for $tool"
+done
+
+folder="$work/Versions/Film.fcp"
+mkdir -p "$folder"
+cp "$samples/enabled.xml" "$folder/Film.00001.xml"
+cp "$samples/disabled.xml" "$folder/Film.00002.xml"
+expect "reelkeep-diff" "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled" \
+    "$("$prefix/bin/reelkeep-diff" "$folder/Film.00001.xml" "$folder/Film.00002.xml" | head -1)"
+# The installed bundle stamps the cache, as the build tree's does.
+expect "reelkeep-history" "Version 00002" "$("$prefix/bin/reelkeep-history" "$folder" | head -1 | cut -c1-13)"
+grep -q '<string>Film.00002.xml</string>\|<key>Film.00002.xml</key>' \
+    "$HOME/Library/Application Support/Fernwick/Reelkeep/Caches/Film.fcp.cache.plist" || fail "no cache written"
+"$prefix/bin/reelkeep-history" "$folder" 2>&1 >/dev/null | grep -q 'no version in' && fail "the installed bundle has no version"
+
+expect "launchctl list" "PID	Status	Label" "$("$prefix/bin/launchctl" list)"
+# The installed program reloads its agents through the installed launchctl, which starts the agent
+# runner beside it, not the build tree's.
+"$prefix/lib/reelkeep/Reelkeep.app/Contents/MacOS/Reelkeep" -reload || fail "Reelkeep -reload"
+runner_is_installed() {
+    for process in /proc/[0-9]*; do
+        [[ $(readlink "$process/exe" 2>/dev/null) == "$prefix/lib/reelkeep/bin/launchd-agent" ]] && return 0
+    done
+    return 1
+}
+for _ in $(seq 50); do runner_is_installed && break; sleep 0.1; done
+runner_is_installed || fail "the installed program did not reach the installed agent runner"
+cp "$samples/enabled.xml" "$work/Project.xml"
+"$prefix/bin/fcp-standin" open "$work/Project.xml" || fail "fcp-standin open"
+expect "fcp-standin list" "$work/Project.xml" "$("$prefix/bin/fcp-standin" list)"
+"$prefix/bin/fcp-standin" quit || fail "fcp-standin quit"
+
+expect "desktop entry" "Exec=\"$prefix/lib/reelkeep/Reelkeep.app/Contents/MacOS/Reelkeep\" %F" \
+    "$(grep '^Exec=' "$prefix/share/applications/com.fernwick.Reelkeep.desktop")"
+[[ -x $(grep '^Exec=' "$prefix"/etc/xdg/autostart/*.desktop | sed 's/^Exec="\(.*\)"$/\1/') ]] ||
+    fail "the login entry names no runner"
+completion=$(bash -c "source '$prefix/share/bash-completion/completions/reelkeep-history'
+    COMP_WORDS=(reelkeep-history --no); COMP_CWORD=1; cur=--no; _reelkeep_history; echo \"\${COMPREPLY[*]}\"")
+expect "completion" "--no-cache" "$completion"
+
+"$prefix/lib/reelkeep/uninstall" || fail "uninstall"
+expect "prefix after the uninstall" "$before" "$(listing)"
+
+((failures == 0)) && echo "install, run and uninstall: all good"
+exit $((failures > 0))
