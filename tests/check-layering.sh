@@ -23,6 +23,7 @@ declare -A allowed=(
     [tools/launchd]="platform"
     [tools/reelkeep-diff]="$core"
     [tools/reelkeep-history]="$core"
+    [tools/reelkeep-privileged-helper]="support foundation platform"
     [tools/reelkeep-watch]="$core"
     [bench]="$core"
 )

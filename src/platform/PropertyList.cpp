@@ -1,6 +1,8 @@
 #include "platform/PropertyList.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BoundedFileRead.h"
+#include "platform/PlistBytesCheck.h"
 #include <plist/plist.h>
 
 #include <cstdlib>
@@ -136,7 +138,9 @@ plist_t toNode(const PlistValue& value)
 
 std::optional<PlistValue> fromBytes(std::string_view bytes)
 {
-    if (bytes.empty() || bytes.size() > UINT32_MAX)
+    // libplist is only given bytes it is known to survive: it aborts on some NUL bytes and
+    // recurses once per level of nesting.
+    if (bytes.empty() || bytes.size() > kMaxFileBytes || !isSafePropertyListBytes(bytes))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
@@ -149,7 +153,7 @@ std::optional<PlistValue> fromBytes(std::string_view bytes)
 std::optional<PlistValue> readFile(const std::string& path)
 {
     std::string bytes;
-    if (!readWholeFile(path, bytes))
+    if (!readRegularFile(path, kMaxFileBytes, bytes))
         return std::nullopt;
     return fromBytes(bytes);
 }

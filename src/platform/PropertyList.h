@@ -2,6 +2,7 @@
 
 #include "platform/PlistValue.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,9 +13,15 @@ namespace platform {
 // Property lists in the XML and binary encodings, read and written with libplist.
 namespace PropertyList {
 
-// Parses either encoding; none when the bytes are not a property list.
+// Larger property lists are refused unread; the largest the system writes, a changelist cache of
+// a long-lived project, stays far below it.
+inline constexpr std::size_t kMaxFileBytes = 128 * 1024 * 1024;
+
+// Parses either encoding; none when the bytes are not a property list, hold a NUL byte outside
+// the binary encoding or nest deeper than any property list of the system.
 std::optional<PlistValue> fromBytes(std::string_view bytes);
-// Reads a whole file; none when it is missing, unreadable or not a property list.
+// Reads a whole regular file without blocking on a FIFO or device; none when it is missing,
+// unreadable, not a regular file, larger than kMaxFileBytes or not a property list.
 std::optional<PlistValue> readFile(const std::string& path);
 std::string toXml(const PlistValue& value);
 // Writes the XML encoding atomically.

@@ -6,21 +6,16 @@
 #include <unistd.h>
 
 namespace platform {
-namespace {
 
-// The launchd stand-in lives in the bin folder beside the running bundle, in the build tree and in an
-// installed tree alike; programs outside a bundle (tests, tools) take the build tree's.
-std::string launchctlPath()
+std::string programBesideBundle(const std::string& name)
 {
     if (const std::optional<std::string> bundle = Bundle::mainBundlePath()) {
-        const std::string beside = (std::filesystem::path(*bundle).parent_path() / "bin" / "launchctl").string();
+        const std::string beside = (std::filesystem::path(*bundle).parent_path() / "bin" / name).string();
         if (::access(beside.c_str(), X_OK) == 0)
             return beside;
     }
-    return std::string(REELKEEP_TOOLS_DIR) + "/launchctl";
+    return std::string(REELKEEP_TOOLS_DIR) + "/" + name;
 }
-
-} // namespace
 
 const std::string& systemToolPath(SystemTool tool)
 {
@@ -28,7 +23,7 @@ const std::string& systemToolPath(SystemTool tool)
     static const std::string chown = "/bin/chown";
     static const std::string copy = "/bin/cp";
     static const std::string killall = "/usr/bin/killall";
-    static const std::string launchctl = launchctlPath();
+    static const std::string launchctl = programBesideBundle("launchctl");
     static const std::string makeDirectory = "/bin/mkdir";
     static const std::string move = "/bin/mv";
     static const std::string remove = "/bin/rm";

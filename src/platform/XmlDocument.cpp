@@ -1,5 +1,6 @@
 #include "platform/XmlDocument.h"
 
+#include "platform/XmlEntityLimit.h"
 #include "platform/XmlLibrary.h"
 
 #include <libxml/parser.h>
@@ -60,6 +61,10 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOpt
         return std::nullopt;
     }
     XmlDocument result(document);
+    if (!entityExpansionWithinLimit(document)) {
+        error = "The document's entities expand beyond " + std::to_string(kMaxEntityExpansionBytes) + " bytes.";
+        return std::nullopt;
+    }
     if (!result.rootElement()) {
         error = "Document is empty";
         return std::nullopt;

@@ -18,7 +18,8 @@ struct XmlParseOptions {
 };
 
 // A parsed XML document that owns its tree. Move-only; the source of a move is left empty.
-// External entities and DTDs are never fetched.
+// External entities and DTDs are never fetched, and a document whose own entities would expand
+// beyond a small bound is refused.
 class XmlDocument {
 public:
     // None when the data is not a document; error then holds the parser's description.

@@ -139,8 +139,12 @@ bool FWAuthorization::authStartWithUser(const std::optional<std::string>& user,
     const platform::CredentialCheck check = privileges()->checkAdminCredentials(*user, *password);
     switch (check.outcome) {
     case platform::CredentialCheck::Outcome::Accepted:
-        setAuthRef(AuthorizationRef::NameAndPassword);
-        return true;
+        // The checked name and password also obtain the right itself, without the dialog.
+        if (privileges()->requestAdminRightAs(*user, *password)) {
+            setAuthRef(AuthorizationRef::NameAndPassword);
+            return true;
+        }
+        break;
     case platform::CredentialCheck::Outcome::ServiceUnavailable:
         setAuthRef(std::nullopt);
         platform::consoleLog(platform::stringWithFormat("Unable to create authRef - error %d", check.code));
@@ -153,7 +157,12 @@ bool FWAuthorization::authStartWithUser(const std::optional<std::string>& user,
     return false;
 }
 
-void FWAuthorization::authEnd() { setAuthRef(std::nullopt); }
+void FWAuthorization::authEnd()
+{
+    // The helper holds the right; once it has gone, the next privileged call asks again.
+    privileges()->giveUpAdminRight();
+    setAuthRef(std::nullopt);
+}
 
 int FWAuthorization::authExecTask(const std::string& toolPath, const std::vector<std::string>& parameters, bool async)
 {
@@ -173,7 +182,17 @@ int FWAuthorization::authExecTask(const std::string& toolPath, const std::vector
         authStart();
     if (!isAuthorized())
         return kStatusNotAuthorized;
-    return privileges()->runPrivileged(toolPath, parameters, !async);
+    int status = privileges()->runPrivileged(toolPath, parameters, !async);
+    if (status == platform::AdminPrivileges::kNoRight) {
+        // The helper has ended (killed, or gone with the right): the right is asked for again, once.
+        setAuthRef(std::nullopt);
+        status = authStart() ? privileges()->runPrivileged(toolPath, parameters, !async) : status;
+        if (status == platform::AdminPrivileges::kNoRight) {
+            setAuthRef(std::nullopt);
+            return kStatusNotAuthorized;
+        }
+    }
+    return status;
 }
 
 bool FWAuthorization::authCopyFile(const std::optional<std::string>& oldPath, const std::optional<std::string>& newPath)

@@ -13,8 +13,9 @@
 namespace reelkeep {
 
 // The one place where the program acts with administrator rights, as a fallback after a plain
-// attempt failed. The right is the desktop's administrator dialog (polkit); a name and password
-// are checked through PAM and never kept. The super-user needs no right and runs the tools
+// attempt failed. The right is the desktop's administrator dialog (polkit), asked once per run:
+// the privileged helper it starts keeps the right until authEnd or the end of the run. A name
+// and password are checked through PAM and never kept. The super-user needs no right and runs the tools
 // directly. Protected folders are never touched.
 //
 // The file operations start their tool and return: YES means the tool was started with the right,

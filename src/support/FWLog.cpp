@@ -5,6 +5,7 @@
 #include "platform/Bundle.h"
 #include "platform/Console.h"
 #include "platform/DateDescription.h"
+#include "platform/LineEscaping.h"
 #include "platform/SystemInfo.h"
 
 #include <cerrno>
@@ -177,7 +178,8 @@ void FWLog::startNewFile()
 
 void FWLog::queueMessage(std::string message)
 {
-    message = trim(message);
+    // One entry a line: a project name with a newline or stray bytes must not split or garble it.
+    message = platform::escapedForOneLine(trim(message));
     const size_t length = characterCount(message);
     const std::uint32_t pending = m_bytesInQueue += static_cast<std::uint32_t>(length);
     m_writeQueue.async([this, message = std::move(message), length] { appendLogOnThread(message, length); });

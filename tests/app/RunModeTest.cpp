@@ -1,5 +1,6 @@
 #include "app/RunMode.h"
 
+#include "DamagedFiles.h"
 #include "TempHome.h"
 #include "TestPaths.h"
 #include "support/FWTask.h"
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -115,4 +117,40 @@ TEST_F(RunModeProcessTest, AnUnknownFirstArgumentOpensTheWindow)
     reelkeep::FWTask::terminationCodeFromTask(exe(), std::vector<std::string>{"-Process"}, 3);
     EXPECT_TRUE(fs::exists(logs() / "Reelkeep.1.log"));
     EXPECT_EQ(taskLogCount(), 0);
+}
+
+TEST_F(RunModeProcessTest, ADamagedSettingsFileEndsEveryModeWithoutTouchingIt)
+{
+    const fs::path settings = m_home.path() / "Library/Preferences/com.fernwick.Reelkeep.plist";
+    const std::string good = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                             "<key>filelist</key><array><dict><key>path</key><string>~/Film.fcp</string></dict>"
+                             "</array>\n<key>autosaveEnabled</key><integer>1</integer>\n</dict>\n</plist>\n";
+    const struct {
+        std::string argument;
+        std::string line;
+    } modes[] = {
+        {"-process", " - Processing projects...\n"},
+        {"-autosave", "Log started: "},
+        {"-reload", " - Reloading launchd plist...\n"},
+        {"-repopulate", " - Repopulating watch files...\n"},
+    };
+    for (damaged::Kind kind : damaged::allKinds()) {
+        fs::remove_all(settings);
+        damaged::write(kind, settings, good);
+        const std::string before = damaged::snapshot(settings);
+        for (const auto& mode : modes) {
+            fs::remove_all(logs());
+            EXPECT_EQ(reelkeep::FWTask::terminationCodeFromTask(exe(), {mode.argument}, 30.0), 0)
+                << mode.argument << " with " << damaged::name(kind);
+            const std::string log = taskLog(mode.argument == "-process" || mode.argument == "-autosave" ? 2 : 1);
+            EXPECT_NE(log.find(mode.line), std::string::npos) << mode.argument << " with " << damaged::name(kind);
+            EXPECT_EQ(damaged::snapshot(settings), before) << mode.argument << " with " << damaged::name(kind);
+        }
+        // The window keeps running on its defaults until the time-out ends it.
+        fs::remove_all(logs());
+        EXPECT_EQ(reelkeep::FWTask::terminationCodeFromTask(exe(), std::vector<std::string>{}, 2.0), SIGTERM)
+            << damaged::name(kind);
+        EXPECT_TRUE(fs::exists(logs() / "Reelkeep.1.log")) << damaged::name(kind);
+        EXPECT_EQ(damaged::snapshot(settings), before) << damaged::name(kind);
+    }
 }

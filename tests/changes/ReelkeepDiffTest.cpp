@@ -170,4 +170,21 @@ TEST_F(ReelkeepDiffTest, WritesItsLogWhereTheHelpSaysAndNoLogForAUsageError)
     EXPECT_NE(text.find("Getting changelist for file " + m_newer.string()), std::string::npos) << text;
 }
 
+TEST_F(ReelkeepDiffTest, AFileOfAmplifiedEntitiesFailsAsAnyUnreadableDocument)
+{
+    // 80 KB that would stand for 2.6 GB of text once every reference were read.
+    std::string xml =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE xmeml [\n<!ENTITY a \"" + std::string(1000, 'a') + "\">\n<!ENTITY b \"";
+    for (int i = 0; i < 100; ++i)
+        xml += "&a;";
+    xml += "\">\n]>\n<xmeml version=\"4\"><sequence id=\"sequence-1\"><name>";
+    for (int i = 0; i < 26000; ++i)
+        xml += "&b;";
+    std::ofstream(m_folder / "Film.00004.xml") << xml << "</name></sequence></xmeml>\n";
+    const ToolResult result = runDiff({"Film.00001.xml", "Film.00004.xml"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_NE(result.errors.find("Film.00004.xml: Unable to load XML document"), std::string::npos) << result.errors;
+}
+
 } // namespace

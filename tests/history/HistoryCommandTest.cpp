@@ -1,7 +1,9 @@
+#include "DamagedFiles.h"
 #include "TempHome.h"
 #include "TestPaths.h"
 #include "CurrentFolder.h"
 #include "ToolRun.h"
+#include "platform/AtomicFile.h"
 #include "platform/DateDescription.h"
 #include "platform/PropertyList.h"
 
@@ -239,4 +241,33 @@ TEST_F(HistoryCommandTest, ACacheFolderThatCannotBeMadeIsNamedWithTheReason)
 
     // Without a cache nothing stands in the way.
     EXPECT_EQ(runHistory({"--no-cache", m_folder.string()}).status, 0);
+}
+
+TEST_F(HistoryCommandTest, ADamagedCacheCountsAsAbsentAndIsRebuilt)
+{
+    const ToolResult good = runHistory({m_folder.string()});
+    ASSERT_EQ(good.status, 0) << good.errors;
+    std::string goodCache;
+    ASSERT_TRUE(platform::readWholeFile(cacheFile().string(), goodCache));
+    const fs::path log = m_home.path() / "Library/Logs/Fernwick/reelkeep-history.1.log";
+    for (damaged::Kind kind : damaged::allKinds()) {
+        fs::remove_all(cacheFile());
+        damaged::write(kind, cacheFile(), goodCache);
+        const ToolResult result = runHistory({m_folder.string()});
+        EXPECT_EQ(result.status, 0) << damaged::name(kind) << ": " << result.errors;
+        EXPECT_EQ(result.output, good.output) << damaged::name(kind);
+        std::string logText;
+        platform::readWholeFile(log.string(), logText);
+        EXPECT_NE(logText.find(" - Cache version does not match application version. Resetting cache...\n"),
+                  std::string::npos)
+            << damaged::name(kind);
+        if (kind == damaged::Kind::Folder) {
+            EXPECT_NE(logText.find(" - Unable to write cache file " + cacheFile().string() + ": "), std::string::npos);
+            EXPECT_TRUE(fs::is_directory(cacheFile()));
+        } else {
+            const auto rebuilt = platform::PropertyList::readFile(cacheFile());
+            EXPECT_TRUE(rebuilt && rebuilt->isDictionary() && rebuilt->asDictionary()->size() == 8u)
+                << damaged::name(kind);
+        }
+    }
 }

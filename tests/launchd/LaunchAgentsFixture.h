@@ -2,6 +2,7 @@
 
 #include "TempHome.h"
 #include "TestPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/ChildProcess.h"
 #include "platform/PropertyList.h"
 

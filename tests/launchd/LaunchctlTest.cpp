@@ -1,5 +1,6 @@
 #include "LaunchAgentsFixture.h"
 
+#include "DamagedFiles.h"
 #include "IoPriority.h"
 
 #include <csignal>
@@ -240,6 +241,44 @@ TEST_F(LaunchAgentsFixture, RefusesJobFilesItCannotTrust)
     }
     EXPECT_EQ(launchctl({"list"}).output, "PID\tStatus\tLabel\n-\t0\tcom.example.twice\n");
     EXPECT_EQ(starts(), 0u);
+}
+
+TEST_F(LaunchAgentsFixture, DamagedJobFilesAreRefusedAndTheRunnerKeepsItsOtherJobs)
+{
+    const std::string kept = writeJob("com.example.kept", {{"Program", recordingProgram()}, {"RunAtLoad", true}});
+    std::string good;
+    ASSERT_TRUE(platform::readWholeFile(kept, good));
+    std::vector<std::pair<damaged::Kind, std::string>> files;
+    for (damaged::Kind kind : damaged::allKinds()) {
+        files.emplace_back(kind, path("Library/LaunchAgents/damaged." + std::to_string(files.size()) + ".plist"));
+        damaged::write(kind, files.back().second, good);
+    }
+    load(kept);
+    ASSERT_TRUE(waitUntil([&] { return recordLines("end ").size() == 1; }));
+    for (const auto& [kind, file] : files) {
+        const Result result = launchctl({"load", file});
+        EXPECT_EQ(result.status, 1) << damaged::name(kind);
+        // /dev/zero is writable by everyone, so the link is refused before it is read.
+        const std::string message =
+            kind == damaged::Kind::Device ? "Dubious permissions on file (skipping): " : "not a job property list";
+        EXPECT_NE(result.error.find(message), std::string::npos) << damaged::name(kind) << ": " << result.error;
+    }
+    EXPECT_EQ(launchctl({"list"}).output, "PID\tStatus\tLabel\n-\t0\tcom.example.kept\n");
+    EXPECT_EQ(starts(), 1u);
+}
+
+TEST_F(LaunchAgentsFixture, ListShowsOddLabelsAndPathsEscapedOneJobALine)
+{
+    const std::string program = recordingProgram();
+    load(writeJob("com.example.plain", {{"Program", program}, {"WatchPaths", strings({path("watched\xFF\n")})}}));
+    const std::string odd = path("Library/LaunchAgents/odd.plist");
+    ASSERT_TRUE(
+        platform::PropertyList::writeFile(odd, PlistDictionary{{"Label", "odd\nlabel\xFF"}, {"Program", program}}));
+    load(odd);
+    EXPECT_EQ(launchctl({"list"}).output, "PID\tStatus\tLabel\n-\t0\tcom.example.plain\n-\t0\todd\\nlabel\\xFF\n");
+    const Result job = launchctl({"list", "com.example.plain"});
+    EXPECT_EQ(job.status, 0) << job.error;
+    EXPECT_NE(job.output.find("\t\t\"" + path("watched") + "\\xFF\\n\";\n"), std::string::npos) << job.output;
 }
 
 TEST_F(LaunchAgentsFixture, RunnerStopsOnceIdle)

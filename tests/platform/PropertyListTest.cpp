@@ -1,5 +1,8 @@
 #include "platform/PropertyList.h"
 
+#include "platform/PlistBytesCheck.h"
+
+#include "DamagedFiles.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -77,4 +81,76 @@ TEST(PropertyList, WritesReplaceWholeAndLeaveNoTemporaryFiles)
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(home.path() / "prefs"))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+TEST(PropertyList, DamagedFilesReadAsNoneAndAreNeverReplaced)
+{
+    const std::string good = PropertyList::toXml(sample());
+    for (damaged::Kind kind : damaged::allKinds()) {
+        TempHome home;
+        const auto path = home.path() / "Library/Preferences/damaged.plist";
+        damaged::write(kind, path, good);
+        const std::string before = damaged::snapshot(path);
+        EXPECT_FALSE(PropertyList::readFile(path)) << damaged::name(kind);
+        EXPECT_FALSE(PropertyList::readDictionaryFile(path)) << damaged::name(kind);
+        EXPECT_FALSE(PropertyList::updateDictionaryFile(path, [](PlistDictionary& dict) {
+            dict["xmlLimit"] = 2;
+            return true;
+        })) << damaged::name(kind);
+        EXPECT_EQ(damaged::snapshot(path), before) << damaged::name(kind);
+    }
+}
+
+TEST(PropertyList, FilesAboveTheSizeLimitAreRefusedUnread)
+{
+    TempHome home;
+    const std::string path = home.file("huge.plist");
+    std::ofstream(path) << PropertyList::toXml(sample());
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(PropertyList::kMaxFileBytes) + 1), 0);
+    EXPECT_FALSE(PropertyList::readFile(path));
+}
+
+TEST(PropertyList, NestingUpToTheLimitIsReadInBothEncodings)
+{
+    auto nested = [](size_t depth) {
+        PlistValue value = PlistArray{"leaf"};
+        for (size_t i = 1; i < depth; ++i)
+            value = PlistArray{value};
+        return value;
+    };
+    auto binary = [](const std::string& xml) {
+        plist_t root = nullptr;
+        plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+        char* bytes = nullptr;
+        uint32_t length = 0;
+        plist_to_bin(root, &bytes, &length);
+        plist_free(root);
+        std::string result(bytes, length);
+        plist_to_bin_free(bytes);
+        return result;
+    };
+    const struct {
+        size_t depth;
+        bool readable;
+    } cases[] = {{1, true}, {kMaxPlistDepth, true}, {kMaxPlistDepth + 1, false}};
+    for (const auto& c : cases) {
+        const std::string xml = PropertyList::toXml(nested(c.depth));
+        EXPECT_EQ(PropertyList::fromBytes(xml).has_value(), c.readable) << c.depth;
+        EXPECT_EQ(PropertyList::fromBytes(binary(xml)).has_value(), c.readable) << c.depth;
+    }
+}
+
+TEST(PropertyList, BinaryListsThatPointOutsideThemselvesOrInACircleAreRefused)
+{
+    // One array at offset 8 holding itself; offset table at 10; sizes of one byte.
+    std::string circle = std::string("bplist00") + '\xA1' + '\x00' + '\x08';
+    std::string trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = 1;  // one object
+    trailer[31] = 10; // offset table
+    EXPECT_FALSE(PropertyList::fromBytes(circle + trailer));
+    std::string outside = trailer;
+    outside[31] = 100;
+    EXPECT_FALSE(PropertyList::fromBytes(circle + outside));
 }

@@ -73,6 +73,11 @@ TEST_F(FWLogTest, MessagesAreTrimmedAndWrittenLiterally)
         {"Saved 100%@ of %i clips", "Saved 100%@ of %i clips"},
         {"", ""},
         {" \t\n", ""},
+        // One entry a line, whatever a project name holds.
+        {"Film\nName.fcp\r", "Film\\nName.fcp"},
+        {"a\tb \x1B[31m", "a\\tb \\x1B[31m"},
+        {"bad \xFF\xC3 bytes", "bad \\xFF\\xC3 bytes"},
+        {"Caf\xC3\xA9 \\ \xE2\x9C\x93", "Caf\xC3\xA9 \\ \xE2\x9C\x93"},
     };
     for (const auto& c : cases) {
         FWLog::appendLog("%@", c.argument);

@@ -36,6 +36,12 @@ public:
         ++rightRequests;
         return grantRight;
     }
+    bool requestAdminRightAs(const std::string&, const std::string&) override
+    {
+        ++credentialRightRequests;
+        return grantRight;
+    }
+    void giveUpAdminRight() override {}
     platform::CredentialCheck checkAdminCredentials(const std::string&, const std::string&) override
     {
         ++credentialChecks;
@@ -62,6 +68,7 @@ public:
     platform::CredentialCheck credentialAnswer{platform::CredentialCheck::Outcome::Accepted, 0};
     int rightRequests = 0;
     int credentialChecks = 0;
+    int credentialRightRequests = 0;
     std::vector<PrivilegedRun> runs;
 };
 

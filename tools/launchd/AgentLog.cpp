@@ -1,5 +1,7 @@
 #include "AgentLog.h"
 
+#include "platform/LineEscaping.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -35,7 +37,8 @@ void AgentLog::write(const std::string& label, const std::string& message) const
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
 
     if (std::FILE* file = std::fopen(m_path.c_str(), "ae")) {
-        std::fprintf(file, "%s %s: %s\n", stamp, label.c_str(), message.c_str());
+        const std::string line = platform::escapedForOneLine(label + ": " + message);
+        std::fprintf(file, "%s %s\n", stamp, line.c_str());
         std::fclose(file);
     }
 }

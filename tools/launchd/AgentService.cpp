@@ -1,6 +1,7 @@
 #include "AgentService.h"
 
 #include "LaunchdBus.h"
+#include "platform/LineEscaping.h"
 
 #include <unistd.h>
 
@@ -8,14 +9,26 @@ namespace launchd {
 namespace {
 
 using JobListEntry = sdbus::Struct<std::string, std::int32_t, std::int32_t>;
+using platform::escapedForOneLine;
+
+// The bus carries only valid UTF-8, and a job file may hold any bytes: one odd label or path
+// must not make the whole answer fail.
+std::vector<std::string> escaped(const std::vector<std::string>& values)
+{
+    std::vector<std::string> result;
+    result.reserve(values.size());
+    for (const std::string& value : values)
+        result.push_back(escapedForOneLine(value));
+    return result;
+}
 
 std::map<std::string, sdbus::Variant> describe(const JobStatus& status)
 {
     const JobDefinition& job = *status.definition;
     std::map<std::string, sdbus::Variant> result{
-        {"Label", sdbus::Variant(job.label)},
-        {"Program", sdbus::Variant(job.program)},
-        {"ProgramArguments", sdbus::Variant(job.arguments)},
+        {"Label", sdbus::Variant(escapedForOneLine(job.label))},
+        {"Program", sdbus::Variant(escapedForOneLine(job.program))},
+        {"ProgramArguments", sdbus::Variant(escaped(job.arguments))},
         {"LastExitStatus", sdbus::Variant(std::int32_t{status.lastExitStatus})},
         {"RunAtLoad", sdbus::Variant(job.runAtLoad)},
         {"StartOnMount", sdbus::Variant(job.startOnMount)},
@@ -24,7 +37,7 @@ std::map<std::string, sdbus::Variant> describe(const JobStatus& status)
     if (status.pid)
         result.emplace("PID", sdbus::Variant(std::int32_t{status.pid}));
     if (!job.watchPaths.empty())
-        result.emplace("WatchPaths", sdbus::Variant(job.watchPaths));
+        result.emplace("WatchPaths", sdbus::Variant(escaped(job.watchPaths)));
     if (job.startInterval)
         result.emplace("StartInterval", sdbus::Variant(std::int32_t{job.startInterval}));
     if (job.nice)
@@ -49,7 +62,7 @@ template <class Work> auto AgentService::answer(Work&& work) const
     try {
         return work();
     } catch (const JobError& error) {
-        throw sdbus::Error(kFailedError, error.what());
+        throw sdbus::Error(kFailedError, escapedForOneLine(error.what()));
     }
 }
 
@@ -60,7 +73,8 @@ AgentService::AgentService(sdbus::IConnection& bus, AgentRunner& runner)
         .onInterface(kInterface)
         .withInputParamNames("path")
         .withOutputParamNames("label")
-        .implementedAs([this](const std::string& path) { return answer([&] { return m_runner.load(path); }); });
+        .implementedAs(
+            [this](const std::string& path) { return answer([&] { return escapedForOneLine(m_runner.load(path)); }); });
     m_object->registerMethod("Unload")
         .onInterface(kInterface)
         .withInputParamNames("path")
@@ -73,7 +87,8 @@ AgentService::AgentService(sdbus::IConnection& bus, AgentRunner& runner)
         return answer([&] {
             std::vector<JobListEntry> jobs;
             for (const JobStatus& status : m_runner.list())
-                jobs.emplace_back(status.label, std::int32_t{status.pid}, std::int32_t{status.lastExitStatus});
+                jobs.emplace_back(escapedForOneLine(status.label), std::int32_t{status.pid},
+                                  std::int32_t{status.lastExitStatus});
             return jobs;
         });
     });

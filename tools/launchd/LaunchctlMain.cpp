@@ -8,6 +8,7 @@
 #include "SessionStart.h"
 
 #include "platform/Bundle.h"
+#include "platform/LineEscaping.h"
 
 #include <filesystem>
 #include <functional>
@@ -112,7 +113,7 @@ void printValue(const sdbus::Variant& value, const std::string& indent)
 {
     const std::string type = value.peekValueType();
     if (type == "s") {
-        std::cout << '"' << value.get<std::string>() << '"';
+        std::cout << '"' << platform::escapedForOneLine(value.get<std::string>()) << '"';
     } else if (type == "b") {
         std::cout << (value.get<bool>() ? "true" : "false");
     } else if (type == "i") {
@@ -120,7 +121,7 @@ void printValue(const sdbus::Variant& value, const std::string& indent)
     } else if (type == "as") {
         std::cout << "(\n";
         for (const std::string& item : value.get<std::vector<std::string>>())
-            std::cout << indent << "\t\"" << item << "\";\n";
+            std::cout << indent << "\t\"" << platform::escapedForOneLine(item) << "\";\n";
         std::cout << indent << ')';
     }
 }
@@ -146,7 +147,8 @@ int list(AgentClient& client, const std::vector<std::string>& arguments)
         return 1;
     std::cout << "PID\tStatus\tLabel\n";
     for (const AgentClient::JobListEntry& job : jobs) {
-        const std::string& label = std::get<0>(job);
+        // One job a line, whatever its label holds.
+        const std::string label = platform::escapedForOneLine(std::get<0>(job));
         if (const std::int32_t pid = std::get<1>(job))
             std::cout << pid << "\t-\t" << label << '\n';
         else
