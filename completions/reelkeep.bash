@@ -28,8 +28,14 @@ _reelkeep_diff()
 _reelkeep_history()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
-    if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--json --no-cache --help --version' -- "$cur"))
+    local previous=${COMP_WORDS[COMP_CWORD - 1]}
+    if [[ $previous == --filter ]]; then
+        COMPREPLY=($(compgen -W 'filterInPoints filterOutPoints filterMarkers filterFilters filterSequences
+            filterClips filterSubclips filterFreezeFrames filterBins filterMulticlips' -- "$cur"))
+    elif [[ $previous == --search ]]; then
+        COMPREPLY=()
+    elif [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '--json --no-cache --filter --search --help --version' -- "$cur"))
     else
         _reelkeep_files -d
     fi

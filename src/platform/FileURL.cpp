@@ -2,22 +2,24 @@
 
 namespace platform {
 
-std::string fileURLForPath(const std::string& absolutePath)
+std::string fileURLForPath(const std::string& absolutePath) { return "file://" + urlEscapedPath(absolutePath); }
+
+std::string urlEscapedPath(const std::string& path)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : absolutePath) {
+    std::string escaped;
+    for (unsigned char c : path) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
                            c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
-            url += static_cast<char>(c);
+            escaped += static_cast<char>(c);
         } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 0xF];
+            escaped += '%';
+            escaped += kHex[c >> 4];
+            escaped += kHex[c & 0xF];
         }
     }
-    return url;
+    return escaped;
 }
 
 } // namespace platform

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-bool registerApplication(const std::string& bundlePath)
+bool registerApplication(const std::string& bundlePath, const std::string& iconName, const std::string& categories)
 {
     const auto info = Bundle::infoDictionary(bundlePath);
     if (!info)
@@ -20,12 +20,16 @@ bool registerApplication(const std::string& bundlePath)
     const std::string executable = stringForKey(*info, "CFBundleExecutable", bundleName);
     const std::string name = stringForKey(*info, "CFBundleName", bundleName);
 
-    const std::string entry = "[Desktop Entry]\n"
-                              "Type=Application\n"
-                              "Name=" +
-                              DesktopEntry::escapedValue(name) + "\n" +
-                              "Exec=" + DesktopEntry::quotedExecArgument(bundlePath + "/Contents/MacOS/" + executable) +
-                              " %F\n" + "X-Bundle-Path=" + DesktopEntry::escapedValue(bundlePath) + "\n";
+    std::string entry = "[Desktop Entry]\n"
+                        "Type=Application\n"
+                        "Name=" +
+                        DesktopEntry::escapedValue(name) + "\n" +
+                        "Exec=" + DesktopEntry::quotedExecArgument(bundlePath + "/Contents/MacOS/" + executable) +
+                        " %F\n" + "X-Bundle-Path=" + DesktopEntry::escapedValue(bundlePath) + "\n";
+    if (!iconName.empty())
+        entry += "Icon=" + DesktopEntry::escapedValue(iconName) + "\n";
+    if (!categories.empty())
+        entry += "Categories=" + DesktopEntry::escapedValue(categories) + "\n";
     const std::string folder = DesktopEntry::userApplicationsFolder();
     return FileManager::createDirectory(folder) && writeFileAtomically(folder + "/" + identifier + ".desktop", entry);
 }

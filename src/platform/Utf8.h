@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -11,5 +12,7 @@ namespace platform {
 // moved past that one byte.
 std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& offset);
 bool isValidUtf8(std::string_view text);
+// Appends the UTF-8 form of a code point.
+void appendUtf8(char32_t codePoint, std::string& out);
 
 } // namespace platform

@@ -1,13 +1,414 @@
 #include "ui/MainWindow.h"
 
 #include "app/AppController.h"
+#include "backup/VersionFolder.h"
+#include "foundation/TildePath.h"
+#include "platform/Format.h"
+#include "platform/Workspace.h"
+#include "support/FWException.h"
+#include "support/FWLog.h"
+#include "ui/FWAlert.h"
+#include "ui/FWTableView.h"
+#include "ui/FilesPane.h"
+#include "ui/PerformancePane.h"
+#include "ui/ProgressSheet.h"
+#include "ui/ProjectListModel.h"
+#include "ui/ReelkeepImages.h"
+#include "ui/SequenceDialog.h"
+#include "ui/VersionsPane.h"
+#include "ui/Workers.h"
+#include "watch/FWProject.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace reelkeep::ui {
 
+namespace {
+constexpr const char* kFinalCutPro = "com.apple.FinalCutPro";
+constexpr int kGenerateXMLIndex = 3;
+} // namespace
+
 MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow(parent), m_controller(controller)
 {
-    setWindowTitle("Reelkeep");
+    setWindowTitle(QStringLiteral("Reelkeep"));
+    setWindowIcon(ReelkeepImages::applicationIcon());
     resize(900, 600);
+    setMinimumSize(640, 400);
+
+    m_versionsPane = new VersionsPane(this);
+    connect(m_versionsPane, &VersionsPane::projectChosen, this, &MainWindow::switchProject);
+    m_panes = new QStackedWidget(this);
+    m_filesPane = new FilesPane(
+        m_controller, [this] { return storageRoot(); }, this);
+    connect(m_filesPane, &FilesPane::sequenceDialogRequested, this, &MainWindow::showSequenceDialog);
+    connect(m_filesPane, &FilesPane::importRequested, this, &MainWindow::importFile);
+    connect(m_filesPane, &FilesPane::versionFoldersChanged, this, &MainWindow::windowDidBecomeMain);
+    m_panes->addWidget(m_filesPane);
+    m_panes->addWidget(m_versionsPane);
+    setCentralWidget(m_panes);
+
+    m_activity = new QProgressBar(this);
+    m_activity->setRange(0, 1);
+    m_activity->setTextVisible(false);
+    m_activity->setMaximumWidth(120);
+    m_activity->setVisible(false);
+    m_activityText = new QLabel(this);
+    statusBar()->addPermanentWidget(m_activityText);
+    statusBar()->addPermanentWidget(m_activity);
+
+    m_progressSheet =
+        new ProgressSheet(this, m_controller.lastDocument(), [this] { return m_versionsPane->chosenProjectTitle(); });
+    m_sequenceDialog = new SequenceDialog(this, m_controller.watching().watchList(), [this] { reloadProjectList(); });
+    m_controller.watching().watchList().setSequenceDialogOpener(
+        [this](const std::shared_ptr<FWProject>& project) { showSequenceDialog(project); });
+
+    buildToolbar();
+    buildMenus();
+}
+
+MainWindow::~MainWindow() { m_controller.watching().watchList().setSequenceDialogOpener(nullptr); }
+
+void MainWindow::buildToolbar()
+{
+    m_toolbar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolbar->setObjectName(QStringLiteral("toolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar->setIconSize(QSize(32, 32));
+
+    auto* panes = new QActionGroup(this);
+    m_toolbarFileItem = m_toolbar->addAction(QStringLiteral("Files"), this, &MainWindow::toolbarFiles);
+    m_toolbarFileItem->setObjectName(QStringLiteral("toolbarFileItem"));
+    m_toolbarVersionItem = m_toolbar->addAction(QStringLiteral("Versions"), this, &MainWindow::toolbarVersions);
+    m_toolbarVersionItem->setObjectName(QStringLiteral("toolbarVersionItem"));
+    m_toolbarVersionItem->setIcon(ReelkeepImages::imageNamed(QStringLiteral("sequence")));
+    for (QAction* item : {m_toolbarFileItem, m_toolbarVersionItem}) {
+        item->setCheckable(true);
+        panes->addAction(item);
+    }
+    m_toolbarImportItem = m_toolbar->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder),
+                                               QStringLiteral("Add Project"), this, &MainWindow::importFile);
+    m_toolbarImportItem->setObjectName(QStringLiteral("toolbarImportItem"));
+
+    m_toolbarGenerateXMLItem = new QAction(QStringLiteral("Generate XML"), this);
+    m_toolbarGenerateXMLItem->setObjectName(QStringLiteral("toolbarGenerateXMLItem"));
+    m_toolbarGenerateXMLItem->setEnabled(false);
+    connect(m_toolbarGenerateXMLItem, &QAction::triggered, this, &MainWindow::toolbarGenerateXML);
+
+    auto* spacer = new QWidget(m_toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolbar->addWidget(spacer);
+
+    m_toolbarSearchField = new QLineEdit(m_toolbar);
+    m_toolbarSearchField->setPlaceholderText(QStringLiteral("Search changes"));
+    m_toolbarSearchField->setClearButtonEnabled(true);
+    m_toolbarSearchField->setMinimumWidth(200);
+    auto* searchItem = new QWidgetAction(this);
+    searchItem->setDefaultWidget(m_toolbarSearchField);
+    m_toolbarSearch = searchItem;
+    m_toolbarSearch->setObjectName(QStringLiteral("toolbarSearch"));
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* add = file->addAction(QStringLiteral("&Add Project..."), this, &MainWindow::importFile);
+    add->setShortcut(QKeySequence::Open);
+    file->addSeparator();
+    m_menuPrint = file->addAction(QStringLiteral("&Print..."), this, [this] {
+        if (m_print)
+            m_print();
+    });
+    m_menuPrint->setShortcut(QKeySequence::Print);
+    m_menuPrint->setEnabled(false);
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction* files = view->addAction(QStringLiteral("&Files"), this, &MainWindow::toolbarFiles);
+    files->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    QAction* versions = view->addAction(QStringLiteral("&Versions"), this, &MainWindow::toolbarVersions);
+    versions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+}
+
+void MainWindow::awakeFromNib()
+{
+    if (++m_awakeCount != 2)
+        return;
+    FWException::guard("-[AppController awakeFromNib]", [&] {
+        hide();
+        m_toolbarFileItem->setIcon(ReelkeepImages::projectFileIcon());
+        m_toolbarGenerateXMLItem->setIcon(ReelkeepImages::imageNamed(QStringLiteral("fcp_xml")));
+        // The watch list is in the window before the jobs are written from it: written from an
+        // empty list, the watcher would be removed.
+        toolbarFiles();
+        show();
+        raise();
+        activateWindow();
+        const auto settings = m_controller.settings().dictionary();
+        if (settings && platform::integerForKey(*settings, "firstRun", 1) != 0) {
+            showFirstRunSheet();
+            m_controller.settings().setValue("firstRun", false);
+        }
+        startLaunchdWriters();
+    });
+}
+
+void MainWindow::startLaunchdWriters()
+{
+    LaunchdJobs& jobs = m_controller.watching().jobs();
+    Workers::start([&jobs] { jobs.generateLaunchdPlist(); });
+    Workers::start([&jobs] { jobs.generateProjectWatcherPlist(); });
+}
+
+void MainWindow::showFirstRunSheet()
+{
+    m_performanceSheet = new QDialog(this);
+    m_performanceSheet->setWindowTitle(QStringLiteral("Performance"));
+    m_performanceSheet->setWindowModality(Qt::WindowModal);
+    m_performancePane = new PerformancePane(
+        m_controller.settings(), [this] { m_controller.watching().jobs().prefsAutosaveChanged(); }, m_performanceSheet);
+    m_performancePane->closeButton()->setVisible(true);
+    connect(m_performancePane, &PerformancePane::closeRequested, m_performanceSheet, &QDialog::accept);
+    auto* layout = new QVBoxLayout(m_performanceSheet);
+    layout->addWidget(m_performancePane);
+    m_performanceSheet->resize(520, 240);
+    m_performanceSheet->open();
+}
+
+void MainWindow::toolbarFiles()
+{
+    FWLog::appendLog("Switching to project pane...");
+    m_toolbarFileItem->setChecked(true);
+    m_toolbar->removeAction(m_toolbarSearch);
+    disableGenerateXMLButton();
+    m_menuPrint->setEnabled(false);
+    m_controller.watching().watchList().populateWatchFiles();
+    reloadProjectList();
+    m_panes->setCurrentWidget(m_filesPane);
+}
+
+void MainWindow::toolbarVersions()
+{
+    FWLog::appendLog("Switching to versions pane...");
+    m_toolbarVersionItem->setChecked(true);
+    if (indexOfToolbarItem(m_toolbarSearch) < 0) {
+        m_toolbar->addAction(m_toolbarSearch);
+        m_toolbarSearchField->clear();
+    }
+    const auto settings = m_controller.settings().dictionary();
+    const std::string lastProject = settings ? platform::stringForKey(*settings, "lastProject", "") : std::string();
+    FWLog::appendLog("Populating version files...");
+    if (!m_versionsPane->populateVersionFiles(storageRoot(), lastProject))
+        FWAlert::alertSheetWithMessageText("No backups found",
+                                           "You must add a project to the file list and then save it within Final "
+                                           "Cut Pro in order to receive version information.",
+                                           this);
+    m_panes->setCurrentWidget(m_versionsPane);
+    switchProject();
+}
+
+void MainWindow::setGenerateXMLAction(std::function<void()> action)
+{
+    m_generateXML = std::move(action);
+    m_toolbarGenerateXMLItem->setEnabled(static_cast<bool>(m_generateXML));
+}
+
+void MainWindow::setPrintAction(std::function<void()> action)
+{
+    m_print = std::move(action);
+    m_menuPrint->setEnabled(m_print && !m_versionsPane->versionArray().empty());
+}
+
+void MainWindow::toolbarGenerateXML()
+{
+    m_toolbarVersionItem->setChecked(true);
+    if (!platform::Workspace::isApplicationRunning(kFinalCutPro)) {
+        const int answer = FWAlert::alertSheetWithMessageText(
+            "Final Cut Pro needs to be launched. Do you wish to continue?", {"Launch FCP", "Cancel", ""},
+            "You must close any Final Cut Pro dialog boxes that pop up in order to generate XML information.", this,
+            true);
+        if (answer != 1)
+            return;
+    }
+    if (m_generateXML)
+        m_generateXML();
+}
+
+int MainWindow::indexOfToolbarItem(const QAction* item) const
+{
+    const QList<QAction*> items = m_toolbar->actions();
+    for (qsizetype index = 0; index < items.size(); ++index)
+        if (items[index]->objectName() == item->objectName())
+            return static_cast<int>(index);
+    return -1;
+}
+
+void MainWindow::enableGenerateXMLButton()
+{
+    if (indexOfToolbarItem(m_toolbarGenerateXMLItem) >= 0)
+        return;
+    const QList<QAction*> items = m_toolbar->actions();
+    m_toolbar->insertAction(items.size() > kGenerateXMLIndex ? items[kGenerateXMLIndex] : nullptr,
+                            m_toolbarGenerateXMLItem);
+}
+
+void MainWindow::disableGenerateXMLButton()
+{
+    if (indexOfToolbarItem(m_toolbarGenerateXMLItem) >= 0)
+        m_toolbar->removeAction(m_toolbarGenerateXMLItem);
+}
+
+void MainWindow::switchProject()
+{
+    FWException::guard("-[AppController switchProject:]", [&] {
+        const std::string folder = m_versionsPane->chosenVersionFolder();
+        if (folder.empty())
+            return;
+        m_controller.settings().setValue("lastProject", folder);
+        m_versionsPane->updateVersionArray({});
+        m_toolbarSearchField->clear();
+        m_loadedItemCount = versionFolderItemCount();
+        std::shared_ptr<Progress> progress = m_progressSheet->beginOperation();
+        ChangelistCache& cache = m_controller.changelistCache();
+        Workers::start([&cache, folder, progress] { cache.populateChangeListForProject(folder, *progress); });
+    });
+}
+
+int MainWindow::versionFolderItemCount() const
+{
+    const QDir folder(QString::fromStdString(m_versionsPane->chosenVersionFolder()));
+    // Hidden entries (".DS_Store" and the like) are not versions.
+    return static_cast<int>(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+void MainWindow::windowDidBecomeMain()
+{
+    if (!isShowingVersions() || !m_progressSheet->progressCancelled() || m_versionsPane->chosenVersionFolder().empty())
+        return;
+    if (versionFolderItemCount() != m_loadedItemCount)
+        switchProject();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        windowDidBecomeMain();
+}
+
+void MainWindow::importFile()
+{
+    FWException::guard("-[AppController importFile:]", [&] {
+        auto* panel = new QFileDialog(this, QStringLiteral("Add Projects"));
+        panel->setAttribute(Qt::WA_DeleteOnClose);
+        panel->setFileMode(QFileDialog::ExistingFiles);
+        panel->setOption(QFileDialog::ReadOnly);
+        panel->setNameFilters(
+            {QStringLiteral("Final Cut Pro projects (*.fcp *.FCP *.motn)"), QStringLiteral("All files (*)")});
+        panel->setWindowModality(Qt::WindowModal);
+        connect(panel, &QFileDialog::finished, this,
+                [this, panel](int result) { browsePanelDidEnd(result, panel->selectedFiles()); });
+        panel->open();
+    });
+}
+
+void MainWindow::browsePanelDidEnd(int returnCode, const QStringList& files)
+{
+    FWException::guard("-[AppController browsePanelDidEnd:returnCode:contextInfo:]", [&] {
+        if (returnCode != QDialog::Accepted)
+            return;
+        WatchList& watchList = m_controller.watching().watchList();
+        for (const QString& file : files)
+            watchList.addFileToList(abbreviateWithTildeInPath(file.toStdString()));
+        m_controller.watching().jobs().generateLaunchdPlist();
+        m_controller.watching().jobs().generateProjectWatcherPlist();
+        reloadProjectList();
+    });
+}
+
+void MainWindow::windowWillClose(const QWidget* window)
+{
+    if (window && window == m_preferencesWindow)
+        switchProject();
+}
+
+void MainWindow::showSequenceDialog(const std::shared_ptr<FWProject>& project)
+{
+    if (!project)
+        return;
+    const int row = m_filesPane->projectList()->rowOfProject(*project);
+    if (!QFileInfo::exists(QString::fromStdString(expandTildeInPath(project->projectPath())))) {
+        FWAlert::alertSheetWithMessageText(
+            "Cannot find project",
+            platform::stringWithFormat("The project file %@ cannot be found.", project->projectPath()), this);
+        reloadProjectList();
+        return;
+    }
+    if (row < 0) {
+        FWAlert::alertSheetWithMessageText("Unable to select sequence", "Please report this error to Fernwick.", this);
+        return;
+    }
+    m_filesPane->fileTableView()->selectRow(row);
+    m_sequenceDialog->openForProject(project);
+}
+
+void MainWindow::reloadProjectList() { m_filesPane->reloadProjectList(); }
+
+FWTableView* MainWindow::fileTableView() const { return m_filesPane->fileTableView(); }
+
+ProjectListModel* MainWindow::projectList() const { return m_filesPane->projectList(); }
+
+void MainWindow::setSpinnerRunning(bool running)
+{
+    m_activity->setRange(0, running ? 0 : 1);
+    m_activity->setVisible(running || m_snapshotsRunning > 0);
+}
+
+void MainWindow::startSnapshotIndicator()
+{
+    ++m_snapshotsRunning;
+    m_activityText->setText(QStringLiteral("Taking snapshot..."));
+    setSpinnerRunning(true);
+}
+
+void MainWindow::stopSnapshotIndicator()
+{
+    m_snapshotsRunning = std::max(0, m_snapshotsRunning - 1);
+    if (m_snapshotsRunning == 0)
+        m_activityText->clear();
+    setSpinnerRunning(false);
+    reloadProjectList();
+}
+
+void MainWindow::updateVersionArray(const std::vector<VersionRecord>& versions)
+{
+    m_versionsPane->updateVersionArray(versions);
+    m_menuPrint->setEnabled(m_print && !versions.empty());
+}
+
+bool MainWindow::isShowingVersions() const { return m_panes->currentWidget() == m_versionsPane; }
+
+std::string MainWindow::storageRoot() const
+{
+    const auto settings = m_controller.settings().dictionary();
+    return storagePathFromSettings(settings.value_or(platform::PlistDictionary{}));
 }
 
 } // namespace reelkeep::ui

@@ -1,20 +1,133 @@
 #pragma once
 
+#include "foundation/VersionRecord.h"
+
 #include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QStackedWidget;
+class QToolBar;
 
 namespace reelkeep {
 class AppController;
-}
+class FWProject;
+} // namespace reelkeep
 
 namespace reelkeep::ui {
 
-class MainWindow : public QMainWindow {
+class FilesPane;
+class FWTableView;
+class PerformancePane;
+class ProgressSheet;
+class ProjectListModel;
+class SequenceDialog;
+class VersionsPane;
+
+// The main window: the Files pane (the watch list) and the Versions pane (a project's versions)
+// switched from the toolbar, with the progress sheet and the sequence dialog as its sheets.
+class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(AppController& controller, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The set-up once the interface is loaded; only the second call acts, as the controller and
+    // the window each wake it once.
+    void awakeFromNib();
+    int awakeCount() const { return m_awakeCount; }
+
+    void toolbarFiles();
+    void toolbarVersions();
+    void toolbarGenerateXML();
+    // What Generate XML runs once the user agreed; without it the item is disabled.
+    void setGenerateXMLAction(std::function<void()> action);
+    // What Print runs; without it, or without versions, the command is disabled.
+    void setPrintAction(std::function<void()> action);
+    // Index among the toolbar's items of the first with the item's identifier, or -1.
+    int indexOfToolbarItem(const QAction* item) const;
+    void enableGenerateXMLButton();
+    void disableGenerateXMLButton();
+
+    void switchProject();
+    // Picks up versions that a background pass stored meanwhile.
+    void windowDidBecomeMain();
+    void importFile();
+    // With the OK code (1), adds the chosen project files and rewrites the jobs.
+    void browsePanelDidEnd(int returnCode, const QStringList& files);
+    // Closing the Preferences window reloads the chosen project under the changed settings.
+    void windowWillClose(const QWidget* window);
+    void setPreferencesWindow(QWidget* window) { m_preferencesWindow = window; }
+
+    void showSequenceDialog(const std::shared_ptr<FWProject>& project);
+
+    // What the core asks through the window bridge.
+    void reloadProjectList();
+    void setSpinnerRunning(bool running);
+    void startSnapshotIndicator();
+    void stopSnapshotIndicator();
+    void updateVersionArray(const std::vector<VersionRecord>& versions);
+
+    QToolBar* toolbar() const { return m_toolbar; }
+    QAction* toolbarFileItem() const { return m_toolbarFileItem; }
+    QAction* toolbarVersionItem() const { return m_toolbarVersionItem; }
+    QAction* toolbarGenerateXMLItem() const { return m_toolbarGenerateXMLItem; }
+    QAction* toolbarSearch() const { return m_toolbarSearch; }
+    QAction* menuPrint() const { return m_menuPrint; }
+    FilesPane* filesPane() const { return m_filesPane; }
+    FWTableView* fileTableView() const;
+    ProjectListModel* projectList() const;
+    VersionsPane* versionsPane() const { return m_versionsPane; }
+    ProgressSheet* progressSheet() const { return m_progressSheet; }
+    SequenceDialog* sequenceDialog() const { return m_sequenceDialog; }
+    PerformancePane* performanceSheet() const { return m_performancePane; }
+    bool isShowingVersions() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    void buildToolbar();
+    void buildMenus();
+    void showFirstRunSheet();
+    void startLaunchdWriters();
+    std::string storageRoot() const;
+    // Visible entries of the chosen project's version folder.
+    int versionFolderItemCount() const;
+
     AppController& m_controller;
+    int m_awakeCount = 0;
+    int m_snapshotsRunning = 0;
+    int m_loadedItemCount = -1;
+    std::function<void()> m_generateXML;
+    std::function<void()> m_print;
+    QPointer<QWidget> m_preferencesWindow;
+
+    QToolBar* m_toolbar = nullptr;
+    QAction* m_toolbarFileItem = nullptr;
+    QAction* m_toolbarVersionItem = nullptr;
+    QAction* m_toolbarImportItem = nullptr;
+    QAction* m_toolbarGenerateXMLItem = nullptr;
+    QAction* m_toolbarSearch = nullptr;
+    QLineEdit* m_toolbarSearchField = nullptr;
+    QAction* m_menuPrint = nullptr;
+
+    QStackedWidget* m_panes = nullptr;
+    FilesPane* m_filesPane = nullptr;
+    VersionsPane* m_versionsPane = nullptr;
+    ProgressSheet* m_progressSheet = nullptr;
+    SequenceDialog* m_sequenceDialog = nullptr;
+    QDialog* m_performanceSheet = nullptr;
+    PerformancePane* m_performancePane = nullptr;
+    QProgressBar* m_activity = nullptr;
+    QLabel* m_activityText = nullptr;
 };
 
 } // namespace reelkeep::ui

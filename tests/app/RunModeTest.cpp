@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <csignal>
+#include <iterator>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -113,10 +114,13 @@ TEST_F(RunModeProcessTest, SixRunsLeaveFiveTaskLogs)
 
 TEST_F(RunModeProcessTest, AnUnknownFirstArgumentOpensTheWindow)
 {
-    // Window mode keeps running; the time-out ends it. It writes the application's own log.
+    // Window mode keeps running; the time-out ends it. It writes the application's own log and shows
+    // the Files pane. (The jobs it rewrites at start may run a background mode of their own.)
     reelkeep::FWTask::terminationCodeFromTask(exe(), std::vector<std::string>{"-Process"}, 3);
-    EXPECT_TRUE(fs::exists(logs() / "Reelkeep.1.log"));
-    EXPECT_EQ(taskLogCount(), 0);
+    std::ifstream in(logs() / "Reelkeep.1.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find(" - Switching to project pane...\n"), std::string::npos);
+    EXPECT_EQ(log.find("Processing projects"), std::string::npos);
 }
 
 TEST_F(RunModeProcessTest, ADamagedSettingsFileEndsEveryModeWithoutTouchingIt)

@@ -46,6 +46,16 @@ TEST(CommandLineTest, ParsesOptionsAnywhereAndSaysWhatIsWrong)
     }
 }
 
+TEST(CommandLineTest, EveryValueOfARepeatedOptionIsKeptInOrder)
+{
+    const cli::ParsedArguments parsed =
+        cli::parseArguments({"--filter=a", "x", "--json", "--filter", "b", "--filter="}, kOptions);
+    ASSERT_TRUE(parsed.arguments) << parsed.error;
+    EXPECT_EQ(parsed.arguments->values("--filter"), (std::vector<std::string>{"a", "b", ""}));
+    EXPECT_EQ(parsed.arguments->values("--json"), std::vector<std::string>{""});
+    EXPECT_TRUE(parsed.arguments->values("--help").empty());
+}
+
 TEST(CommandLineTest, HelpGoesToOutputAndUsageErrorsToErrorsWithTheirStatuses)
 {
     std::ostringstream out;

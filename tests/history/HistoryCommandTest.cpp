@@ -146,15 +146,17 @@ struct HistoryCase {
 
 TEST_F(HistoryCommandTest, ArgumentsTable)
 {
-    const std::string usage = "usage: reelkeep-history [--json] [--no-cache] FOLDER\n"
-                              "Try 'reelkeep-history --help' for more information.\n";
+    const std::string usage =
+        "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] FOLDER\n"
+        "Try 'reelkeep-history --help' for more information.\n";
     fs::create_directories(m_home.path() / "Versions/Empty.fcp");
     const CurrentFolder versions(m_home.path() / "Versions");
     const std::vector<HistoryCase> cases = {
         {"help",
          {"--help"},
          0,
-         "usage: reelkeep-history [--json] [--no-cache] FOLDER\n\nPrints the versions",
+         "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] FOLDER\n\nPrints the "
+         "versions",
          "",
          true},
         {"version", {"--version"}, 0, versionLine("reelkeep-history"), ""},

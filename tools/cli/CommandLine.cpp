@@ -29,6 +29,16 @@ std::optional<std::string> Arguments::value(std::string_view option) const
     return found->second;
 }
 
+std::vector<std::string> Arguments::values(std::string_view option) const
+{
+    std::vector<std::string> found;
+    for (const auto& [name, value] : given) {
+        if (name == option)
+            found.push_back(value);
+    }
+    return found;
+}
+
 ParsedArguments parseArguments(const std::vector<std::string>& arguments, std::span<const Option> options)
 {
     Arguments parsed;
@@ -47,18 +57,21 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments, std::s
         const Option* option = findOption(name, options);
         if (!option)
             return {std::nullopt, "unknown option '" + name + "'"};
+        const std::string key = name == "-h" ? "--help" : name;
+        std::string value;
         if (option->valueName.empty()) {
             if (equals != std::string::npos)
                 return {std::nullopt, "option '" + name + "' takes no value"};
-            parsed.options[name == "-h" ? "--help" : name] = "";
         } else if (equals != std::string::npos) {
-            parsed.options[name] = argument->substr(equals + 1);
+            value = argument->substr(equals + 1);
         } else if (std::next(argument) != arguments.end()) {
             ++argument;
-            parsed.options[name] = *argument;
+            value = *argument;
         } else {
             return {std::nullopt, "option '" + name + "' needs a value (" + std::string(option->valueName) + ")"};
         }
+        parsed.options[key] = value;
+        parsed.given.emplace_back(key, std::move(value));
     }
     return {std::move(parsed), {}};
 }

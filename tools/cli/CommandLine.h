@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The conventions every command-line tool here follows: --help on standard output, --version,
@@ -33,10 +34,13 @@ struct ToolText {
 
 struct Arguments {
     std::map<std::string, std::string, std::less<>> options; // name to value ("" for a flag); the last repeat wins
+    std::vector<std::pair<std::string, std::string>> given;  // every option with its value, in order
     std::vector<std::string> operands;
 
     bool has(std::string_view option) const { return options.contains(option); }
     std::optional<std::string> value(std::string_view option) const;
+    // Every value of an option given more than once, in order.
+    std::vector<std::string> values(std::string_view option) const;
     bool wantsHelp() const { return has("--help"); }
     bool wantsVersion() const { return has("--version"); }
 };

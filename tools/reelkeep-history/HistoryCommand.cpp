@@ -4,6 +4,9 @@
 #include "HistoryVersions.h"
 #include "VersionListText.h"
 #include "foundation/Progress.h"
+#include "history/ChangeLineFilter.h"
+#include "history/VersionOutline.h"
+#include "history/VersionSearch.h"
 #include "platform/AsciiCase.h"
 #include "platform/PlistJson.h"
 #include "support/FWLog.h"
@@ -19,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr cli::ToolText kTool{
-    "reelkeep-history", "usage: reelkeep-history [--json] [--no-cache] FOLDER\n",
+    "reelkeep-history",
+    "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] FOLDER\n",
     "\n"
     "Prints the versions Reelkeep keeps in a project's version folder, newest first: each version's\n"
     "number, date, size and file, then what changed since the version before it.\n"
@@ -34,6 +38,15 @@ constexpr cli::ToolText kTool{
     "Options:\n"
     "  --json       print the version records as a JSON array\n"
     "  --no-cache   compare every version afresh; read and write no cache\n"
+    "  --filter KEY[,KEY...]\n"
+    "               hide a kind of change line, as the filters of the Reelkeep window do; the\n"
+    "               option may be repeated. KEY is one of filterInPoints, filterOutPoints,\n"
+    "               filterMarkers, filterFilters (also generators and transitions),\n"
+    "               filterSequences, filterClips, filterSubclips, filterFreezeFrames,\n"
+    "               filterBins, filterMulticlips\n"
+    "  --search TEXT\n"
+    "               only the change lines that contain TEXT, ignoring case, and only the\n"
+    "               versions that have one; the filters then act on what was found\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
@@ -48,13 +61,40 @@ constexpr cli::ToolText kTool{
 // As a shell reports a program ended by an interrupt.
 constexpr int kExitInterrupted = 130;
 
-constexpr cli::Option kOptions[] = {{"--json"}, {"--no-cache"}};
+constexpr cli::Option kOptions[] = {{"--json"}, {"--no-cache"}, {"--filter", "KEY"}, {"--search", "TEXT"}};
 
 struct Options {
     bool json = false;
     bool useCache = true;
     std::string folder;
+    // The filters as the window's settings hold them: 1 for each filter that is on.
+    platform::PlistDictionary filters;
+    std::optional<std::string> search;
 };
+
+// "a,b," gives "a", "b" and "": an empty key is refused like any unknown one.
+std::vector<std::string> splitAtCommas(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        parts.push_back(text.substr(start, comma - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// The keys of every --filter into filters; empty when all are known, otherwise the problem.
+std::string readFilters(const cli::Arguments& arguments, platform::PlistDictionary& filters)
+{
+    for (const std::string& value : arguments.values("--filter")) {
+        for (const std::string& key : splitAtCommas(value)) {
+            if (!isChangeLineFilterKey(key))
+                return "unknown filter '" + key + "'; see --help for the filter keys";
+            filters[key] = 1;
+        }
+    }
+    return {};
+}
 
 // Records carry the full path of every file, and the window reads the same cache: never a
 // relative one, nor a trailing slash.
@@ -96,15 +136,19 @@ void printJson(const std::vector<VersionRecord>& versions, std::ostream& out)
     out << platform::jsonFromPlist(records) << '\n';
 }
 
-void print(const std::vector<VersionRecord>& versions, const Options& options, std::ostream& out)
+// versions: the folder's version list; shown: what the window's outline shows of it.
+void print(const std::vector<VersionRecord>& versions, const std::vector<VersionRecord>& shown, const Options& options,
+           std::ostream& out)
 {
     if (options.json)
-        printJson(versions, out);
+        printJson(shown, out);
     else if (versions.empty())
         out << "No versions in " << options.folder
             << " (versions are files named like Film.00001.fcp and Film.00001.xml)\n";
+    else if (shown.empty())
+        out << "No change line contains \"" << *options.search << "\"\n";
     else
-        out << versionListText(versions);
+        out << versionListText(shown);
 }
 
 } // namespace
@@ -127,6 +171,11 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
     Options options;
     options.json = parsed.arguments->has("--json");
     options.useCache = !parsed.arguments->has("--no-cache");
+    if (const std::string problem = readFilters(*parsed.arguments, options.filters); !problem.empty())
+        return cli::usageError(kTool, problem, errors);
+    options.search = parsed.arguments->value("--search");
+    if (options.search && options.search->empty())
+        return cli::usageError(kTool, "the search text is empty", errors);
     const std::string& given = parsed.arguments->operands.front();
     options.folder = fullFolderPath(given);
     std::error_code error;
@@ -149,7 +198,9 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
     }
     if (!versions)
         return cli::kExitFailure;
-    print(*versions, options, out);
+    const std::optional<std::vector<VersionRecord>> found =
+        options.search ? versionSearchArray(*versions, *options.search) : std::nullopt;
+    print(*versions, shownVersions(*versions, found, ChangeLineFilter::fromSettings(options.filters)), options, out);
     return cli::kExitSuccess;
 }
 

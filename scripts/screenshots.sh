@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Photographs the real window under a virtual X server, with real projects and versions in a
+# throwaway home folder and the stand-in editor on a private session bus: build/screenshots/*.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+samples=${SAMPLES_DIR:-../shared/xmeml-samples}
+output="$(pwd)/$build/screenshots"
+
+bash scripts/setup.sh
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" --parallel 6 --target Reelkeep reelkeep-screenshot-tour fcp-standin launchctl launchd-agent
+
+home=$(mktemp -d "${TMPDIR:-/tmp}/reelkeep-screenshots.XXXXXX")
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
+  XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/.local/share/system"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# Two watched projects, one of them with three stored versions: a clip enabled, disabled, enabled.
+mkdir -p "$HOME/Movies"
+cp "$samples/enabled.xml" "$HOME/Movies/Interview.fcp"
+cp "$samples/Final Cut Pro XMEML.xml" "$HOME/Movies/Trailer.fcp"
+versions="$HOME/Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp"
+mkdir -p "$versions"
+for version in 1:enabled 2:disabled 3:enabled; do
+  number=$(printf '%05d' "${version%%:*}")
+  cp "$samples/${version#*:}.xml" "$versions/Interview.$number.fcp"
+  cp "$samples/${version#*:}.xml" "$versions/Interview.$number.xml"
+done
+
+rm -rf "$output"
+mkdir -p "$output"
+tools="$(pwd)/$build/bin"
+tour="$(pwd)/$build/tests/reelkeep-screenshot-tour"
+dbus-run-session -- bash -c '
+  set -e
+  "$1/fcp-standin" install --version 7.0.3 >/dev/null
+  "$1/fcp-standin" serve "$HOME/Movies/Interview.fcp" "$HOME/Movies/Trailer.fcp" &
+  editor=$!
+  for _ in $(seq 50); do "$1/fcp-standin" list >/dev/null 2>&1 && break; sleep 0.1; done
+  status=0
+  xvfb-run -a -s "-screen 0 1280x900x24" "$2" "$3" "~/Movies/Interview.fcp" "~/Movies/Trailer.fcp" || status=$?
+  "$1/fcp-standin" quit >/dev/null 2>&1 || kill "$editor"
+  wait "$editor" 2>/dev/null || true
+  exit $status
+' screenshots "$tools" "$tour" "$output"
+echo "Screenshots in $output"

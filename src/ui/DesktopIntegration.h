@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace reelkeep::ui {
+
+// Makes Reelkeep known to the desktop: its icon in the user's icon theme folder and its desktop
+// entry, so that the application menu lists it and its windows carry the icon. False when either
+// could not be written; the program runs on regardless.
+bool registerWithDesktop(const std::string& bundlePath);
+
+inline constexpr const char* kDesktopFileName = "com.fernwick.Reelkeep";
+
+} // namespace reelkeep::ui

@@ -1,0 +1,68 @@
+#include "ui/ProjectDrop.h"
+
+#include "foundation/ProjectFileSearch.h"
+#include "foundation/TildePath.h"
+#include "support/FWException.h"
+#include "watch/LaunchdJobs.h"
+#include "watch/WatchList.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace reelkeep::ui {
+
+namespace {
+bool isFolder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+} // namespace
+
+std::optional<std::vector<std::string>> droppedPaths(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return std::nullopt;
+    std::vector<std::string> paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return std::nullopt;
+        paths.push_back(url.toLocalFile().toStdString());
+    }
+    return paths;
+}
+
+bool validateDrop(const std::vector<std::string>& paths)
+{
+    bool accepted = false;
+    FWException::guard("-[AppController tableView:validateDrop:proposedRow:proposedDropOperation:]", [&] {
+        for (const std::string& path : paths) {
+            if (isFolder(path)) {
+                accepted = true;
+                return;
+            }
+            if (!isProjectFile(path))
+                return;
+        }
+        accepted = !paths.empty();
+    });
+    return accepted;
+}
+
+bool acceptDrop(const std::vector<std::string>& paths, WatchList& watchList, LaunchdJobs& jobs)
+{
+    return FWException::guard("-[AppController tableView:acceptDrop:row:dropOperation:]", [&] {
+        for (const std::string& path : paths) {
+            if (isFolder(path))
+                watchList.addFilesInDirectoryToList(path);
+            else if (isProjectFile(path))
+                watchList.addFileToList(abbreviateWithTildeInPath(path));
+        }
+        jobs.generateLaunchdPlist();
+        jobs.generateProjectWatcherPlist();
+    });
+}
+
+} // namespace reelkeep::ui

@@ -1,0 +1,260 @@
+#include "UiHarness.h"
+
+#include "foundation/Settings.h"
+#include "platform/PropertyList.h"
+#include "ui/FWAlert.h"
+#include "ui/MainWindow.h"
+#include "ui/PerformancePane.h"
+#include "ui/ProgressSheet.h"
+#include "ui/ProjectListModel.h"
+#include "ui/VersionsPane.h"
+#include "ui/Workers.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace reelkeep::ui;
+
+namespace {
+
+QString storage() { return uitest::home() + "/Library/Application Support/Fernwick/Reelkeep/Versions"; }
+
+std::string sample(const char* name)
+{
+    QFile file(QString::fromStdString((testpaths::xmemlSamplesDir() / name).string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// Two stored versions of a project from real exports: a clip enabled, then disabled.
+void storeTwoVersions()
+{
+    const std::string first = sample("enabled.xml");
+    const std::string second = sample("disabled.xml");
+    QVERIFY2(!first.empty() && !second.empty(), "the shared XMEML samples are missing");
+    uitest::writeFile("Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp/Interview.00001.xml",
+                      first);
+    uitest::writeFile("Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp/Interview.00002.xml",
+                      second);
+}
+
+platform::PlistDictionary settingsFile()
+{
+    const auto path = reelkeep::settingsFilePath();
+    const auto value = path ? platform::PropertyList::readFile(*path) : std::nullopt;
+    return value && value->asDictionary() ? *value->asDictionary() : platform::PlistDictionary{};
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        uitest::clearHome();
+        start();
+    }
+    void cleanup() { stop(); }
+
+    void setUpRunsOnlyOnTheSecondAwakening()
+    {
+        QVERIFY(!m_window->isVisible());
+        m_window->awakeFromNib();
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_window->awakeCount(), 1);
+        m_window->awakeFromNib();
+        QVERIFY(m_window->isVisible());
+        PerformancePane* sheet = m_window->performanceSheet();
+        QVERIFY(sheet); // firstRun is registered true
+        m_window->awakeFromNib();
+        QCOMPARE(m_window->performanceSheet(), sheet);
+        QCOMPARE(platform::integerForKey(settingsFile(), "firstRun", 1), 0);
+        QVERIFY(m_window->toolbarFileItem()->isChecked());
+    }
+
+    void firstRunSheetIsShownOnceAcrossStarts()
+    {
+        awake();
+        QVERIFY(m_window->performanceSheet());
+        QVERIFY(m_window->performanceSheet()->closeButton()->isVisible());
+        stop();
+        start();
+        awake();
+        QVERIFY(!m_window->performanceSheet());
+    }
+
+    void startWritesTheJobsFromTheWatchList()
+    {
+        const std::string project = uitest::writeProject("Movies/Cut.fcp", {});
+        m_controller->controller->settings().setValue(
+            "filelist", platform::PlistArray{platform::PlistDictionary{{"path", std::string("~/Movies/Cut.fcp")}}});
+        awake();
+        QVERIFY(QTest::qWaitFor([] { return Workers::running() == 0; }, 20000));
+        const auto job = platform::PropertyList::readFile(uitest::launchAgent("com.fernwick.Reelkeep.plist"));
+        QVERIFY2(job, "the watcher must be written from the listed project, not removed");
+        QCOMPARE(job->find("WatchPaths")->asArray()->front().stringValue(), project);
+    }
+
+    void paneSwitchingAndTheToolbar()
+    {
+        awake();
+        storeTwoVersions();
+        QToolBar* toolbar = m_window->toolbar();
+        QCOMPARE(m_window->indexOfToolbarItem(m_window->toolbarSearch()), -1);
+        QCOMPARE(m_window->indexOfToolbarItem(m_window->toolbarGenerateXMLItem()), -1);
+
+        m_window->toolbarVersions();
+        m_window->toolbarVersions();
+        QVERIFY(m_window->isShowingVersions());
+        QCOMPARE(toolbar->actions().count(m_window->toolbarSearch()), 1);
+
+        m_window->enableGenerateXMLButton();
+        m_window->enableGenerateXMLButton();
+        QCOMPARE(m_window->indexOfToolbarItem(m_window->toolbarGenerateXMLItem()), 3);
+        QCOMPARE(toolbar->actions().count(m_window->toolbarGenerateXMLItem()), 1);
+
+        m_window->toolbarFiles();
+        QVERIFY(!m_window->isShowingVersions());
+        QCOMPARE(m_window->indexOfToolbarItem(m_window->toolbarSearch()), -1);
+        QCOMPARE(m_window->indexOfToolbarItem(m_window->toolbarGenerateXMLItem()), -1);
+        QVERIFY(!m_window->menuPrint()->isEnabled());
+    }
+
+    void versionsPaneListsTheStoredVersions()
+    {
+        awake();
+        storeTwoVersions();
+        m_window->setPrintAction([] {});
+        m_window->toolbarVersions();
+        QCOMPARE(m_window->versionsPane()->chosenProjectTitle(), std::string("Interview.fcp"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(2), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 20000);
+        QTreeWidget* outline = m_window->versionsPane()->versionOutlineView();
+        QCOMPARE(outline->topLevelItem(0)->text(0), QString("Version 00002"));
+        QVERIFY(outline->topLevelItem(0)->childCount() > 0);
+        QVERIFY(m_window->menuPrint()->isEnabled());
+        QCOMPARE(platform::stringForKey(settingsFile(), "lastProject", ""),
+                 (storage() + "/Interview.fcp").toStdString());
+    }
+
+    void aVersionStoredMeanwhileIsPickedUp()
+    {
+        awake();
+        storeTwoVersions();
+        m_window->toolbarVersions();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(2), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 20000);
+        QFile::copy(storage() + "/Interview.fcp/Interview.00002.xml", storage() + "/Interview.fcp/Interview.00003.xml");
+        m_window->windowDidBecomeMain();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(3), 20000);
+    }
+
+    void versionsPaneWithoutBackupsSaysSo()
+    {
+        awake();
+        QString message;
+        QTimer::singleShot(100, this, [&] {
+            if (auto* box = m_window->findChild<QMessageBox*>()) {
+                message = box->text() + " | " + box->informativeText();
+                box->buttons().first()->click();
+            }
+        });
+        m_window->toolbarVersions();
+        QCOMPARE(message, QString("No backups found | You must add a project to the file list and then save it "
+                                  "within Final Cut Pro in order to receive version information."));
+    }
+
+    void generateXMLAsksToLaunchTheEditor_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("Launch FCP") << 1 << true;
+        QTest::newRow("Cancel") << 0 << false;
+    }
+    void generateXMLAsksToLaunchTheEditor()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, runs);
+        awake();
+        QVERIFY(!m_window->toolbarGenerateXMLItem()->isEnabled()); // no action yet
+        int started = 0;
+        m_window->setGenerateXMLAction([&] { ++started; });
+        QVERIFY(m_window->toolbarGenerateXMLItem()->isEnabled());
+        FWAlert::setNextAnswer(answer);
+        m_window->toolbarGenerateXML();
+        QCOMPARE(started, runs ? 1 : 0);
+        QVERIFY(m_window->toolbarVersionItem()->isChecked());
+    }
+
+    void generateXMLWithTheEditorRunningAsksNothing()
+    {
+        awake();
+        uitest::StandIn editor({});
+        QVERIFY(editor.started());
+        int started = 0;
+        m_window->setGenerateXMLAction([&] { ++started; });
+        m_window->toolbarGenerateXML(); // a question here would block: nothing answers it
+        QCOMPARE(started, 1);
+    }
+
+    void closingPreferencesReloadsTheProject()
+    {
+        awake();
+        storeTwoVersions();
+        m_window->toolbarVersions();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(2), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 20000);
+        QWidget preferences;
+        QWidget other;
+        m_window->setPreferencesWindow(&preferences);
+        m_window->windowWillClose(&other);
+        QCOMPARE(m_window->versionsPane()->versionArray().size(), std::size_t(2));
+        m_window->windowWillClose(&preferences);
+        QCOMPARE(m_window->versionsPane()->versionArray().size(), std::size_t(0)); // reloading
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(2), 20000);
+    }
+
+    void openPanelCancelledAddsNothing()
+    {
+        uitest::writeProject("Movies/Cut.fcp", {});
+        awake();
+        QVERIFY(QTest::qWaitFor([] { return Workers::running() == 0; }, 20000));
+        QFile::remove(QString::fromStdString(uitest::launchAgent("com.fernwick.ReelkeepProjectWatcher.plist")));
+        m_window->browsePanelDidEnd(0, {uitest::home() + "/Movies/Cut.fcp"});
+        QCOMPARE(m_window->projectList()->rowCount(), 0);
+        QVERIFY(!QFileInfo::exists(
+            QString::fromStdString(uitest::launchAgent("com.fernwick.ReelkeepProjectWatcher.plist"))));
+        m_window->browsePanelDidEnd(1, {uitest::home() + "/Movies/Cut.fcp"});
+        QCOMPARE(m_window->projectList()->rowCount(), 1);
+        QCOMPARE(m_window->projectList()->projectAt(0)->projectPath(), std::string("~/Movies/Cut.fcp"));
+        QVERIFY(QFileInfo::exists(QString::fromStdString(uitest::launchAgent("com.fernwick.Reelkeep.plist"))));
+    }
+
+private:
+    void start()
+    {
+        m_controller = std::make_unique<uitest::Controller>();
+        m_window = std::make_unique<MainWindow>(*m_controller->controller);
+        m_controller->bridge->attach(m_window.get());
+    }
+    void awake()
+    {
+        m_window->awakeFromNib();
+        m_window->awakeFromNib();
+    }
+    void stop()
+    {
+        (void)QTest::qWaitFor([] { return Workers::running() == 0; }, 20000);
+        m_window.reset();
+        m_controller.reset();
+    }
+
+    std::unique_ptr<uitest::Controller> m_controller;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,139 @@
+// Drives the real window through the screens worth looking at and photographs each: the Files pane
+// with the watched projects, the Versions pane, the sequence dialog, the progress sheet and an alert. Run by
+// scripts/screenshots.sh under a virtual X server, in a throwaway home it has filled.
+
+#include "app/AppController.h"
+#include "ui/FWAlert.h"
+#include "ui/FWTableView.h"
+#include "ui/MainWindow.h"
+#include "foundation/Progress.h"
+#include "ui/PerformancePane.h"
+#include "ui/ProgressSheet.h"
+#include "ui/QtWindowBridge.h"
+#include "ui/SequenceDialog.h"
+#include "ui/VersionsPane.h"
+#include "ui/Workers.h"
+#include "watch/FWProject.h"
+#include "ui/ProjectListModel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+using namespace reelkeep;
+using namespace reelkeep::ui;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QEventLoop round;
+        QTimer::singleShot(20, &round, &QEventLoop::quit);
+        round.exec();
+    }
+    return true;
+}
+
+void settle()
+{
+    waitFor([] { return false; }, 400);
+}
+
+// The main window and whatever sheet or panel is up on it, as the screen shows them.
+bool photograph(const QWidget& window, const QString& path)
+{
+    settle();
+    QRect area = window.frameGeometry();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top != &window)
+            area |= top->frameGeometry();
+    const QPixmap shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const bool saved = shot.save(path);
+    std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path), shot.width(), shot.height());
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: reelkeep-screenshot-tour OUTPUT-FOLDER PROJECT...\n");
+        return 2;
+    }
+    const QDir output(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(output.path());
+
+    auto ownedBridge = std::make_unique<QtWindowBridge>();
+    QtWindowBridge& bridge = *ownedBridge;
+    auto controller = AppController::init(std::move(ownedBridge));
+    for (int i = 2; i < argc; ++i)
+        controller->watching().watchList().addFileToList(argv[i]);
+
+    int failures = 0;
+    {
+        MainWindow window(*controller);
+        bridge.attach(&window);
+        window.move(40, 40);
+        window.awakeFromNib();
+        window.awakeFromNib();
+        waitFor([] { return Workers::running() == 0; }, 20000);
+
+        if (window.performanceSheet()) {
+            failures += !photograph(window, output.filePath("first-run.png"));
+            window.performanceSheet()->closeButton()->click();
+        }
+        failures += !photograph(window, output.filePath("files.png"));
+
+        window.fileTableView()->selectRow(0);
+        failures += !photograph(window, output.filePath("files-selected.png"));
+
+        window.showSequenceDialog(window.projectList()->projectAt(0));
+        waitFor([&] { return window.sequenceDialog()->sequenceArray().has_value(); }, 30000);
+        failures += !photograph(window, output.filePath("sequence-dialog.png"));
+        window.sequenceDialog()->cancelSequenceDialog();
+
+        window.toolbarVersions();
+        waitFor([&] { return !window.versionsPane()->versionArray().empty() && Workers::running() == 0; }, 60000);
+        failures += !photograph(window, output.filePath("versions.png"));
+
+        // The progress sheet as a long comparison shows it, halfway.
+        auto operation = window.progressSheet()->beginOperation();
+        operation->startProgress();
+        operation->setDeterminateProgress(4);
+        operation->incrementProgressBar();
+        operation->incrementProgressBar();
+        failures += !photograph(window, output.filePath("progress.png"));
+        operation->endProgress();
+
+        window.toolbarFiles();
+        FWAlert::alertSheetWithMessageText("Final Cut Pro needs to be launched. Do you wish to continue?",
+                                           {"Launch FCP", "Cancel", ""},
+                                           "You must close any Final Cut Pro dialog boxes that pop up in order to "
+                                           "generate XML information.",
+                                           &window, false);
+        failures += !photograph(window, output.filePath("alert.png"));
+        if (auto* box = window.findChild<QMessageBox*>())
+            box->buttons().first()->click();
+        settle();
+        bridge.attach(nullptr);
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "TestPaths.h"
+
+#include "app/AppController.h"
+#include "platform/Workspace.h"
+#include "ui/QtWindowBridge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QAbstractButton>
+#include <QPushButton>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the window tests share: the real controller on the window's bridge in the test's throwaway
+// home, XMEML projects written there, and the stand-in editor on the private bus.
+namespace uitest {
+
+inline constexpr const char* kFinalCutPro = "com.apple.FinalCutPro";
+
+struct Sequence {
+    std::string uuid;
+    std::string name;
+};
+
+inline QString home() { return QDir::homePath(); }
+
+// Removes everything the last test left in the home folder.
+inline void clearHome()
+{
+    QDir folder(home());
+    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        QFileInfo(folder.filePath(name)).isDir() ? QDir(folder.filePath(name)).removeRecursively()
+                                                 : folder.remove(name);
+}
+
+inline std::string writeFile(const QString& relative, const std::string& text)
+{
+    const QString path = home() + QLatin1Char('/') + relative;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    return path.toStdString();
+}
+
+// An XMEML project; sequences without a UUID are written without one.
+inline std::string writeProject(const QString& relative, const std::vector<Sequence>& sequences)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">\n"
+                      "<project><name>Project</name><children>\n";
+    int id = 1;
+    for (const Sequence& sequence : sequences) {
+        xml += "<sequence id=\"sequence-" + std::to_string(id++) + "\">";
+        if (!sequence.uuid.empty())
+            xml += "<uuid>" + sequence.uuid + "</uuid>";
+        xml += "<name>" + sequence.name + "</name><duration>100</duration></sequence>\n";
+    }
+    return writeFile(relative, xml + "</children></project>\n</xmeml>\n");
+}
+
+inline QString toolsDir() { return QString::fromStdString(testpaths::toolsDir().string()); }
+
+// The stand-in editor serving the files, installed as the version given; stopped by its destructor.
+class StandIn {
+public:
+    explicit StandIn(const std::vector<std::string>& files, const QString& version = "7.0.3")
+    {
+        QProcess::execute(toolsDir() + "/fcp-standin", {"install", "--version", version});
+        QStringList arguments{"serve"};
+        for (const std::string& file : files)
+            arguments << QString::fromStdString(file);
+        m_process.start(toolsDir() + "/fcp-standin", arguments);
+        m_started = QTest::qWaitFor([] { return platform::Workspace::isApplicationRunning(kFinalCutPro); }, 10000);
+    }
+    ~StandIn()
+    {
+        QProcess::execute(toolsDir() + "/fcp-standin", {"quit"});
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        (void)QTest::qWaitFor([] { return !platform::Workspace::isApplicationRunning(kFinalCutPro); }, 5000);
+    }
+    bool started() const { return m_started; }
+
+private:
+    QProcess m_process;
+    bool m_started = false;
+};
+
+// The window-mode controller on the window's bridge, as the application makes it.
+struct Controller {
+    reelkeep::ui::QtWindowBridge* bridge = nullptr;
+    std::unique_ptr<reelkeep::AppController> controller;
+
+    Controller()
+    {
+        auto owned = std::make_unique<reelkeep::ui::QtWindowBridge>();
+        bridge = owned.get();
+        controller = reelkeep::AppController::init(std::move(owned));
+    }
+};
+
+inline std::string launchAgent(const std::string& name)
+{
+    return (home() + "/Library/LaunchAgents/").toStdString() + name;
+}
+
+} // namespace uitest
