@@ -43,6 +43,7 @@ public:
             ++xmlComparisons;
         return m_real.changelistForFile(file, oldXmlFile, progress);
     }
+    std::string comparisonInUse() const override { return m_real.comparisonInUse(); }
     void forgetLastDocument() override { m_real.forgetLastDocument(); }
     void forgetLastDocumentMemo() override { m_real.forgetLastDocumentMemo(); }
 

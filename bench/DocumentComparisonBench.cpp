@@ -7,11 +7,13 @@
 //    UUID lists, the comparison), as the changelist cache asks for it;
 //  - libxml2 alone parsing the same two files into trees, both kept until the end.
 // The iteration time is the changelist's; the counters give both peaks and the ratios to the parse.
+// Each size runs with the aligned comparison and with the designed walk (the label says which).
 // Target: at most 3 x the parse time and at most 1.5 x its peak memory.
 
 #include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
+#include "changes/ComparisonMethod.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
 #include "support/FWLog.h"
@@ -234,7 +236,7 @@ private:
     fs::path m_newer;
 };
 
-Measurement changelist(const Versions& versions)
+Measurement changelist(const Versions& versions, reelkeep::ComparisonMethod method)
 {
     warmUp(versions.older());
     warmUp(versions.newer());
@@ -245,6 +247,7 @@ Measurement changelist(const Versions& versions)
         reelkeep::LoggingWindowBridge window;
         reelkeep::LastDocumentMemo memo;
         reelkeep::PairChangelist changelists(state, window, memo);
+        changelists.comparison().setMethod(method);
         reelkeep::QuietProgress progress;
         const auto start = std::chrono::steady_clock::now();
         const auto record =
@@ -275,6 +278,9 @@ Measurement parseOnly(const Versions& versions)
 void changelistOfLargeProject(benchmark::State& state)
 {
     const std::size_t megabytes = static_cast<std::size_t>(state.range(0));
+    const auto method =
+        state.range(1) == 0 ? reelkeep::ComparisonMethod::Aligned : reelkeep::ComparisonMethod::Designed;
+    state.SetLabel(std::string(reelkeep::comparisonMethodName(method)));
     const Versions versions(megabytes * 1000 * 1000);
     if (!versions.exist()) {
         state.SkipWithError("the samples were not found beside the checkout");
@@ -283,7 +289,7 @@ void changelistOfLargeProject(benchmark::State& state)
     Measurement whole;
     Measurement parse;
     for (auto _ : state) {
-        whole = changelist(versions);
+        whole = changelist(versions, method);
         parse = parseOnly(versions);
         state.SetIterationTime(whole.seconds);
     }
@@ -297,7 +303,12 @@ void changelistOfLargeProject(benchmark::State& state)
     state.counters["memoryRatio"] = whole.peakMB / parse.peakMB;
 }
 
-BENCHMARK(changelistOfLargeProject)->Arg(10)->Arg(80)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// The second argument is the comparison: 0 the aligned one, 1 the designed walk.
+BENCHMARK(changelistOfLargeProject)
+    ->ArgsProduct({{10, 80}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

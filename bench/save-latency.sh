@@ -15,7 +15,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 trap '"$bin/fcp-standin" quit >/dev/null 2>&1 || true; for j in "$home"/Library/LaunchAgents/*.plist; do "$bin/launchctl" unload "$j" >/dev/null 2>&1 || true; done; rm -rf "$home"' EXIT
 
 project="$home/Movies/Long.fcp"
-cache="$home/Library/Application Support/Fernwick/Reelkeep/Caches/Long.fcp.cache.plist"
+caches="$home/Library/Application Support/Fernwick/Reelkeep/Caches"
 mkdir -p "$home/Movies"
 { head -n 3 "$sample"; for _ in 1 2 3; do sed -n '4,/^<\/sequence>/p' "$sample"; done; echo '</xmeml>'; } > "$project"
 echo "project: $(($(stat -c %s "$project") / 1000000)) MB"
@@ -35,7 +35,7 @@ for version in $(seq 2 $((saves + 1))); do
     key=$(printf '<key>Long.%05d.xml</key>' "$version")
     started=$(date +%s%N)
     "$bin/fcp-standin" save "$project"
-    wait_for 'grep -qF "$key" "$cache" 2>/dev/null'
+    wait_for 'grep -qsF "$key" "$caches"/Long.fcp.*.cache.plist'
     times+=($((($(date +%s%N) - started) / 1000000)))
 done
 sorted=$(printf '%s\n' "${times[@]}" | sort -n)

@@ -19,7 +19,9 @@ _reelkeep_diff()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--json --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W '--json --walk --explain --help --version' -- "$cur"))
+    elif [[ ${COMP_WORDS[COMP_CWORD-1]} == --walk ]]; then
+        COMPREPLY=($(compgen -W 'aligned designed' -- "$cur"))
     else
         _reelkeep_files '@(xml|fcp)'
     fi

@@ -17,7 +17,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 cleanup() {
     "$bin/fcp-standin" quit >/dev/null 2>&1 || true
     for job in "$home"/Library/LaunchAgents/*.plist; do
-        [ -e "$job" ] && "$bin/launchctl" unload "$job" >/dev/null 2>&1
+        if [ -e "$job" ]; then
+            "$bin/launchctl" unload "$job" >/dev/null 2>&1 || true
+        fi
     done
     rm -rf "$home"
 }
@@ -27,7 +29,7 @@ sample="$repo/../shared/xmeml-samples/fcp.sample.xml"
 [ -f "$sample" ] || sample="$repo/tests/changes/fixtures/comparison/cut.xml"
 project="$home/Movies/Garage.fcp"
 versions="$home/Library/Application Support/Fernwick/Reelkeep/Versions/Garage.fcp"
-cache="$home/Library/Application Support/Fernwick/Reelkeep/Caches/Garage.fcp.cache.plist"
+caches="$home/Library/Application Support/Fernwick/Reelkeep/Caches"
 mkdir -p "$home/Movies"
 cp "$sample" "$project"
 
@@ -42,7 +44,8 @@ wait_for_version() {
             [ -f "$versions/$name" ] && return 0
         else
             key="<key>$name</key>"
-            [ -f "$cache" ] && grep -qF "$key" "$cache" && return 0
+            # The cache is named after the folder and a digest of its path.
+            grep -qsF "$key" "$caches"/Garage.fcp.*.cache.plist && return 0
         fi
         sleep 0.1
     done
@@ -93,7 +96,7 @@ say "The versions and what changed, newest first (reelkeep-history)"
 
 say "Where it all went (removed when this demonstration ends)"
 echo "versions:  $versions"
-echo "caches:    $(dirname "$cache")"
+echo "caches:    $caches"
 echo "job files: $home/Library/LaunchAgents"
 echo "logs:      $home/Library/Logs/Fernwick (Reelkeep.task.N.log) and $home/Library/Logs/launchd-agent.log"
 

@@ -9,7 +9,7 @@ packages=(
   clang clang-format
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  dbus dbus-daemon psmisc xvfb xauth pkexec polkitd openssl util-linux
+  dbus dbus-daemon psmisc xvfb xauth pkexec polkitd openssl util-linux xdg-utils
 )
 
 missing=()

@@ -3,10 +3,14 @@
 #include "app/ProcessingPass.h"
 #include "foundation/DefaultsSettings.h"
 #include "foundation/Progress.h"
+#include "history/ChangelistCacheFile.h"
 #include "history/ProgramVersion.h"
+#include "platform/FileManager.h"
 #include "platform/Bundle.h"
 #include "support/FWBugReporter.h"
+#include "support/FWCrashHandler.h"
 #include "support/FWException.h"
+#include "support/FWFileManager.h"
 #include "support/FWLog.h"
 #include "support/FWTask.h"
 
@@ -14,7 +18,9 @@ namespace reelkeep {
 
 namespace {
 constexpr const char* kExecutableInBundle = "/Contents/MacOS/Reelkeep";
-}
+// The name the crash reporter knows the program by.
+constexpr const char* kAppName = "Reelkeep";
+} // namespace
 
 std::unique_ptr<AppController> AppController::init(std::unique_ptr<WindowBridge> window)
 {
@@ -25,12 +31,17 @@ std::unique_ptr<AppController> AppController::init(std::unique_ptr<WindowBridge>
     DefaultsSettings& defaults = *settings;
     controller->m_settings = std::move(settings);
 
-    FWBugReporter::startBugReporter(*controller->m_settings);
+    // Named as the crash handler names its reports (the bundle's own name), also outside a bundle.
+    controller->m_crashReport = FWBugReporter::startBugReporter(*controller->m_settings, kAppName);
     FWLog::createNewLog();
+    FWCrashHandler::install(kAppName);
     controller->showDockIcon();
     controller->m_state.hasGUI = true;
     defaults.registerDefaults();
     controller->createSubsystems();
+    // The crash reporter's message arrives once the controller is complete and the new log open.
+    if (controller->m_crashReport)
+        controller->applicationDidCrashWithLog(*controller->m_crashReport);
     return controller;
 }
 
@@ -40,9 +51,12 @@ std::unique_ptr<AppController> AppController::initWithoutGUI()
     auto path = settingsFilePath();
     if (!path)
         return nullptr;
-    controller->m_settings = std::make_unique<SettingsFile>(*path);
-    FWBugReporter::startBugReporter(*controller->m_settings);
+    // Only the window creates the settings file; a background run changes it only when it is there.
+    controller->m_settings = std::make_unique<SettingsFile>(*path, platform::PropertyList::MissingFile::Refuse);
+    controller->m_bugReporterPlist = *path;
+    controller->m_crashReport = FWBugReporter::startBugReporter(*controller->m_settings, kAppName, *path);
     FWLog::createNewLog("Reelkeep.task");
+    FWCrashHandler::install(kAppName);
     controller->m_state.hasGUI = false;
     controller->createSubsystems();
     return controller;
@@ -51,7 +65,7 @@ std::unique_ptr<AppController> AppController::initWithoutGUI()
 AppController::~AppController()
 {
     if (m_settings)
-        FWBugReporter::stopBugReporter(*m_settings);
+        FWBugReporter::stopBugReporter(*m_settings, m_bugReporterPlist);
     FWLog::finishWriting();
 }
 
@@ -82,9 +96,25 @@ void AppController::createSubsystems()
     m_backup = std::make_unique<BackupEngine>(*m_window, m_finalCutPro,
                                               [this](const std::string& path) { createScreenshotForBackup(path); });
     m_pairChangelist = std::make_unique<PairChangelist>(m_state, *m_window, m_lastDocument);
+    m_pairChangelist->setComparisonMethodSource(
+        [this] { return comparisonMethodFromSettings(m_settings->dictionary()); });
     m_changelistCache = std::make_unique<ChangelistCache>(*m_window, m_state, *m_pairChangelist,
                                                           programVersionOfBundle(currentBundlePath()));
     m_backupManager = std::make_unique<BackupManager>(*m_settings, m_remover, m_clock);
+    m_support = std::make_unique<SupportActions>(*m_window, *m_settings, currentBundlePath());
+}
+
+void AppController::applicationDidCrashWithLog(const std::string&)
+{
+    FWLog::appendLog("Application crashed last time it ran - trashing caches...");
+    const auto caches = ChangelistCacheFile::cachesFolder();
+    if (caches && FWFileManager::isDirectoryAtPath(*caches))
+        platform::FileManager::removeItem(*caches);
+    // The window has not shown its Files pane yet: the jobs are written from the watch list itself,
+    // not from an empty project list that would remove them.
+    m_watching->watchList().populateWatchFiles();
+    m_watching->jobs().generateLaunchdPlist();
+    m_watching->jobs().generateProjectWatcherPlist();
 }
 
 void AppController::reloadLaunchDPlist() { m_watching->jobs().reloadLaunchDPlist(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ApplicationInstaller.h"
+#include "app/SupportActions.h"
 #include "foundation/ControllerState.h"
 #include "foundation/Settings.h"
 #include "support/LoggingWindowBridge.h"
@@ -47,6 +49,19 @@ public:
     // Called after every stored version; kept as the place where a preview would be made.
     void createScreenshotForBackup(const std::string& path);
 
+    // The previous run crashed: throws the changelist caches away (they may hold what the crash
+    // left half-written) and rewrites the launchd jobs. Window mode calls it at the end of init.
+    void applicationDidCrashWithLog(const std::string& reportPath);
+    // The crash report that init found and handed to applicationDidCrashWithLog; none after a
+    // normal end.
+    const std::optional<std::string>& crashReportOfLastRun() const { return m_crashReport; }
+
+    // The start-up check of window mode; true when an installed copy was started and this
+    // instance should quit.
+    bool checkForDiskImage() { return ApplicationInstaller(*m_window).checkForDiskImage(); }
+    // The Help-menu and troubleshooting actions.
+    SupportActions& support() { return *m_support; }
+
     ProjectWatching& watching() { return *m_watching; }
     BackupEngine& backup() { return *m_backup; }
     PairChangelist& pairChangelist() { return *m_pairChangelist; }
@@ -80,6 +95,10 @@ private:
     SystemClock m_clock;
     BackupRemover m_remover;
     std::unique_ptr<BackupManager> m_backupManager;
+    std::unique_ptr<SupportActions> m_support;
+    // The settings file when the crash reporter's stamps are written to it directly.
+    std::optional<std::string> m_bugReporterPlist;
+    std::optional<std::string> m_crashReport;
 };
 
 } // namespace reelkeep

@@ -12,6 +12,7 @@
 #include "history/ChangelistCacheFile.h"
 #include "platform/Console.h"
 #include "platform/Format.h"
+#include "platform/ResolvedPath.h"
 #include "retention/BackupManager.h"
 #include "retention/FileModificationDate.h"
 #include "support/FWException.h"
@@ -79,7 +80,8 @@ void ProcessingPass::process(Progress& progress)
     std::vector<std::string> changedFolders;
     for (const PlistValue& entry : *list) {
         const std::string projectPath = expandTildeInPath(entryText(entry, WatchListKeys::kPath));
-        if (std::find(openProjects->begin(), openProjects->end(), projectPath) == openProjects->end())
+        // The editor names its projects by their resolved paths; a watched path may go through a link.
+        if (!platform::containsResolvedPath(*openProjects, projectPath))
             continue;
         const std::string versionFolder = versionFolderForProject(storageRoot, projectPath);
         const std::optional<NextVersion> next = nextVersion(projectPath, versionFolder);

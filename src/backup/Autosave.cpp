@@ -5,9 +5,8 @@
 #include "support/FWException.h"
 #include "support/FWLog.h"
 #include "foundation/TildePath.h"
+#include "platform/ResolvedPath.h"
 #include "watch/WatchListKeys.h"
-
-#include <algorithm>
 
 namespace reelkeep {
 namespace {
@@ -38,7 +37,8 @@ void Autosave::autosave()
             return;
         for (const platform::PlistValue& entry : *list->asArray()) {
             const std::string path = expandTildeInPath(pathOfEntry(entry));
-            if (path.empty() || std::find(openProjects->begin(), openProjects->end(), path) == openProjects->end())
+            // The editor names its projects by their resolved paths; a watched path may go through a link.
+            if (path.empty() || !platform::containsResolvedPath(*openProjects, path))
                 continue;
             FWLog::appendLog("Autosaving %@...", path);
             m_finalCutPro.saveProject(path);

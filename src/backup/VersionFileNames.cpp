@@ -11,6 +11,8 @@
 namespace reelkeep {
 namespace {
 
+constexpr std::size_t kPaddedDigits = 5;
+
 } // namespace
 
 std::string padNumber(int number)
@@ -44,7 +46,14 @@ std::string xmlExportName(const std::string& baseName, int number)
 
 bool isVersionFileName(const std::string& name)
 {
-    return platform::endsWithIgnoringCase(name, ".xml") || platform::endsWithIgnoringCase(name, ".fcp");
+    if (!platform::endsWithIgnoringCase(name, ".xml") && !platform::endsWithIgnoringCase(name, ".fcp"))
+        return false;
+    // Only "<base>.<number>.<kind>" counts: a stray notes.xml must not reset the numbering and lead
+    // to a version being written over.
+    const std::string stem = platform::deletingPathExtension(name);
+    const std::string number = platform::pathExtension(stem);
+    return number.size() >= kPaddedDigits && number.size() < stem.size() - 1 &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int versionNumberOfFile(const std::string& name)

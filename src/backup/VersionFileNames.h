@@ -14,7 +14,8 @@ std::string versionBaseName(const std::string& projectPath);
 std::string projectCopyName(const std::string& baseName, int number);
 std::string xmlExportName(const std::string& baseName, int number);
 
-// A name that ends in ".xml" or ".fcp" in any case.
+// A name of the version pattern: a base name, a number of at least five digits and ".xml" or
+// ".fcp" in any case.
 bool isVersionFileName(const std::string& name);
 // The number inside a version file's name (Interview.00012.xml gives 12); 0 when there is none.
 int versionNumberOfFile(const std::string& name);

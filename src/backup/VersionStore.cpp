@@ -9,6 +9,7 @@
 #include "backup/XMLFileAssociation.h"
 #include "foundation/FinalCutProBridge.h"
 #include "platform/FileManager.h"
+#include "platform/TemporaryFile.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
 #include "foundation/ProjectFileSearch.h"
@@ -109,6 +110,11 @@ bool VersionStore::xmlExportAllowed(const Backup& request, std::uintmax_t projec
 
 void VersionStore::exportXML(const Backup& request, const std::string& xmlPath, bool removeDuplicates)
 {
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(xmlPath, ignored))) {
+        FWLog::appendLog("Skipping XML backup - file exists");
+        return;
+    }
     const auto data = request.uuid.empty()
                           ? m_finalCutPro.getProjectXMLData(request.projectPath, request.launchProj)
                           : m_finalCutPro.getItemXMLData(request.uuid, request.projectPath, request.launchProj);
@@ -144,8 +150,12 @@ std::optional<std::string> VersionStore::backupFCPProject(const std::string& pro
             FWLog::appendLog("Skipping FCP project backup - file exists");
             return;
         }
+        // What copies killed half-way left behind goes before another copy is made.
+        platform::removeStaleTemporariesInFolder(toPath);
         std::string error;
-        if (!platform::FileManager::copyItem(project, copyPath, &error))
+        // A project reached through a link is stored as the file it names: a stored link would follow
+        // the live project and keep no version of it.
+        if (!platform::FileManager::copyFileAtomically(project, copyPath, &error))
             copyError = error;
     });
     return copyError;

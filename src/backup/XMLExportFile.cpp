@@ -23,7 +23,8 @@ bool writeXMLExport(const std::vector<std::uint8_t>& data, const std::string& pa
         FWLog::appendLog("Error writing XML file: %@", "Out of memory.");
         return false;
     }
-    if (!platform::writeFileAtomically(path, *serialized, &error)) {
+    // A version file is never written over; one that appears meanwhile makes this write fail.
+    if (!platform::writeNewFileAtomically(path, *serialized, &error)) {
         FWLog::appendLog("Error writing XML file: %@", error);
         return false;
     }

@@ -1,7 +1,9 @@
 #include "changes/DocumentComparison.h"
 
+#include "changes/AlignedWalk.h"
 #include "changes/ComparisonWalk.h"
 #include "changes/DocumentEquality.h"
+#include "changes/ItemMatchKeys.h"
 #include "changes/ItemRemovals.h"
 #include "changes/NodeIdentity.h"
 #include "changes/NodeQueries.h"
@@ -20,9 +22,32 @@ std::string sequenceChangedLine(XmlNode sequence)
     return platform::stringWithFormat("Backup sequence changed to %@", nameText(sequence));
 }
 
+// The designed test: the same UUID, found in the sequence or below it; a missing one never matches.
+bool sameSequenceByUUID(XmlNode newSequence, XmlNode oldSequence)
+{
+    const std::optional<std::string> newUUID = uuidForNode(newSequence);
+    const std::optional<std::string> oldUUID = uuidForNode(oldSequence);
+    return newUUID && oldUUID && *newUUID == *oldUUID;
+}
+
+// The sequences' own UUIDs when both have one; otherwise the same id, or else the same name, since
+// most exporters other than Final Cut Pro write no UUID and some renumber their ids.
+bool sameSequenceAligned(XmlNode newSequence, XmlNode oldSequence)
+{
+    const XmlNode newUUID = newSequence.firstChildNamed("uuid");
+    const XmlNode oldUUID = oldSequence.firstChildNamed("uuid");
+    if (newUUID && oldUUID)
+        return newUUID.stringValue() == oldUUID.stringValue();
+    const XmlNode newID = newSequence.attributeNamed("id");
+    const XmlNode oldID = oldSequence.attributeNamed("id");
+    if (newID && oldID && newID.stringValue() == oldID.stringValue())
+        return true;
+    return nameForNode(newSequence) == nameForNode(oldSequence);
+}
+
 // When the two versions back up different things (a sequence and the whole project, or two
 // sequences), their contents are not compared.
-std::optional<std::string> backupChange(XmlNode newFirst, XmlNode oldFirst)
+std::optional<std::string> backupChange(XmlNode newFirst, XmlNode oldFirst, ComparisonMethod method)
 {
     if (newFirst.name() != oldFirst.name()) {
         if (newFirst.hasName("sequence"))
@@ -30,9 +55,9 @@ std::optional<std::string> backupChange(XmlNode newFirst, XmlNode oldFirst)
         return "Backup type changed to Project";
     }
     if (newFirst.hasName("sequence")) {
-        const std::optional<std::string> newUUID = uuidForNode(newFirst);
-        const std::optional<std::string> oldUUID = uuidForNode(oldFirst);
-        if (!newUUID || !oldUUID || *newUUID != *oldUUID)
+        const bool same = method == ComparisonMethod::Designed ? sameSequenceByUUID(newFirst, oldFirst)
+                                                               : sameSequenceAligned(newFirst, oldFirst);
+        if (!same)
             return sequenceChangedLine(newFirst);
     }
     return std::nullopt;
@@ -55,20 +80,34 @@ DocumentComparison::changeListForXMLDoc(const platform::XmlDocument* newDoc, con
     FWLog::appendLog("Getting changelist from XML doc...");
     const XmlNode newRoot = newDoc->rootElement();
     const XmlNode oldRoot = baseDoc->rootElement();
-    if (std::optional<std::string> line = backupChange(newRoot.nextNode(), oldRoot.nextNode()))
+    if (std::optional<std::string> line = backupChange(newRoot.nextNode(), oldRoot.nextNode(), m_method))
         return Lines{std::move(*line)};
 
-    const IndexedStringList oldMarkerNames(stringValueArrayForXPath("//marker/name[1]", *baseDoc));
     const ComparisonLists lists{oldUUIDList, oldIDList, newUUIDList, newIDList};
-    const ChangeWording wording(progress, m_window);
-    ComparisonWalk walk(progress, m_window, wording, lists, oldMarkerNames);
-    std::optional<Lines> lines = walk.run(newRoot, oldRoot);
-    if (!lines)
-        return std::nullopt;
-    for (std::string& line : removalLines(*baseDoc, lists))
-        lines->push_back(std::move(line));
-    if (lines->empty())
+    std::optional<Lines> lines = walkLines(*newDoc, *baseDoc, lists, progress);
+    if (lines && lines->empty())
         return Lines{"No notable changes"};
+    return lines;
+}
+
+std::optional<Lines> DocumentComparison::walkLines(const platform::XmlDocument& newDoc,
+                                                   const platform::XmlDocument& baseDoc, const ComparisonLists& lists,
+                                                   Progress& progress) const
+{
+    const IndexedStringList oldMarkerNames(stringValueArrayForXPath("//marker/name[1]", baseDoc));
+    const ChangeWording wording(progress, m_window);
+    if (m_method == ComparisonMethod::Aligned) {
+        const ItemMatchKeys keys(newDoc, baseDoc, lists);
+        AlignedWalk walk(progress, m_window, wording, lists, oldMarkerNames, keys,
+                         m_matchObserver ? &m_matchObserver : nullptr);
+        return walk.run(newDoc.rootElement(), baseDoc.rootElement());
+    }
+    ComparisonWalk walk(progress, m_window, wording, lists, oldMarkerNames);
+    std::optional<Lines> lines = walk.run(newDoc.rootElement(), baseDoc.rootElement());
+    if (lines) {
+        for (std::string& line : removalLines(baseDoc, lists))
+            lines->push_back(std::move(line));
+    }
     return lines;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "changes/ChangeWording.h"
+#include "changes/ComparisonLists.h"
+#include "changes/ComparisonMethod.h"
 #include "changes/IndexedStringList.h"
+#include "changes/ItemMatch.h"
 #include "platform/XmlDocument.h"
 
 #include <optional>
@@ -30,8 +33,20 @@ public:
                         const IndexedStringList& newUUIDList, const IndexedStringList& newIDList,
                         Progress& progress) const;
 
+    // The aligned comparison unless told otherwise.
+    void setMethod(ComparisonMethod method) { m_method = method; }
+    ComparisonMethod method() const { return m_method; }
+    // Told what the aligned comparison matched each item on (reelkeep-diff --explain).
+    void setMatchObserver(MatchObserver observer) { m_matchObserver = std::move(observer); }
+
 private:
+    std::optional<std::vector<std::string>> walkLines(const platform::XmlDocument& newDoc,
+                                                      const platform::XmlDocument& baseDoc,
+                                                      const ComparisonLists& lists, Progress& progress) const;
+
     WindowBridge& m_window;
+    ComparisonMethod m_method = ComparisonMethod::Aligned;
+    MatchObserver m_matchObserver;
 };
 
 } // namespace reelkeep

@@ -131,15 +131,15 @@ std::string sequenceAdditionLine(XmlNode sequence)
 
 std::optional<std::string> filterAdditionLine(XmlNode effect)
 {
-    const std::string name = nameText(effect);
-    if (isBuiltInEffectName(name))
+    if (isBuiltInEffectName(nameText(effect)))
         return std::nullopt;
-    // A master clip around the effect is preferred to a clip item.
-    XmlNode clip = nodeParentWithName(effect, "clip");
-    if (!clip)
-        clip = nodeParentWithName(effect, "clipitem");
-    return platform::stringWithFormat("New filter added%@: %@", contextPhrase(" for clip %@", clip),
-                                      platform::lastPathComponent(name));
+    return newFilterLine(effect);
+}
+
+std::string newFilterLine(XmlNode effect)
+{
+    return platform::stringWithFormat("New filter added%@: %@", contextPhrase(" for clip %@", clipOfEffect(effect)),
+                                      platform::lastPathComponent(nameText(effect)));
 }
 
 std::optional<std::string> effectNameChangeLine(XmlNode nameLeaf, std::string_view newText)

@@ -28,6 +28,8 @@ std::string markerAdditionLine(platform::XmlNode marker);
 std::string sequenceAdditionLine(platform::XmlNode sequence);
 // None for a built-in effect.
 std::optional<std::string> filterAdditionLine(platform::XmlNode effect);
+// The same line for any effect, built-in ones included.
+std::string newFilterLine(platform::XmlNode effect);
 
 // A changed "name" leaf of an effect: the effect is taken for a new filter (or, inside a
 // generator, a new generator).

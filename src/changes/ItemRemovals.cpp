@@ -4,6 +4,7 @@
 #include "changes/NodeQueries.h"
 #include "changes/WordingParts.h"
 #include "platform/Format.h"
+#include "platform/PathNames.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -83,11 +84,6 @@ private:
     Found m_idElements;
 };
 
-std::string removedLine(XmlNode item)
-{
-    return platform::stringWithFormat("%@ %@ removed", typeOfNode(item), nameText(item));
-}
-
 } // namespace
 
 std::vector<std::string> removalLines(const platform::XmlDocument& oldDoc, const ComparisonLists& lists)
@@ -103,7 +99,7 @@ std::vector<std::string> removalLines(const platform::XmlDocument& oldDoc, const
         const XmlNode item = occurrences.uuidElement(uuid).parent();
         // A UUID first met in an item's history was only a former UUID of some item.
         if (item && !item.hasName("itemhistory"))
-            lines.push_back(removedLine(item));
+            lines.push_back(removedItemLine(item));
     }
     for (std::string_view id : removedIDs) {
         const XmlNode item = occurrences.elementWithID(id);
@@ -114,9 +110,22 @@ std::vector<std::string> removalLines(const platform::XmlDocument& oldDoc, const
         const bool announced = std::any_of(uuids.begin(), uuids.end(),
                                            [&](const std::string& uuid) { return !lists.newUUIDs.contains(uuid); });
         if (!announced)
-            lines.push_back(removedLine(item));
+            lines.push_back(removedItemLine(item));
     }
     return lines;
+}
+
+std::string removedItemLine(XmlNode item)
+{
+    return platform::stringWithFormat("%@ %@ removed", typeOfNode(item), nameText(item));
+}
+
+std::string removedFilterLine(XmlNode effect)
+{
+    const std::string name = platform::lastPathComponent(nameText(effect));
+    if (const XmlNode clip = clipOfEffect(effect))
+        return platform::stringWithFormat("Filter %@ removed from clip %@", name, nameText(clip));
+    return platform::stringWithFormat("Filter %@ removed", name);
 }
 
 } // namespace reelkeep

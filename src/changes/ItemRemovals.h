@@ -13,4 +13,9 @@ namespace reelkeep {
 // older document's list (duplicates included).
 std::vector<std::string> removalLines(const platform::XmlDocument& oldDoc, const ComparisonLists& lists);
 
+// "%@ %@ removed" with the item's kind word and name: Clip Interview removed.
+std::string removedItemLine(platform::XmlNode item);
+// A filter taken off a clip: "Filter %@ removed from clip %@", or "Filter %@ removed" outside any clip.
+std::string removedFilterLine(platform::XmlNode effect);
+
 } // namespace reelkeep

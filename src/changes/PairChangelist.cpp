@@ -83,6 +83,13 @@ std::optional<VersionRecord> PairChangelist::changelistForFile(const std::string
     return record;
 }
 
+std::string PairChangelist::comparisonInUse() const { return std::string(comparisonMethodName(currentMethod())); }
+
+ComparisonMethod PairChangelist::currentMethod() const
+{
+    return m_methodSource ? m_methodSource() : m_comparison.method();
+}
+
 void PairChangelist::forgetLastDocument() { m_memo.forgetDocument(); }
 
 void PairChangelist::forgetLastDocumentMemo() { m_memo.forgetAll(); }
@@ -168,6 +175,7 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
     const LastDocumentMemo::Entry newer = withLists(std::move(newDocument));
     m_memo.replace(file, newer);
 
+    m_comparison.setMethod(currentMethod());
     std::optional<Lines> changelist = m_comparison.changeListForXMLDoc(
         newer.document.get(), older->document.get(), *older->uuids, *older->ids, *newer.uuids, *newer.ids, progress);
     if (!changelist)

@@ -29,8 +29,14 @@ public:
     // version); none when the file is neither a project file nor XML, or could not be compared.
     std::optional<VersionRecord> changelistForFile(const std::string& file, const std::optional<std::string>& oldFile,
                                                    Progress& progress) override;
+    std::string comparisonInUse() const override;
     void forgetLastDocument() override;
     void forgetLastDocumentMemo() override;
+
+    // Asked before every comparison which one to run, so that a changed setting counts at once; without
+    // it the comparison's own method (the aligned one unless set) is run.
+    void setComparisonMethodSource(std::function<ComparisonMethod()> source) { m_methodSource = std::move(source); }
+    DocumentComparison& comparison() { return m_comparison; }
 
     // Told the text of every logged failure that leaves a version without a record.
     void setFailureObserver(std::function<void(const std::string&)> observer)
@@ -45,12 +51,14 @@ private:
     void fail(const std::string& message);
     void endProgressAndWait(Progress& progress);
     void showSheet(const std::string& message, const std::string& informativeText);
+    ComparisonMethod currentMethod() const;
 
     const ControllerState& m_state;
     WindowBridge& m_window;
     LastDocumentMemo& m_memo;
     DocumentComparison m_comparison;
     std::function<void(const std::string&)> m_failureObserver;
+    std::function<ComparisonMethod()> m_methodSource;
 };
 
 } // namespace reelkeep

@@ -1,6 +1,7 @@
 #include "changes/WordingParts.h"
 
 #include "changes/NodeIdentity.h"
+#include "changes/NodeWalk.h"
 #include "changes/TextCase.h"
 #include "platform/Format.h"
 
@@ -39,6 +40,12 @@ std::string trackWord(platform::XmlNode node)
 }
 
 bool isClipElement(platform::XmlNode node) { return node.hasName("clipitem") || node.hasName("clip"); }
+
+platform::XmlNode clipOfEffect(platform::XmlNode effect)
+{
+    const platform::XmlNode clip = nodeParentWithName(effect, "clip");
+    return clip ? clip : nodeParentWithName(effect, "clipitem");
+}
 
 std::string nameText(platform::XmlNode element) { return nameForNode(element).value_or(std::string()); }
 

@@ -19,6 +19,8 @@ std::string capitalisedClipKindWord(platform::XmlNode clip, KindSearch search);
 std::string trackWord(platform::XmlNode node);
 // A "clipitem" or a master "clip".
 bool isClipElement(platform::XmlNode node);
+// The clip an effect belongs to: a master clip around it before a clip item.
+platform::XmlNode clipOfEffect(platform::XmlNode effect);
 // The element's name, or empty text when it has none (or there is no element).
 std::string nameText(platform::XmlNode element);
 // The format (one "%@") filled with the element's name; empty when there is no element.

@@ -12,6 +12,7 @@
 #include "platform/AppleEventTransport.h"
 #include "platform/Console.h"
 #include "platform/FileReference.h"
+#include "platform/ResolvedPath.h"
 #include "platform/Format.h"
 #include "platform/Utf8.h"
 #include "platform/Uuid.h"
@@ -66,7 +67,7 @@ std::optional<bool> prepareProject(const std::string& projectPath, bool launchFC
         FinalCutProApplication::open(projectPath, Workspace::LaunchDefault);
     }
     auto open = FWAppleEvents::listOfOpenFCPProjects();
-    if (open && std::find(open->begin(), open->end(), projectPath) != open->end())
+    if (open && platform::containsResolvedPath(*open, projectPath))
         return false;
     if (!launchFCP) {
         if (reportNotOpen)
@@ -96,6 +97,13 @@ std::optional<FWAppleEvents::Data> exportXML(Export kind, const std::string& ite
                                              bool launchFCP, bool closeProject)
 {
     const bool tableOfContents = kind == Export::TableOfContents;
+    // Without a reference to the file the editor would answer with whichever project it has in
+    // front, which would then be stored under this one's name.
+    if (!projectPath.empty() && !fileReferenceFor(projectPath)) {
+        if (!tableOfContents)
+            platform::consoleLog(kNotOpen);
+        return std::nullopt;
+    }
     const auto openedProject = prepareProject(
         projectPath, launchFCP, tableOfContents ? Workspace::LaunchWithoutActivation : Workspace::LaunchDefault,
         !tableOfContents);

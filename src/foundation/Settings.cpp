@@ -44,9 +44,15 @@ std::vector<std::pair<std::string, PlistValue>> registeredDefaults()
     };
 }
 
-SettingsFile::SettingsFile() : m_path(settingsFilePath().value_or("")) {}
+SettingsFile::SettingsFile()
+    : m_path(settingsFilePath().value_or("")), m_missing(platform::PropertyList::MissingFile::Create)
+{
+}
 
-SettingsFile::SettingsFile(std::string path) : m_path(std::move(path)) {}
+SettingsFile::SettingsFile(std::string path, platform::PropertyList::MissingFile missing)
+    : m_path(std::move(path)), m_missing(missing)
+{
+}
 
 std::optional<platform::PlistDictionary> SettingsFile::dictionary() const
 {
@@ -63,13 +69,16 @@ bool SettingsFile::rewrite(const std::string& key, const PlistValue* value)
 {
     if (m_path.empty())
         return false;
-    return platform::PropertyList::updateDictionaryFile(m_path, [&](platform::PlistDictionary& dict) {
-        if (value)
-            dict[key] = *value;
-        else
-            dict.erase(key);
-        return true;
-    });
+    return platform::PropertyList::updateDictionaryFile(
+        m_path,
+        [&](platform::PlistDictionary& dict) {
+            if (value)
+                dict[key] = *value;
+            else
+                dict.erase(key);
+            return true;
+        },
+        m_missing);
 }
 
 } // namespace reelkeep

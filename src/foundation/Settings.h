@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PlistValue.h"
+#include "platform/PropertyList.h"
 
 #include <optional>
 #include <string>
@@ -39,12 +40,14 @@ std::string defaultStoragePath();
 // The registered defaults, in the order they are registered.
 std::vector<std::pair<std::string, platform::PlistValue>> registeredDefaults();
 
-// Background access: the file read directly, changes written back whole and atomically. A file
-// that exists but cannot be read is never overwritten.
+// Background access: the file read directly, changes written back whole and atomically under the
+// settings lock. A file that exists but cannot be read is never overwritten; a background run, which
+// has no business creating the file (only the window does), is refused a missing one too.
 class SettingsFile final : public Settings {
 public:
     SettingsFile(); // the user's settings file
-    explicit SettingsFile(std::string path);
+    explicit SettingsFile(std::string path,
+                          platform::PropertyList::MissingFile missing = platform::PropertyList::MissingFile::Create);
 
     std::optional<platform::PlistDictionary> dictionary() const override;
     bool setValue(const std::string& key, const platform::PlistValue& value) override;
@@ -54,6 +57,7 @@ public:
 private:
     bool rewrite(const std::string& key, const platform::PlistValue* value);
     std::string m_path;
+    platform::PropertyList::MissingFile m_missing;
 };
 
 } // namespace reelkeep

@@ -18,6 +18,7 @@ struct AlertRequest {
     std::string otherButton;
     std::string informativeText;
     bool block = true; // wait for the answer
+    bool sheet = true; // on the main window; false: a free-standing alert panel
 };
 
 // What the core asks of the window. The window implements it; the background modes use

@@ -27,6 +27,15 @@ using platform::PlistValue;
 namespace {
 
 constexpr const char* kVersionKey = "version";
+// Which comparison made the records; caches from before there was a choice were made by the designed one.
+constexpr const char* kComparisonKey = "comparison";
+constexpr const char* kComparisonBeforeChoice = "designed";
+
+bool madeByComparison(const PlistDictionary& cache, const std::string& comparison)
+{
+    const PlistValue* stamp = platform::valueForKey(cache, kComparisonKey);
+    return (stamp && stamp->isString() ? *stamp->asString() : std::string(kComparisonBeforeChoice)) == comparison;
+}
 
 } // namespace
 
@@ -67,9 +76,14 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
         return Refresh::Failed;
     }
     const std::string cacheFile = ChangelistCacheFile::pathForProject(versionFolder).value_or("");
-    cache = ChangelistCacheFile::read(cacheFile).value_or(PlistDictionary{});
+    cache = ChangelistCacheFile::readForProject(versionFolder).value_or(PlistDictionary{});
     if (!matchesProgramVersion(cache)) {
         FWLog::appendLog("Cache version does not match application version. Resetting cache...");
+        cache.clear();
+    }
+    const std::string comparison = m_records.comparisonInUse();
+    if (!cache.empty() && !madeByComparison(cache, comparison)) {
+        FWLog::appendLog("Cache was made by another comparison. Resetting cache...");
         cache.clear();
     }
 
@@ -109,6 +123,7 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
     if (recomputed || changed) {
         if (m_programVersion)
             cache[kVersionKey] = *m_programVersion;
+        cache[kComparisonKey] = comparison;
         ChangelistCacheFile::write(cacheFile, cache);
     }
     return Refresh::Done;
@@ -171,7 +186,7 @@ void ChangelistCache::updateRecords(const std::string& xmlPath, Progress& progre
     }
     const std::string versionFolder = platform::deletingLastPathComponent(xmlPath);
     const std::string cacheFile = ChangelistCacheFile::pathForProject(versionFolder).value_or("");
-    PlistDictionary cache = ChangelistCacheFile::read(cacheFile).value_or(PlistDictionary{});
+    PlistDictionary cache = ChangelistCacheFile::readForProject(versionFolder).value_or(PlistDictionary{});
 
     std::vector<std::string> xmlNames = platform::FileManager::contentsOfDirectory(versionFolder);
     std::erase_if(xmlNames, [](const std::string& name) { return !platform::endsWithIgnoringCase(name, ".xml"); });

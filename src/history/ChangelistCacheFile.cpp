@@ -1,13 +1,82 @@
 #include "history/ChangelistCacheFile.h"
 
 #include "foundation/FWLocalPaths.h"
+#include "foundation/VersionRecord.h"
 #include "platform/FileManager.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
 #include "platform/PropertyList.h"
+#include "platform/ResolvedPath.h"
 #include "support/FWLog.h"
 
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <algorithm>
+#include <filesystem>
+
 namespace reelkeep {
+namespace {
+
+constexpr const char* kSuffix = ".cache.plist";
+constexpr std::size_t kDigestLength = 16;
+
+// FNV-1a: the same digest in every run and every process.
+std::string digestOf(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char hex[kDigestLength + 1];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
+
+// The name cut, never inside a character, to at most room bytes.
+std::string cutToFit(std::string name, std::size_t room)
+{
+    if (name.size() <= room)
+        return name;
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    name.resize(cut);
+    return name;
+}
+
+std::optional<std::string> legacyPathForProject(const std::string& versionFolder)
+{
+    const auto folder = ChangelistCacheFile::cachesFolder();
+    if (!folder)
+        return std::nullopt;
+    return *folder + platform::stringWithFormat("/%@.cache.plist", platform::lastPathComponent(versionFolder));
+}
+
+// The records of the old shared cache that belong to files of this version folder.
+platform::PlistDictionary recordsOfFolder(const platform::PlistDictionary& legacy, const std::string& versionFolder,
+                                          bool& othersLeft)
+{
+    const std::string folder = platform::resolvingSymlinksInPath(versionFolder);
+    platform::PlistDictionary own;
+    othersLeft = false;
+    for (const auto& [name, value] : legacy) {
+        const platform::PlistDictionary* record = value.asDictionary();
+        if (!record) { // a stamp of the whole cache (program version, comparison)
+            own.emplace(name, value);
+            continue;
+        }
+        const std::string file = platform::stringForKey(*record, VersionRecordKeys::kFile, "");
+        if (!file.empty() && platform::resolvingSymlinksInPath(platform::deletingLastPathComponent(file)) == folder)
+            own.emplace(name, value);
+        else
+            othersLeft = true;
+    }
+    return own;
+}
+
+} // namespace
 
 std::optional<std::string> ChangelistCacheFile::cachesFolder()
 {
@@ -19,7 +88,9 @@ std::optional<std::string> ChangelistCacheFile::pathForProject(const std::string
     auto folder = cachesFolder();
     if (!folder)
         return std::nullopt;
-    return *folder + platform::stringWithFormat("/%@.cache.plist", platform::lastPathComponent(versionFolder));
+    const std::string digest = digestOf(platform::resolvingSymlinksInPath(versionFolder));
+    const std::size_t room = NAME_MAX - 1 - kDigestLength - std::char_traits<char>::length(kSuffix);
+    return *folder + "/" + cutToFit(platform::lastPathComponent(versionFolder), room) + "." + digest + kSuffix;
 }
 
 bool ChangelistCacheFile::createCachesFolder(std::string& error)
@@ -30,6 +101,29 @@ bool ChangelistCacheFile::createCachesFolder(std::string& error)
         return false;
     }
     return platform::FileManager::createDirectory(*folder, &error);
+}
+
+std::optional<platform::PlistDictionary> ChangelistCacheFile::readForProject(const std::string& versionFolder)
+{
+    const auto path = pathForProject(versionFolder);
+    if (!path)
+        return std::nullopt;
+    if (auto cache = read(*path))
+        return cache;
+    std::error_code ignored;
+    const auto legacyPath = legacyPathForProject(versionFolder);
+    if (!legacyPath || std::filesystem::exists(*path, ignored))
+        return std::nullopt;
+    const auto legacy = read(*legacyPath);
+    if (!legacy)
+        return std::nullopt;
+    bool othersLeft = false;
+    platform::PlistDictionary own = recordsOfFolder(*legacy, versionFolder, othersLeft);
+    if (std::none_of(own.begin(), own.end(), [](const auto& entry) { return entry.second.isDictionary(); }))
+        return std::nullopt;
+    if (write(*path, own) && !othersLeft)
+        std::filesystem::remove(*legacyPath, ignored);
+    return own;
 }
 
 std::optional<platform::PlistDictionary> ChangelistCacheFile::read(const std::string& path)

@@ -8,7 +8,10 @@
 namespace reelkeep {
 
 // Where a project's changelist cache lives and how it is read and written: one property list per
-// version folder, "<folder name>.cache.plist" in Application Support's "Fernwick/Reelkeep/Caches".
+// version folder in Application Support's "Fernwick/Reelkeep/Caches", named after the folder and
+// a digest of its whole path ("<folder name>.<digest>.cache.plist"), so that two version folders
+// of one name (another storage root, or any folder shown by the history tool) never share a cache,
+// and cut short where needed so that the name fits the file-name limit.
 class ChangelistCacheFile {
 public:
     // The caches folder; none without a home folder.
@@ -18,6 +21,10 @@ public:
     // Creates the caches folder with its parents when it is missing; false with the reason.
     static bool createCachesFolder(std::string& error);
 
+    // The cache dictionary of the version folder; none when there is none. A cache written before
+    // under the folder's plain name ("<folder name>.cache.plist") is taken over once: its records of
+    // this folder's files move to the new name, and the old file goes when nothing else was in it.
+    static std::optional<platform::PlistDictionary> readForProject(const std::string& versionFolder);
     // The cache dictionary; none when the file is missing or is not a dictionary.
     static std::optional<platform::PlistDictionary> read(const std::string& path);
     // Writes the XML encoding atomically; on failure logs why and returns false.

@@ -20,6 +20,9 @@ public:
     // version has no record or progress was cancelled.
     virtual std::optional<VersionRecord>
     changelistForFile(const std::string& file, const std::optional<std::string>& oldXmlFile, Progress& progress) = 0;
+    // The name of the comparison that makes changelists now ("aligned" or "designed"), which the cache
+    // records so that it is rebuilt when another one is chosen.
+    virtual std::string comparisonInUse() const = 0;
     // Forgets the remembered document and its path.
     virtual void forgetLastDocument() = 0;
     // Forgets the remembered document, its path and its UUID and ID lists.

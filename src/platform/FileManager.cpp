@@ -1,5 +1,7 @@
 #include "platform/FileManager.h"
 
+#include "platform/TemporaryFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -38,21 +40,24 @@ bool fail(std::string* error, const std::string& what, int number)
     return false;
 }
 
-void copyExtendedAttributes(const std::string& source, const std::string& destination)
+// The attributes of the source itself, or with followLinks of the file a link names.
+void copyExtendedAttributes(const std::string& source, const std::string& destination, bool followLinks = false)
 {
-    ssize_t size = ::llistxattr(source.c_str(), nullptr, 0);
+    const auto list = followLinks ? ::listxattr : ::llistxattr;
+    const auto get = followLinks ? ::getxattr : ::lgetxattr;
+    ssize_t size = list(source.c_str(), nullptr, 0);
     if (size <= 0)
         return;
     std::string names(static_cast<size_t>(size), '\0');
-    size = ::llistxattr(source.c_str(), names.data(), names.size());
+    size = list(source.c_str(), names.data(), names.size());
     for (size_t start = 0; size > 0 && start < static_cast<size_t>(size);) {
         const char* name = names.c_str() + start;
         start += std::strlen(name) + 1;
-        const ssize_t length = ::lgetxattr(source.c_str(), name, nullptr, 0);
+        const ssize_t length = get(source.c_str(), name, nullptr, 0);
         if (length < 0)
             continue;
         std::string value(static_cast<size_t>(length), '\0');
-        const ssize_t got = ::lgetxattr(source.c_str(), name, value.data(), value.size());
+        const ssize_t got = get(source.c_str(), name, value.data(), value.size());
         // Attributes of namespaces the process may not write (security, trusted) are left behind.
         if (got >= 0)
             ::lsetxattr(destination.c_str(), name, value.data(), static_cast<size_t>(got), 0);
@@ -81,30 +86,26 @@ struct CopyState {
 
 constexpr size_t kChunkBytes = 8 * 1024 * 1024;
 
-// The bytes of one file, in chunks so that progress can be told and a stop noticed in between.
-bool copyContents(const std::string& source, const std::string& destination, CopyState& state, std::string* error)
+// The bytes of one open file into another, in chunks so that progress can be told and a stop
+// noticed in between.
+bool copyBytes(int in, int out, const std::string& source, const std::string& destination, CopyState& state,
+               std::string* error)
 {
-    UniqueDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.fd < 0)
-        return fail(error, "Could not open " + source, errno);
-    UniqueDescriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (out.fd < 0)
-        return fail(error, "Could not create " + destination, errno);
     bool kernelCopy = true;
     std::vector<char> buffer;
     for (;;) {
         ssize_t copied = -1;
         if (kernelCopy) {
-            copied = ::copy_file_range(in.fd, nullptr, out.fd, nullptr, kChunkBytes, 0);
+            copied = ::copy_file_range(in, nullptr, out, nullptr, kChunkBytes, 0);
             if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
                 kernelCopy = false;
                 continue;
             }
         } else {
             buffer.resize(1024 * 1024);
-            copied = ::read(in.fd, buffer.data(), buffer.size());
+            copied = ::read(in, buffer.data(), buffer.size());
             for (ssize_t written = 0; copied > 0 && written < copied;) {
-                const ssize_t n = ::write(out.fd, buffer.data() + written, static_cast<size_t>(copied - written));
+                const ssize_t n = ::write(out, buffer.data() + written, static_cast<size_t>(copied - written));
                 if (n < 0 && errno != EINTR)
                     return fail(error, "Could not write " + destination, errno);
                 written += n > 0 ? n : 0;
@@ -121,6 +122,19 @@ bool copyContents(const std::string& source, const std::string& destination, Cop
         if (!state.tell())
             return fail(error, "Copy of " + source + " stopped", ECANCELED);
     }
+    return true;
+}
+
+bool copyContents(const std::string& source, const std::string& destination, CopyState& state, std::string* error)
+{
+    UniqueDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.fd < 0)
+        return fail(error, "Could not open " + source, errno);
+    UniqueDescriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.fd < 0)
+        return fail(error, "Could not create " + destination, errno);
+    if (!copyBytes(in.fd, out.fd, source, destination, state, error))
+        return false;
     if (::close(out.release()) != 0)
         return fail(error, "Could not write " + destination, errno);
     return true;
@@ -199,6 +213,35 @@ bool copyItem(const std::string& source, const std::string& destination, std::st
         fs::remove_all(destination, ignored);
     }
     return false;
+}
+
+bool copyFileAtomically(const std::string& source, const std::string& destination, std::string* error)
+{
+    const std::string what = "Could not copy " + source + " to " + destination;
+    if (exists(destination))
+        return fail(error, what, EEXIST);
+    UniqueDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (in.fd < 0 || ::fstat(in.fd, &info) != 0)
+        return fail(error, "Could not open " + source, errno);
+    if (!S_ISREG(info.st_mode))
+        return fail(error, what, S_ISDIR(info.st_mode) ? EISDIR : ENOTSUP);
+
+    removeStaleTemporaries(destination);
+    std::optional<TemporaryFile> temp = TemporaryFile::create(destination, 0600, error);
+    if (!temp)
+        return false;
+    static const CopyProgress kNoProgress;
+    CopyState state{kNoProgress};
+    if (!copyBytes(in.fd, temp->fd(), source, destination, state, error))
+        return false;
+    copyExtendedAttributes(source, temp->path(), true);
+    if (::geteuid() == 0)
+        (void)::fchown(temp->fd(), info.st_uid, info.st_gid);
+    ::fchmod(temp->fd(), info.st_mode & 07777);
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    ::futimens(temp->fd(), times);
+    return temp->commit(false, error);
 }
 
 ItemTotals measureItem(const std::string& path)

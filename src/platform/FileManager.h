@@ -24,6 +24,11 @@ struct ItemTotals {
 // must not exist; a copy that fails half-way, or is stopped, is removed again.
 bool copyItem(const std::string& source, const std::string& destination, std::string* error = nullptr,
               const CopyProgress& progress = {});
+// Copies the content of one file (of the file a link names, for a link) to the exact destination
+// path, keeping mode, times and extended attributes: written under a temporary name and renamed into
+// place, so that the destination never exists half-written, even when the process is killed. An
+// existing destination (also one that appears meanwhile) is never written over: false.
+bool copyFileAtomically(const std::string& source, const std::string& destination, std::string* error = nullptr);
 // What copyItem would copy: the bytes of the files and the number of items, links not followed.
 ItemTotals measureItem(const std::string& path);
 // Renames the item; across file systems copies it and removes the source. The destination must not

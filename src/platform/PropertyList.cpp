@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/BoundedFileRead.h"
+#include "platform/FileLock.h"
 #include "platform/PlistBytesCheck.h"
 #include <plist/plist.h>
 
@@ -182,16 +183,25 @@ std::optional<PlistDictionary> readDictionaryFile(const std::string& path)
     return std::move(*value->asDictionary());
 }
 
-bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change)
+bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change,
+                          MissingFile missing)
 {
     std::error_code ignored;
+    if (missing == MissingFile::Refuse && !std::filesystem::exists(path, ignored))
+        return false;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    const std::optional<FileLock> lock = FileLock::acquire(path + ".lock");
+    if (!lock)
+        return false;
+    const bool exists = std::filesystem::exists(path, ignored);
+    if (!exists && missing == MissingFile::Refuse)
+        return false;
     std::optional<PlistDictionary> current = readDictionaryFile(path);
-    if (!current && std::filesystem::exists(path, ignored))
+    if (!current && exists)
         return false;
     PlistDictionary dict = current.value_or(PlistDictionary{});
     if (!change(dict))
         return true;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     return writeFile(path, PlistValue(std::move(dict)));
 }
 

@@ -29,10 +29,15 @@ bool writeFile(const std::string& path, const PlistValue& value, std::string* er
 
 // A file whose root is a dictionary; none when it is missing, unreadable or anything else.
 std::optional<PlistDictionary> readDictionaryFile(const std::string& path);
+enum class MissingFile { Create, Refuse };
+
 // Reads the dictionary file (a missing one is empty), lets change edit it and, when change answers
 // true, writes the whole dictionary back atomically, creating the folder. A file that exists but is
 // no readable dictionary is never replaced, since that would lose everything else it holds: false.
-bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change);
+// With MissingFile::Refuse a missing file stays missing: false. Every update holds the lock file
+// "<path>.lock" from the read to the write, so that updates by other processes are not lost.
+bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change,
+                          MissingFile missing = MissingFile::Create);
 
 } // namespace PropertyList
 } // namespace platform

@@ -130,12 +130,14 @@ bool Workspace::openFiles(const std::vector<std::string>& paths, const std::stri
     return true;
 }
 
-bool Workspace::openFile(const std::string& path)
+bool Workspace::openFile(const std::string& path) { return openURL(absolutePath(path)); }
+
+bool Workspace::openURL(const std::string& url)
 {
     auto opener = pathOfProgram("xdg-open");
     if (!opener)
         return false;
-    auto child = startProgram({*opener, absolutePath(path)});
+    auto child = startProgram({*opener, url});
     if (!child)
         return false;
     if (!waitUntil([&] { return !child->isRunning(); }, launchTimeout()))

@@ -41,6 +41,8 @@ public:
     // Opens the file with the user's default application for it (xdg-open); true when that
     // reported success or was still busy after launchTimeout().
     static bool openFile(const std::string& path);
+    // Opens the address (a web page) with the user's default application for it, as openFile does.
+    static bool openURL(const std::string& url);
     // Shows the file selected in the file manager (org.freedesktop.FileManager1), or without one
     // opens its folder.
     static bool selectFile(const std::string& path);

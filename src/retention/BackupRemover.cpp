@@ -52,10 +52,11 @@ bool BackupRemover::removeEmptyFolder(const std::string& folder)
 
 void BackupRemover::repairCacheForFile(const std::string& path)
 {
-    const auto cacheFile = ChangelistCacheFile::pathForProject(platform::deletingLastPathComponent(path));
+    const std::string versionFolder = platform::deletingLastPathComponent(path);
+    const auto cacheFile = ChangelistCacheFile::pathForProject(versionFolder);
     if (!cacheFile)
         return;
-    auto cache = ChangelistCacheFile::read(*cacheFile);
+    auto cache = ChangelistCacheFile::readForProject(versionFolder);
     if (!cache)
         return;
     if (removeRecordFromCache(*cache, platform::lastPathComponent(path)))

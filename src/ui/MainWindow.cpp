@@ -10,6 +10,7 @@
 #include "ui/FWAlert.h"
 #include "ui/FWTableView.h"
 #include "ui/FilesPane.h"
+#include "ui/HelpMenu.h"
 #include "ui/PerformancePane.h"
 #include "ui/ProgressSheet.h"
 #include "ui/ProjectListModel.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -145,6 +147,8 @@ void MainWindow::buildMenus()
     files->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
     QAction* versions = view->addAction(QStringLiteral("&Versions"), this, &MainWindow::toolbarVersions);
     versions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+
+    addHelpMenu(*menuBar(), m_controller, *this);
 }
 
 void MainWindow::awakeFromNib()
@@ -152,6 +156,12 @@ void MainWindow::awakeFromNib()
     if (++m_awakeCount != 2)
         return;
     FWException::guard("-[AppController awakeFromNib]", [&] {
+        if (m_controller.checkForDiskImage()) {
+            // The installed copy runs now; this one, on the disk image, goes.
+            QTimer::singleShot(0, this, &QWidget::close);
+            return;
+        }
+        m_controller.support().startSoftwareUpdate();
         hide();
         m_toolbarFileItem->setIcon(ReelkeepImages::projectFileIcon());
         m_toolbarGenerateXMLItem->setIcon(ReelkeepImages::imageNamed(QStringLiteral("fcp_xml")));

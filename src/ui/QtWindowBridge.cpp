@@ -23,8 +23,10 @@ void QtWindowBridge::performOnMainThread(std::function<void()> work, bool wait)
 
 int QtWindowBridge::showAlert(const AlertRequest& request)
 {
+    // An alert panel stands free; a sheet goes on the main window.
     QWidget* parent = nullptr;
-    ui::performOnMainThread([&] { parent = m_window; }, true);
+    if (request.sheet)
+        ui::performOnMainThread([&] { parent = m_window; }, true);
     const FWAlert::Buttons buttons{request.defaultButton, request.alternateButton, request.otherButton};
     return FWAlert::alertSheetWithMessageText(request.messageText, buttons, request.informativeText, parent,
                                               request.block);

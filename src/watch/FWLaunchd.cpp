@@ -107,8 +107,10 @@ bool FWLaunchd::startJob(const std::string& name, const platform::PlistDictionar
     std::error_code ignored;
     fs::create_directories(*folder, ignored);
 
+    // The old file is replaced by the rename of the new one, never deleted first: a kill or a full
+    // disk in between would leave no job at all.
     if (exists(file))
-        removeJob(name, user, launchAgent, shouldAuth);
+        stopJob(name, user, launchAgent);
 
     bool privileged = shouldAuth;
     if (!platform::PropertyList::writeFile(file, platform::PlistValue(settings))) {
@@ -154,7 +156,9 @@ bool FWLaunchd::installWithPrivileges(const std::string& name, const platform::P
         return false;
     }
 
-    if (exists(file)) {
+    // The move replaces a job file; only something else in the way (a folder) is removed first.
+    std::error_code ignored;
+    if (exists(file) && !fs::is_regular_file(fs::symlink_status(file, ignored))) {
         m_privileges.authRemoveFile(file);
         std::this_thread::sleep_for(500us);
     }

@@ -65,19 +65,23 @@ void LaunchdJobs::generateLaunchdPlist()
         FWLog::appendLog("Generating launchd plist...");
         generateAutosavePlist();
 
-        const auto paths = watchListPaths();
-        const auto settings = m_deps.settings.dictionary();
-        const bool wanted =
-            paths && !paths->empty() && settings && platform::integerForKey(*settings, "autoBackup", 1) != 0;
-        if (!wanted) {
+        if (!watcherWanted()) {
             m_deps.launchd.removeLaunchAgent(JobNames::kWatcher, true);
             return;
         }
 
-        std::vector<std::string> watchPaths = WatchList::expandPaths(*paths);
+        std::vector<std::string> watchPaths =
+            WatchList::expandPaths(watchListPaths().value_or(std::vector<std::string>{}));
         std::erase_if(watchPaths, [](const std::string& path) { return !exists(path); });
         m_deps.launchd.startLaunchAgent(JobNames::kWatcher, watcherJob(m_deps.programPath, watchPaths), true);
     });
+}
+
+bool LaunchdJobs::watcherWanted() const
+{
+    const auto paths = watchListPaths();
+    const auto settings = m_deps.settings.dictionary();
+    return paths && !paths->empty() && settings && platform::integerForKey(*settings, "autoBackup", 1) != 0;
 }
 
 void LaunchdJobs::generateAutosavePlist()

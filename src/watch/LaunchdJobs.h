@@ -40,6 +40,8 @@ public:
     // The autosave job, then the watcher: written when wanted, otherwise removed.
     void generateLaunchdPlist();
     void generateAutosavePlist();
+    // Whether the watch list and the automatic-backup setting ask for the watcher job.
+    bool watcherWanted() const;
     // Written whatever the watch list holds.
     void generateProjectWatcherPlist();
     // Reloads the autosave job and the watcher in launchd without rewriting them.

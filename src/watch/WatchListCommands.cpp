@@ -30,8 +30,13 @@ void WatchListCommands::repopulateWatchFiles()
         const auto file = FWLaunchd::jobFile(JobNames::kWatcher, true, true);
         const auto job = file ? platform::PropertyList::readFile(*file) : std::nullopt;
         const platform::PlistValue* watchPaths = job ? job->find("WatchPaths") : nullptr;
-        if (!watchPaths || !watchPaths->isArray())
+        if (!watchPaths || !watchPaths->isArray()) {
+            // A watcher lost (or left unreadable) by a run that was cut short would otherwise keep
+            // automatic backups off until the window is opened.
+            if (m_jobs.watcherWanted())
+                m_jobs.generateLaunchdPlist();
             return;
+        }
         for (const platform::PlistValue& path : *watchPaths->asArray()) {
             std::error_code ignored;
             if (!std::filesystem::exists(path.stringValue(), ignored)) {

@@ -16,7 +16,8 @@ public:
     // Removes the projects at the selected rows of the list and rewrites the jobs; stored versions
     // stay. Does nothing without a selection.
     void removeFile(const std::set<std::size_t>& selectedRows);
-    // Rewrites the watcher from the watch list when one of the files it watches has gone.
+    // Rewrites the watcher from the watch list when one of the files it watches has gone, or when
+    // the watcher's file is missing or damaged while the watch list wants it.
     void repopulateWatchFiles();
 
 private:

@@ -1,5 +1,7 @@
 #include "app/ProcessingPass.h"
 
+#include "history/ChangelistCacheFile.h"
+
 #include "FixedClock.h"
 #include "TempHome.h"
 #include "TestPaths.h"
@@ -156,7 +158,7 @@ protected:
     fs::path m_project = m_home.path() / "Projects/Film.fcp";
     fs::path m_settingsPath = m_home.path() / "Library/Preferences/com.fernwick.Reelkeep.plist";
     fs::path m_folder = m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Versions/Film.fcp";
-    fs::path m_cachePath = m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches/Film.fcp.cache.plist";
+    fs::path m_cachePath = reelkeep::ChangelistCacheFile::pathForProject(m_folder.string()).value();
     OpenProjects m_editor;
     FixedClock m_clock{kNow};
     std::optional<std::string> m_programVersion = "1.0.0";
@@ -273,3 +275,13 @@ TEST_F(ProcessingPassTest, withoutAProgramVersionTheCacheIsNotRefreshed)
 }
 
 } // namespace
+
+TEST_F(ProcessingPassTest, aProjectWatchedThroughALinkedFolderIsBackedUp)
+{
+    fs::create_directory_symlink(m_project.parent_path(), m_home.path() / "Linked");
+    setWatchList(PlistArray{PlistDictionary{{"path", "~/Linked/Film.fcp"}}});
+
+    process(); // the editor names the project by its resolved path
+
+    EXPECT_EQ(storedNames(), (Names{"Film.00001.fcp", "Film.00001.xml"}));
+}

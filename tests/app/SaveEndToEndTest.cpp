@@ -1,5 +1,6 @@
 // The road of one save: the stand-in editor saves a watched project, the agent runner starts the
 // program with "-process", and the version and its change lines land in the store and the cache.
+#include "history/ChangelistCacheFile.h"
 #include "TempHome.h"
 #include "TestPaths.h"
 #include "WaitFor.h"
@@ -113,9 +114,8 @@ protected:
     bool stored(const std::string& name) const { return fs::exists(m_versions / name); }
     std::optional<PlistDictionary> cache() const
     {
-        auto value =
-            platform::PropertyList::readFile(m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches/"
-                                                             "Film.fcp.cache.plist");
+        auto value = platform::PropertyList::readFile(
+            reelkeep::ChangelistCacheFile::pathForProject(m_versions.string()).value());
         if (!value || !value->isDictionary())
             return std::nullopt;
         return *value->asDictionary();

@@ -89,5 +89,20 @@ TEST_F(AutosaveTest, ClosedFinalCutProSendsNothing)
     EXPECT_THAT(autosaveLines(), IsEmpty());
 }
 
+TEST_F(AutosaveTest, AProjectWithANameAtTheLimitReachedThroughALinkedFolderIsSaved)
+{
+    const std::string name = std::string(251, 'L') + ".fcp";
+    const std::string project = writeProjectAt("Edits/" + name);
+    fs::last_write_time(project, m_longAgo);
+    fs::create_directory_symlink(m_home.path() / "Edits", m_home.path() / "Linked");
+    setSettings({{"filelist", platform::PlistArray{platform::PlistDictionary{{"path", "~/Linked/" + name}}}}});
+    serve({project});
+
+    m_autosave.autosave();
+
+    EXPECT_NE(fs::last_write_time(project), m_longAgo);
+    EXPECT_EQ(autosaveLines().size(), 1u);
+}
+
 } // namespace
 } // namespace backup_test

@@ -155,5 +155,20 @@ TEST_F(SnapshotsTest, FinalCutProIsStartedForTheExport)
     EXPECT_TRUE(standin_test::isRunning());
 }
 
+TEST_F(SnapshotsTest, AProjectThatIsNoLongerWhereTheListSaysStoresNoOtherProjectsXML)
+{
+    setSettings({{"xmlLimit", 5}});
+    const std::string other = writeProjectAt("Other.fcp", kSequences, "Other");
+    serve({other});
+    const std::string moved = (m_home.path() / "Interview.fcp").string(); // moved away or deleted
+    ConsoleCapture console;
+
+    m_snapshots.takeSnapshot(moved, "");
+
+    EXPECT_THAT(listing(versionFolder("Interview.fcp")), Not(Contains("Interview.00001.xml")));
+    EXPECT_THAT(console.text(), HasSubstr("Error: project is not open."));
+    EXPECT_THAT(m_window.calls, ElementsAre("start (wait)", "stop"));
+}
+
 } // namespace
 } // namespace backup_test

@@ -44,6 +44,8 @@ TEST(VersionNamingTest, NumberOfAVersionFile)
     EXPECT_TRUE(isVersionFileName("Interview.00001.Fcp"));
     EXPECT_FALSE(isVersionFileName("Interview.00001.fcp.txt"));
     EXPECT_FALSE(isVersionFileName("xml"));
+    for (const char* stray : {"notes.xml", "Interview.1.xml", "Interview.0001a.fcp", ".00001.xml", "00001.fcp"})
+        EXPECT_FALSE(isVersionFileName(stray)) << stray;
 }
 
 TEST(VersionNamingTest, NextNumberFollowsTheLastVersionFileInNameOrder)
@@ -53,6 +55,8 @@ TEST(VersionNamingTest, NextNumberFollowsTheLastVersionFileInNameOrder)
     EXPECT_EQ(nextVersionNumber(folder.string()), 1);
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "note.txt") << "not a version";
+    EXPECT_EQ(nextVersionNumber(folder.string()), 1);
+    std::ofstream(folder / "zz-notes.xml") << "<notes/>"; // sorts last, yet is no version
     EXPECT_EQ(nextVersionNumber(folder.string()), 1);
     for (const char* name : {"Interview.00003.fcp", "Interview.00004.fcp", "Interview.00004.xml", "zz.txt"})
         std::ofstream(folder / name) << name;

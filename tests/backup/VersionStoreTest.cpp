@@ -223,21 +223,37 @@ INSTANTIATE_TEST_SUITE_P(FifteenMegabytes, SizeLimitTest,
                          testing::Values(SizeCase{15728640, false, false}, SizeCase{15728639, false, true},
                                          SizeCase{15728640, true, true}, SizeCase{15728639, true, true}));
 
-TEST_F(VersionStoreTest, SecondBackupOfTheSameNumberKeepsTheCopyAndReplacesTheXML)
+TEST_F(VersionStoreTest, ASecondBackupOfTheSameNumberWritesOverNeitherFile)
 {
     const std::string project = writeProjectAt("Interview.fcp");
     serve({project});
     m_store.backupProject(project, versionFolder("Interview.fcp"), 1, "");
     const std::string firstCopy = fileText(versionFolder("Interview.fcp") / "Interview.00001.fcp");
+    const std::string firstXML = fileText(versionFolder("Interview.fcp") / "Interview.00001.xml");
     std::ofstream(project, std::ios::app) << "<!-- changed after the first backup -->\n";
 
     m_store.backupProject(project, versionFolder("Interview.fcp"), 1, kSequences[1].uuid);
 
     EXPECT_EQ(fileText(versionFolder("Interview.fcp") / "Interview.00001.fcp"), firstCopy);
-    const std::string xml = fileText(versionFolder("Interview.fcp") / "Interview.00001.xml");
-    EXPECT_THAT(xml, HasSubstr("<name>Titles</name>"));
-    EXPECT_THAT(xml, Not(HasSubstr("Rough cut")));
+    EXPECT_EQ(fileText(versionFolder("Interview.fcp") / "Interview.00001.xml"), firstXML);
     EXPECT_EQ(logCount("Skipping FCP project backup - file exists"), 1u);
+    EXPECT_EQ(logCount("Skipping XML backup - file exists"), 1u);
+}
+
+TEST_F(VersionStoreTest, AProjectThatIsALinkIsStoredAsTheFileItNames)
+{
+    const std::string real = writeProjectAt("Media/Interview.fcp");
+    const fs::path link = m_home.file("Projects/Interview.fcp");
+    fs::create_symlink(real, link);
+    serve({real});
+
+    m_store.backupProject(link.string(), versionFolder("Interview.fcp"), 1, "");
+    const std::string stored = fileText(real);
+    std::ofstream(real, std::ios::app) << "<!-- edited after the backup -->\n";
+
+    const fs::path copy = versionFolder("Interview.fcp") / "Interview.00001.fcp";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy)));
+    EXPECT_EQ(fileText(copy), stored);
 }
 
 TEST_F(VersionStoreTest, UnchangedProjectWithoutXMLBeforeItLeavesNoSecondCopy)

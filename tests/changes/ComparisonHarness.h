@@ -136,6 +136,11 @@ struct ComparisonRunner {
     reelkeep::LoggingWindowBridge window;
     reelkeep::DocumentComparison comparison{window};
 
+    explicit ComparisonRunner(reelkeep::ComparisonMethod method = reelkeep::ComparisonMethod::Aligned)
+    {
+        comparison.setMethod(method);
+    }
+
     std::optional<Lines> compare(const platform::XmlDocument& older, const platform::XmlDocument& newer)
     {
         const reelkeep::IndexedStringList oldUUIDs(reelkeep::stringValueArrayForXPath("//uuid", older));
@@ -146,12 +151,22 @@ struct ComparisonRunner {
     }
 };
 
-// One pair of versions and the changelist the newer one gets.
+inline constexpr reelkeep::ComparisonMethod kBothMethods[] = {reelkeep::ComparisonMethod::Designed,
+                                                              reelkeep::ComparisonMethod::Aligned};
+
+// One pair of versions and the changelist the newer one gets, from both comparisons unless the
+// aligned one reads the pair otherwise (its description then says why).
 struct ComparisonCase {
     std::string description;
     Version older;
     Version newer;
     Lines expected;
+    std::optional<Lines> alignedExpected = std::nullopt;
+
+    const Lines& expectedFrom(reelkeep::ComparisonMethod method) const
+    {
+        return method == reelkeep::ComparisonMethod::Aligned && alignedExpected ? *alignedExpected : expected;
+    }
 };
 
 inline std::string comparisonCaseName(const testing::TestParamInfo<ComparisonCase>& info)

@@ -130,9 +130,11 @@ private:
     std::thread m_thread;
 };
 
-TEST(DocumentComparisonFuzz, randomlyMutatedDocumentsAlwaysGetAChangelist)
+class DocumentComparisonFuzz : public testing::TestWithParam<reelkeep::ComparisonMethod> {};
+
+TEST_P(DocumentComparisonFuzz, randomlyMutatedDocumentsAlwaysGetAChangelist)
 {
-    ComparisonRunner runner;
+    ComparisonRunner runner(GetParam());
     const Watchdog watchdog(runner.progress, std::chrono::seconds(120));
     Mutator mutator(20240611);
     for (int round = 0; round < 1000; ++round) {
@@ -149,9 +151,9 @@ TEST(DocumentComparisonFuzz, randomlyMutatedDocumentsAlwaysGetAChangelist)
     }
 }
 
-TEST(DocumentComparisonFuzz, randomSmallProjectsAlwaysGetAChangelist)
+TEST_P(DocumentComparisonFuzz, randomSmallProjectsAlwaysGetAChangelist)
 {
-    ComparisonRunner runner;
+    ComparisonRunner runner(GetParam());
     const Watchdog watchdog(runner.progress, std::chrono::seconds(120));
     Mutator mutator(7);
     for (int round = 0; round < 3000; ++round) {
@@ -164,6 +166,11 @@ TEST(DocumentComparisonFuzz, randomSmallProjectsAlwaysGetAChangelist)
         EXPECT_FALSE(changelist->empty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothMethods, DocumentComparisonFuzz, testing::ValuesIn(kBothMethods),
+                         [](const testing::TestParamInfo<reelkeep::ComparisonMethod>& info) {
+                             return std::string(reelkeep::comparisonMethodName(info.param));
+                         });
 
 } // namespace
 } // namespace changestest

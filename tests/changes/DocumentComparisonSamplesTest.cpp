@@ -102,6 +102,8 @@ TEST_F(SampleTest, everyEditedSampleGetsAChangelist)
 struct SampleCase {
     std::string sample;
     Lines expected;
+    // Where the aligned comparison reads the pair otherwise; the table says why.
+    std::optional<Lines> alignedExpected = std::nullopt;
 };
 
 void PrintTo(const SampleCase& sample, std::ostream* out) { *out << sample.sample; }
@@ -116,8 +118,12 @@ TEST_P(EditedSamples, getTheLinesOfTheEdits)
     const platform::XmlDocument older = parsed(xml);
     const platform::XmlDocument newer = parsed(xml);
     editLikeAnEditor(newer);
-    ComparisonRunner runner;
-    EXPECT_EQ(runner.compare(older, newer), GetParam().expected);
+    for (const reelkeep::ComparisonMethod method : kBothMethods) {
+        ComparisonRunner runner(method);
+        const bool aligned = method == reelkeep::ComparisonMethod::Aligned && GetParam().alignedExpected;
+        EXPECT_EQ(runner.compare(older, newer), aligned ? *GetParam().alignedExpected : GetParam().expected)
+            << comparisonMethodName(method);
+    }
 }
 
 // clang-format off
@@ -127,10 +133,16 @@ const SampleCase kEditedSamples[] = {
         "In Point of clip Renamed by the test changed from 00:00:36:21 to 00:00:37:06 (+10)",
         "New marker Added by the test added to video clip Renamed by the test for sequence 2005-FERIDG at 00:00:00:00",
         "Clip Applaus noe hoi.wav removed"}},
+    // The designed walk loses the removed last clip: its UUID stays in the newer document's item histories.
     {"DNPR63700211 Bare musikk-timeline.xml", {
         "SCD072839.wav clip name changed to Renamed by the test",
         "In Point of clip Renamed by the test changed from 00:01:41:15 to 00:01:42:00 (+10)",
-        "New marker Added by the test added to audio clip Renamed by the test for sequence Arbeidssekvens 1 at 00:00:00:00"}},
+        "New marker Added by the test added to audio clip Renamed by the test for sequence Arbeidssekvens 1 at 00:00:00:00"},
+     Lines{
+        "SCD072839.wav clip name changed to Renamed by the test",
+        "In Point of clip Renamed by the test changed from 00:01:41:15 to 00:01:42:00 (+10)",
+        "New marker Added by the test added to audio clip Renamed by the test for sequence Arbeidssekvens 1 at 00:00:00:00",
+        "Clip SCD048720.wav removed"}},
     {"Final Cut Pro XMEML.xml", {
         "Name changed to Renamed by the test",
         "In Point of clip Renamed by the test changed from 01:00:09:05 to 01:00:09:15 (+10)",
@@ -146,9 +158,20 @@ const SampleCase kEditedSamples[] = {
         "In Point of clip Renamed by the test changed from 00:02:17:10 to 00:02:17:20 (+10)",
         "New marker Added by the test added to video clip Renamed by the test for sequence melkekartong master v7 at 00:00:00:00",
         "Clip Kom mono_6.wav removed",
-        "File Kom mono_6.wav removed"}},
+        "File Kom mono_6.wav removed"},
+     // The aligned comparison reports the clip, not also the media file description it carried.
+     Lines{
+        "Name changed to Renamed by the test",
+        "In Point of clip Renamed by the test changed from 00:02:17:10 to 00:02:17:20 (+10)",
+        "New marker Added by the test added to video clip Renamed by the test for sequence melkekartong master v7 at 00:00:00:00",
+        "Clip Kom mono_6.wav removed"}},
     {"Fade inn.xml", {"Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed"}},
-    {"Final Cut Pro XMEML 2.xml", {"Backup sequence changed to Timeline 1 (Resolve)"}},
+    // A sequence without a UUID is the same sequence to the aligned comparison when its name is.
+    {"Final Cut Pro XMEML 2.xml", {"Backup sequence changed to Timeline 1 (Resolve)"}, Lines{
+        "Name changed to Renamed by the test",
+        "In Point of clip Renamed by the test changed from 01:00:05:06 to 01:00:05:16 (+10)",
+        "New marker Added by the test added to video clip Renamed by the test for sequence Timeline 1 (Resolve) at 01:00:00:00",
+        "Clip 2021-04-17_15-01-18.mp4 removed"}},
 };
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(Samples, EditedSamples, testing::ValuesIn(kEditedSamples),
@@ -165,6 +188,8 @@ struct SamplePair {
     std::string older;
     std::string newer;
     Lines expected;
+    // The aligned comparison matches the renumbered items and so reports none of them as removed.
+    std::optional<Lines> alignedExpected = std::nullopt;
 };
 
 void PrintTo(const SamplePair& pair, std::ostream* out) { *out << pair.older << " -> " << pair.newer; }
@@ -177,8 +202,13 @@ TEST_P(SamplePairs, getTheLinesOfTheEditorsChange)
     const fs::path newer = testpaths::xmemlSamplesDir() / GetParam().newer;
     REQUIRE_SAMPLE(older);
     REQUIRE_SAMPLE(newer);
-    ComparisonRunner runner;
-    EXPECT_EQ(runner.compare(parsed(readAll(older)), parsed(readAll(newer))), GetParam().expected);
+    for (const reelkeep::ComparisonMethod method : kBothMethods) {
+        ComparisonRunner runner(method);
+        const bool aligned = method == reelkeep::ComparisonMethod::Aligned && GetParam().alignedExpected;
+        EXPECT_EQ(runner.compare(parsed(readAll(older)), parsed(readAll(newer))),
+                  aligned ? *GetParam().alignedExpected : GetParam().expected)
+            << comparisonMethodName(method);
+    }
 }
 
 const Lines kRenumberedItems{
@@ -189,15 +219,18 @@ const Lines kRenumberedItems{
     "File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed",
 };
 
-Lines followedByRenumberedItems(Lines lines)
+// The designed walk's lines, then the renumbered items it takes for removed; the aligned comparison
+// gives the lines alone.
+SamplePair renumbered(std::string older, std::string newer, Lines lines)
 {
-    lines.insert(lines.end(), kRenumberedItems.begin(), kRenumberedItems.end());
-    return lines;
+    Lines designed = lines;
+    designed.insert(designed.end(), kRenumberedItems.begin(), kRenumberedItems.end());
+    return {std::move(older), std::move(newer), std::move(designed), std::move(lines)};
 }
 
 // clang-format off
 const SamplePair kSamplePairs[] = {
-    {"Fade inn.xml", "Fade ut.xml", followedByRenumberedItems({
+    renumbered("Fade inn.xml", "Fade ut.xml", {
         "Level set to 0 for Audio Levels Filter",
         "Keyframe at 0 set to 0.99763 for filter Audio Levels on clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
         "When set to 1500 for Audio Levels Filter",
@@ -205,17 +238,17 @@ const SamplePair kSamplePairs[] = {
         "Level set to 0 for Audio Levels Filter",
         "Keyframe at 0 set to 0.99763 for filter Audio Levels on clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
         "When set to 1500 for Audio Levels Filter",
-        "Keyframe at 3000 set to 0 for filter Audio Levels on clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav"})},
+        "Keyframe at 3000 set to 0 for filter Audio Levels on clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav"}),
     // Both channels of the stereo clip give the same line, which is listed once.
-    {"enabled.xml", "disabled.xml", followedByRenumberedItems({"Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled"})},
-    {"clipmixerjustert -12dB.xml", "gain-12dB.xml", followedByRenumberedItems({
+    renumbered("enabled.xml", "disabled.xml", {"Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled"}),
+    renumbered("clipmixerjustert -12dB.xml", "gain-12dB.xml", {
         "Sequence 03 sequence duration changed from 00:02:24:06 to 00:02:00:00 (-606)",
         "End point of audio clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav changed from 00:02:24:06 to 00:02:00:00 (-606)",
         "PproTicksOut changed to 30481920000000",
         "New filter added: Gain",
         "End point of audio clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav changed from 00:02:24:06 to 00:02:00:00 (-606)",
         "PproTicksOut changed to 30481920000000",
-        "New filter added: Gain"})},
+        "New filter added: Gain"}),
 };
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(Samples, SamplePairs, testing::ValuesIn(kSamplePairs),

@@ -31,8 +31,10 @@ TEST_P(DocumentComparisonTable, givesTheChangelistOfTheNewerVersion)
     const ComparisonCase& change = GetParam();
     const platform::XmlDocument older = document(change.older);
     const platform::XmlDocument newer = document(change.newer);
-    ComparisonRunner runner;
-    EXPECT_EQ(runner.compare(older, newer), change.expected);
+    for (const reelkeep::ComparisonMethod method : kBothMethods) {
+        ComparisonRunner runner(method);
+        EXPECT_EQ(runner.compare(older, newer), change.expectedFrom(method)) << comparisonMethodName(method);
+    }
 }
 
 // clang-format off
@@ -42,9 +44,17 @@ const ComparisonCase kSpecialResults[] = {
      {"No notable changes"}},
     {"whole project after a sequence", {kCut}, {kProject}, {"Backup type changed to Project"}},
     {"sequence after the whole project", {kProject}, {kCut}, {"Backup sequence changed to Main"}},
+    // The aligned comparison takes a sequence without a UUID for the same one when its name is.
     {"sequences without UUIDs", {"<xmeml version='5'><sequence><name>Main</name><duration>300</duration></sequence></xmeml>"},
      {"<xmeml version='4'><sequence><name>Main</name><duration>300</duration></sequence></xmeml>"},
-     {"Backup sequence changed to Main"}},
+     {"Backup sequence changed to Main"}, Lines{"No notable changes"}},
+    {"sequences without UUIDs of another name", {"<xmeml><sequence><name>Main</name></sequence></xmeml>"},
+     {"<xmeml><sequence><name>Other</name></sequence></xmeml>"}, {"Backup sequence changed to Other"}},
+    {"sequences without UUIDs of the same id",
+     {"<xmeml><sequence id='s'><name>Main</name><duration>300</duration></sequence></xmeml>"},
+     {"<xmeml><sequence id='s'><name>Main v2</name><duration>300</duration></sequence></xmeml>"},
+     {"Backup sequence changed to Main v2"},
+     Lines{"No notable changes"}},
     {"another sequence", {kCut},
      {kCut, {textOf("/xmeml/sequence/uuid", "SEQUENCE-OTHER"), textOf("/xmeml/sequence/name", "Other")}},
      {"Backup sequence changed to Other"}},
@@ -86,13 +96,16 @@ const ComparisonCase kChangedLeaves[] = {
     {"an element with one child is compared as a leaf", {kCut},
      {kCut, {textOf(kInterview + "/logginginfo/lognote/take", "4")}},
      {"Logginginfo changed to 124", "Take changed to 4"}},
+    // The aligned comparison goes on comparing a renamed sequence, so the moved in point is not lost.
     {"renamed sequence that keeps its UUID", {kCut},
      {kCut, {textOf("/xmeml/sequence/name", "Main v2"), textOf(kInterview + "/in", "50")}},
-     {"No notable changes"}},
+     {"No notable changes"}, Lines{"In Point of clip Interview changed from 01:00:01:00 to 01:00:02:00 (+25)"}},
     {"renamed sequence with a new UUID", {kProject},
      {kProject, {textOf("//sequence[@id='sequence-2']/uuid", "SEQUENCE-TEASER"),
                  textOf("//sequence[@id='sequence-2']/name", "Teaser")}},
      {"New sequence added: Teaser", "Sequence Trailer removed"}},
+    {"renamed clip that keeps its id", {kCut}, {kCut, {textOf(kCutaway + "/name", "Cutaway 2"), textOf(kCutaway + "/in", "60")}},
+     {"Cutaway clip name changed to Cutaway 2", "In Point of clip Cutaway 2 changed from 01:00:02:00 to 01:00:02:10 (+10)"}},
     {"renamed filter", {kCut}, {kCut, {textOf(kInterview + "//effect/name", "Gaussian Blur"),
                                        textOf(kInterview + "//parameter/value", "50")}},
      {"New filter added: Gaussian Blur"}},
@@ -112,18 +125,20 @@ const ComparisonCase kAddedAndRemovedItems[] = {
                            "<end>400</end><file id='file-9'><name>Broll.mov</name>"
                            "<pathurl>file://localhost/Media/B%20roll.mov</pathurl></file></clipitem>")}},
      {"New video clip B roll.mov added for sequence Main at 01:00:12:00"}},
+    // The aligned comparison has matched the id to the clip that carried it before: this is another.
     {"added clip whose id the older version has", {kCut},
      {kCut, {insertedAfter("//generatoritem", "<clipitem id='clipitem-2'><name>Copy</name><start>300</start></clipitem>")}},
-     {"No notable changes"}},
+     {"No notable changes"}, Lines{"New video clip Copy added for sequence Main at 01:00:12:00"}},
     {"added marker", {kCut},
      {kCut, {insertedAfter("/xmeml/sequence/marker", "<marker><name>Outro</name><in>50</in><out>-1</out></marker>")}},
      {"New marker Outro added for sequence Main at 01:00:02:00"}},
     {"added marker on a clip", {kCut},
      {kCut, {appendedTo("//clipitem[@id='clipitem-3']", "<marker><name>Outro</name><in>50</in></marker>")}},
      {"New marker Outro added to audio clip Dialog for sequence Main at 01:00:02:00"}},
+    // The aligned comparison knows the other marker Intro is still where it was.
     {"added marker with a name the older version has", {kCut},
      {kCut, {appendedTo("//clipitem[@id='clipitem-3']", "<marker><name>Intro</name><in>50</in></marker>")}},
-     {"No notable changes"}},
+     {"No notable changes"}, Lines{"New marker Intro added to audio clip Dialog for sequence Main at 01:00:02:00"}},
     {"removed clip", {kCut}, {kCut, {removed(kCutaway)}}, {"Clip Cutaway removed"}},
     {"removed clip without a UUID", {kCut, {removed(kCutaway + "/uuid")}}, {kCut, {removed(kCutaway)}},
      {"Clip Cutaway removed"}},
@@ -136,14 +151,42 @@ const ComparisonCase kAddedAndRemovedItems[] = {
 INSTANTIATE_TEST_SUITE_P(AddedAndRemovedItems, DocumentComparisonTable, testing::ValuesIn(kAddedAndRemovedItems),
                          comparisonCaseName);
 
+// Edits where the designed walk falls out of step or has no line, and the aligned comparison reads
+// the edit itself.
+// clang-format off
+const ComparisonCase kEditsOnlyTheAlignedComparisonReads[] = {
+    {"removed filter", {kCut}, {kCut, {removed(kInterview + "/filter")}},
+     {"No notable changes"}, Lines{"Filter Basic Motion removed from clip Interview"}},
+    {"added keyframe", {kCut},
+     {kCut, {appendedTo(kInterview + "//parameter", "<keyframe><when>10</when><value>50</value></keyframe>")}},
+     {"No notable changes"}, Lines{"Keyframe at 10 set to 50 for filter Basic Motion on clip Interview"}},
+    {"removed clip before a changed one", {kCut}, {kCut, {removed(kInterview), textOf(kCutaway + "/in", "60")}},
+     {"Interview clip name changed to Cutaway", "Clip Interview removed"},
+     Lines{"In Point of clip Cutaway changed from 01:00:02:00 to 01:00:02:10 (+10)", "Clip Interview removed"}},
+    // Without UUIDs, the id that only one side has tells a new clip from a renamed one.
+    {"clip replaced by another in its place", {kCut, {removed(kCutaway + "/uuid")}},
+     {kCut, {removed(kCutaway + "/uuid"), textOf(kCutaway + "/name", "Broll"), attributeOf(kCutaway, "id", "clipitem-9")}},
+     {"Name changed to Broll", "Clip Cutaway removed"},
+     Lines{"New video clip Broll added for sequence Main at 01:00:04:00", "Clip Cutaway removed"}},
+    {"renumbered ids", {kCut},
+     {kCut, {textOf(kCutaway + "/in", "60"), attributeOf(kCutaway, "id", "clipitem-5"),
+             attributeOf(kInterview, "id", "clipitem-2"), attributeOf("//clipitem[@id='clipitem-3']", "id", "clipitem-1")}},
+     {"In Point of clip Cutaway changed from 01:00:02:00 to 01:00:02:10 (+10)", "Clip Dialog removed"},
+     Lines{"In Point of clip Cutaway changed from 01:00:02:00 to 01:00:02:10 (+10)"}},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(EditsOnlyTheAlignedComparisonReads, DocumentComparisonTable,
+                         testing::ValuesIn(kEditsOnlyTheAlignedComparisonReads), comparisonCaseName);
+
 // Read literally, the walk turns for ever here: the jump past the empty sequence leaves the new
 // cursor on it, the realign gives the old cursor back, and the lookahead holds the new cursor.
 // clang-format off
 const ComparisonCase kWalksThatMustEnd[] = {
+    // Two empty sequences without names or UUIDs look alike to the aligned comparison, whatever their ids.
     {"empty sequence where the older version has another element first",
      {"<xmeml><project><children><x/><sequence id='s'/></children></project></xmeml>"},
      {"<xmeml><project><children><sequence id='s2'/><y/></children></project></xmeml>"},
-     {"New sequence added: s2", "Sequence s removed"}},
+     {"New sequence added: s2", "Sequence s removed"}, Lines{"No notable changes"}},
     {"empty sequence that is not new",
      {"<xmeml><project><children><x/><sequence id='s'/></children></project></xmeml>"},
      {"<xmeml><project><children><sequence id='s'/><y/></children></project></xmeml>"},
@@ -196,12 +239,15 @@ struct CancelCase {
 
 TEST(DocumentComparison, cancellingGivesNoChangelistAndEndsTheProgressDisplay)
 {
-    CancelCase cancel;
-    RecordingProgress progress(cancel.window);
-    progress.cancel();
+    for (const reelkeep::ComparisonMethod method : kBothMethods) {
+        CancelCase cancel;
+        cancel.comparison.setMethod(method);
+        RecordingProgress progress(cancel.window);
+        progress.cancel();
 
-    EXPECT_EQ(cancel.compare(progress), std::nullopt);
-    EXPECT_EQ(cancel.window.calls, Lines{"endProgress (waited)"});
+        EXPECT_EQ(cancel.compare(progress), std::nullopt) << comparisonMethodName(method);
+        EXPECT_EQ(cancel.window.calls, Lines{"endProgress (waited)"}) << comparisonMethodName(method);
+    }
     EXPECT_NE(logContents().find(" - Change log generation was cancelled\n"), std::string::npos);
 }
 

@@ -128,6 +128,27 @@ protected:
     reelkeep::PairChangelist m_changelists{m_state, m_window, m_memo};
 };
 
+// The method is asked for before every comparison, so that a changed setting counts at once.
+TEST_F(PairChangelistTest, eachComparisonRunsTheMethodTheSourceNamesThen)
+{
+    const std::string cut = fixtureText("comparison/cut.xml");
+    const fs::path older = write("Film.00001.xml", cut);
+    // The clip's id renumbered: the designed walk takes it for removed.
+    std::string renumbered = cut;
+    renumbered.replace(renumbered.find("clipitem-2\""), 11, "clipitem-9\"");
+    const fs::path newer = write("Film.00002.xml", renumbered);
+
+    EXPECT_EQ(m_changelists.comparisonInUse(), "aligned");
+    EXPECT_EQ(changelist(newer, older), PlistArray{"No notable changes"});
+
+    reelkeep::ComparisonMethod method = reelkeep::ComparisonMethod::Designed;
+    m_changelists.setComparisonMethodSource([&method] { return method; });
+    EXPECT_EQ(m_changelists.comparisonInUse(), "designed");
+    EXPECT_EQ(changelist(newer, older), PlistArray{"Clip Cutaway removed"});
+    method = reelkeep::ComparisonMethod::Aligned;
+    EXPECT_EQ(changelist(newer, older), PlistArray{"No notable changes"});
+}
+
 TEST_F(PairChangelistTest, projectFileRecordSaysWhetherItChanged)
 {
     const fs::path older = write("Film.00006.fcp", "project data 6");

@@ -11,15 +11,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kUsage = "usage: reelkeep-diff [--json] OLD NEW\n"
+const std::string kUsage = "usage: reelkeep-diff [--json] [--walk aligned|designed] [--explain] OLD NEW\n"
                            "Try 'reelkeep-diff --help' for more information.\n";
 
-const std::string kEnabledToDisabled = "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\n"
-                                       "Sequence Sequence 03 removed\n"
-                                       "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
-                                       "File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
-                                       "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
-                                       "File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n";
+const std::string kEnabledToDisabled = "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\n";
+// The designed walk takes the items the exporter renumbered for removed ones.
+const std::string kEnabledToDisabledDesigned = "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\n"
+                                               "Sequence Sequence 03 removed\n"
+                                               "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
+                                               "File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
+                                               "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"
+                                               "File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n";
 
 ToolResult runDiff(std::vector<std::string> arguments)
 {
@@ -70,8 +72,8 @@ struct DiffCase {
 TEST_F(ReelkeepDiffTest, ArgumentsTable)
 {
     const std::vector<DiffCase> cases = {
-        {"help", {"--help"}, 0, "usage: reelkeep-diff [--json] OLD NEW\n\nPrints what changed", "", true},
-        {"short help", {"-h"}, 0, "usage: reelkeep-diff [--json] OLD NEW\n\nPrints what changed", "", true},
+        {"help", {"--help"}, 0, kUsage.substr(0, kUsage.find('\n') + 1) + "\nPrints what changed", "", true},
+        {"short help", {"-h"}, 0, kUsage.substr(0, kUsage.find('\n') + 1) + "\nPrints what changed", "", true},
         {"version", {"--version"}, 0, versionLine("reelkeep-diff"), ""},
         {"no arguments", {}, 2, "", "reelkeep-diff: two files are needed, OLD and NEW\n" + kUsage},
         {"one file", {"Film.00001.xml"}, 2, "", "reelkeep-diff: two files are needed, OLD and NEW\n" + kUsage},
@@ -113,6 +115,17 @@ TEST_F(ReelkeepDiffTest, ArgumentsTable)
          "",
          "reelkeep-diff: Film.00003.xml: Unable to load prev XML document (it is not well-formed XML)\n"},
         {"a real pair", {"Film.00001.xml", "Film.00002.xml"}, 0, kEnabledToDisabled, ""},
+        {"the designed walk",
+         {"--walk", "designed", "Film.00001.xml", "Film.00002.xml"},
+         0,
+         kEnabledToDisabledDesigned,
+         ""},
+        {"the aligned comparison", {"--walk=aligned", "Film.00001.xml", "Film.00002.xml"}, 0, kEnabledToDisabled, ""},
+        {"an unknown walk",
+         {"--walk", "sideways", "Film.00001.xml", "Film.00002.xml"},
+         2,
+         "",
+         "reelkeep-diff: --walk takes aligned or designed, not 'sideways'\n" + kUsage},
         {"options after the files", {"Film.00002.xml", "Film.00002.xml", "--"}, 0, "No change\n", ""},
         {"unnumbered project files", {"Film.fcp", "Film copy.fcp"}, 0, "XML copy of Film copy.fcp not generated\n", ""},
         {"identical project files", {"Film.fcp", "Film.fcp"}, 0, "No change\n", ""},
@@ -141,13 +154,30 @@ TEST_F(ReelkeepDiffTest, PrintsTheVersionRecordAsJson)
 {
     const ToolResult result = runDiff({"--json", m_older.string(), m_newer.string()});
     EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output.rfind("{\"changelist\":[\"Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\",", 0), 0u)
+    EXPECT_EQ(result.output.rfind("{\"changelist\":[\"Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\"],", 0), 0u)
         << result.output;
     EXPECT_NE(result.output.find(",\"file\":\"" + m_newer.string() +
                                  "\",\"size\":\"15.85 KB\",\"type\":\"xml\","
                                  "\"version\":\"00002\"}\n"),
               std::string::npos)
         << result.output;
+}
+
+TEST_F(ReelkeepDiffTest, ExplainTellsWhatEachItemWasMatchedOn)
+{
+    const std::string sequence = "matched sequence \"Sequence 03\" on UUID\n";
+    // The exporter renumbered the clips' ids, so they match on what they hold.
+    const std::string clip = "matched clipitem \"AUXMP_RSM014012_SIGNS_OF_LIFE.wav\" on content\n";
+    const ToolResult text = runDiff({"--explain", m_older.string(), m_newer.string()});
+    EXPECT_EQ(text.status, 0) << text.errors;
+    EXPECT_EQ(text.output.rfind(kEnabledToDisabled + "walk: aligned\n" + sequence, 0), 0u) << text.output;
+    EXPECT_NE(text.output.find(clip), std::string::npos) << text.output;
+    EXPECT_EQ(text.output.find(" on id\n"), std::string::npos) << text.output;
+
+    // Beside JSON the explanation goes to standard error.
+    const ToolResult json = runDiff({"--json", "--explain", m_older.string(), m_newer.string()});
+    EXPECT_EQ(json.output.find("walk: aligned"), std::string::npos);
+    EXPECT_EQ(json.errors.rfind("walk: aligned\n" + sequence, 0), 0u) << json.errors;
 }
 
 TEST_F(ReelkeepDiffTest, RelativePathsAndProjectFilesAreRecordedAsTheChangelistDoes)

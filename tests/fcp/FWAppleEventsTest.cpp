@@ -2,6 +2,8 @@
 #include "ConsoleCapture.h"
 
 #include "fcp/FWAppleEvents.h"
+#include "fcp/FinalCutProCodes.h"
+#include "fcp/FinalCutProEvent.h"
 
 #include "platform/AppleEventTransport.h"
 #include "platform/AtomicFile.h"
@@ -188,29 +190,30 @@ TEST_F(FWAppleEventsTest, ARunningFinalCutProOpensTheProjectAndClosesItAgainWhen
     EXPECT_THAT(FWAppleEvents::listOfOpenFCPProjects().value_or(std::vector<std::string>{}), ElementsAre(m_trailer));
 }
 
-TEST_F(FWAppleEventsTest, AMissingProjectIsSentWithoutItsParameters)
+TEST_F(FWAppleEventsTest, AMissingProjectIsRefusedRatherThanAnsweredForTheFrontmostOne)
 {
-    // Without a project parameter the stand-in answers for its frontmost project, and an item
-    // request without the item's UUID fails.
+    // Without a project parameter the stand-in would answer for its frontmost project.
     serve({m_interview, m_trailer});
     const std::string missing = (m_home.path() / "Gone.fcp").string();
-
-    auto xml = FWAppleEvents::getProjectXML(missing, true);
-    ASSERT_TRUE(xml);
-    EXPECT_EQ(*xml, fileText(m_trailer));
-
     ConsoleCapture console;
+
+    EXPECT_FALSE(FWAppleEvents::getProjectXML(missing, true));
     EXPECT_FALSE(FWAppleEvents::getItemXMLData(kTrailerSequences[0].uuid, missing, true));
-    EXPECT_THAT(console.text(), HasSubstr("Error getting XML information"));
+
+    EXPECT_THAT(console.text(), HasSubstr("Error: project is not open."));
 }
 
 TEST_F(FWAppleEventsTest, OpeningAnItemBringsItsProjectToTheFront)
 {
     serve({m_interview, m_trailer});
     FWAppleEvents::openItem(kInterviewSequences[0].uuid, m_interview, false);
-    auto front = FWAppleEvents::getProjectXML((m_home.path() / "Gone.fcp").string(), true);
-    ASSERT_TRUE(front);
-    EXPECT_EQ(*front, fileText(m_interview));
+
+    // An export that names no project is answered for the frontmost one.
+    auto reply = reelkeep::FinalCutProEvent::create(reelkeep::fcp::kExportProjectXML)->send();
+    ASSERT_TRUE(reply);
+    const auto* xml = reply->param(reelkeep::fcp::keyXMLData);
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(std::string(xml->data().begin(), xml->data().end()), fileText(m_interview));
 }
 
 TEST_F(FWAppleEventsTest, OneTrailingZeroByteIsRemoved)

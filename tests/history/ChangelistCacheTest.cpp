@@ -1,5 +1,7 @@
 #include "history/ChangelistCache.h"
 
+#include "history/ChangelistCacheFile.h"
+
 #include "HistoryFakes.h"
 #include "TempHome.h"
 #include "platform/AtomicFile.h"
@@ -53,7 +55,7 @@ protected:
     }
 
     fs::path cachesFolder() const { return m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches"; }
-    fs::path cacheFile() const { return cachesFolder() / "Film.fcp.cache.plist"; }
+    fs::path cacheFile() const { return reelkeep::ChangelistCacheFile::pathForProject(m_folder.string()).value(); }
     std::optional<PlistDictionary> cacheOnDisk() const
     {
         auto value = platform::PropertyList::readFile(cacheFile());
@@ -119,8 +121,9 @@ TEST_F(ChangelistCacheTest, FirstRefreshComputesEveryVersionAndStampsTheFile)
     Strings expectedPairs = kFirstThreeVersions;
     expectedPairs.insert(expectedPairs.begin(), ".DS_Store < -");
     EXPECT_EQ(m_source.pairs, expectedPairs);
-    EXPECT_EQ(result->size(), 7u); // six records and the stamp
+    EXPECT_EQ(result->size(), 8u); // six records and the two stamps
     EXPECT_EQ(platform::stringForKey(*result, "version", ""), "1.0.0");
+    EXPECT_EQ(platform::stringForKey(*result, "comparison", ""), "aligned");
     EXPECT_EQ(cacheOnDisk(), result);
     EXPECT_EQ(m_source.documentForgotten, 1);
 
@@ -185,6 +188,31 @@ TEST_F(ChangelistCacheTest, ACacheOfAnotherProgramVersionIsRebuilt)
         EXPECT_EQ(m_source.pairs, kFirstThreeVersions);
         EXPECT_EQ(platform::stringForKey(*cacheOnDisk(), "version", ""), "1.0.0");
     }
+}
+
+TEST_F(ChangelistCacheTest, ACacheMadeByAnotherComparisonIsRebuilt)
+{
+    for (int version = 1; version <= 3; ++version)
+        addVersion(version);
+    primeCache();
+    m_source.comparison = "designed";
+    const auto designed = cache().cacheForProject(m_folder, m_window);
+    ASSERT_TRUE(designed);
+    EXPECT_EQ(m_source.pairs, kFirstThreeVersions);
+    EXPECT_EQ(platform::stringForKey(*cacheOnDisk(), "comparison", ""), "designed");
+    EXPECT_EQ(logCount("Cache was made by another comparison. Resetting cache..."), 1u);
+
+    // A cache written before the comparison could be chosen was made by the designed one.
+    PlistDictionary unstamped = *designed;
+    unstamped.erase("comparison");
+    ASSERT_TRUE(platform::PropertyList::writeFile(cacheFile(), unstamped));
+    m_source.pairs.clear();
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
+    EXPECT_TRUE(m_source.pairs.empty());
+    m_source.comparison = "aligned";
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
+    EXPECT_EQ(m_source.pairs, kFirstThreeVersions);
+    EXPECT_EQ(platform::stringForKey(*cacheOnDisk(), "comparison", ""), "aligned");
 }
 
 TEST_F(ChangelistCacheTest, WithoutAProgramVersionEveryRefreshStartsOver)
@@ -345,4 +373,57 @@ TEST_F(ChangelistCacheTest, InvalidatingRemovesEveryCacheFileAndNothingElse)
     for (const auto& entry : fs::directory_iterator(cachesFolder()))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, Strings{"notes.txt"});
+}
+
+TEST_F(ChangelistCacheTest, TwoVersionFoldersOfOneNameKeepCachesOfTheirOwn)
+{
+    const fs::path other = m_home.path() / "Elsewhere" / "Film.fcp";
+    fs::create_directories(other);
+    addVersion(1);
+    std::ofstream(other / (name(1) + ".xml")) << "other";
+    std::ofstream(other / (name(2) + ".xml")) << "other";
+
+    const auto mine = cache().cacheForProject(m_folder, m_window);
+    const auto theirs = cache().cacheForProject(other, m_window);
+
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_NE(reelkeep::ChangelistCacheFile::pathForProject(other.string()), cacheFile().string());
+    EXPECT_FALSE(mine->contains("Film.00002.xml"));
+    EXPECT_EQ(platform::stringForKey(*mine->at("Film.00001.xml").asDictionary(), "file", ""),
+              (m_folder / "Film.00001.xml").string());
+    EXPECT_EQ(platform::stringForKey(*theirs->at("Film.00001.xml").asDictionary(), "file", ""),
+              (other / "Film.00001.xml").string());
+}
+
+TEST_F(ChangelistCacheTest, ACacheUnderTheOldSharedNameIsTakenOverForItsOwnFilesOnly)
+{
+    addVersion(1);
+    primeCache();
+    const PlistDictionary own = *cacheOnDisk();
+    fs::remove(cacheFile());
+    PlistDictionary legacy = own;
+    legacy["Film.00007.xml"] =
+        PlistDictionary{{"file", (m_home.path() / "Elsewhere/Film.fcp/Film.00007.xml").string()}};
+    const fs::path legacyFile = cachesFolder() / "Film.fcp.cache.plist";
+    ASSERT_TRUE(platform::PropertyList::writeFile(legacyFile.string(), legacy));
+
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
+
+    EXPECT_TRUE(m_source.pairs.empty()); // nothing computed again
+    EXPECT_EQ(cacheOnDisk(), own);
+    EXPECT_TRUE(fs::exists(legacyFile)); // still holds the other folder's record
+}
+
+TEST_F(ChangelistCacheTest, AVersionFolderWithALongNameGetsACache)
+{
+    m_folder = m_home.path() / "Versions" / (std::string(240, 'n') + ".fcp");
+    fs::create_directories(m_folder);
+    std::ofstream(m_folder / (std::string(240, 'n') + ".00001.xml")) << 1;
+
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
+
+    EXPECT_TRUE(cacheOnDisk());
+    EXPECT_LE(cacheFile().filename().string().size(), 255u);
+    for (const auto& entry : fs::directory_iterator(cachesFolder()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".tmp.")) << entry.path();
 }

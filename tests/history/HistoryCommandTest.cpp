@@ -1,5 +1,7 @@
 #include "DamagedFiles.h"
 #include "TempHome.h"
+
+#include "history/ChangelistCacheFile.h"
 #include "TestPaths.h"
 #include "CurrentFolder.h"
 #include "ToolRun.h"
@@ -61,10 +63,7 @@ protected:
         }
     }
 
-    fs::path cacheFile() const
-    {
-        return m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches/Fade.fcp.cache.plist";
-    }
+    fs::path cacheFile() const { return reelkeep::ChangelistCacheFile::pathForProject(m_folder.string()).value(); }
 
     TempHome m_home;
     fs::path m_folder;
@@ -100,7 +99,8 @@ TEST_F(HistoryCommandTest, PrintsTheVersionsNewestFirstAndKeepsTheCache)
     const auto info = platform::PropertyList::readFile((testpaths::bundleDir() / "Contents/Info.plist").string());
     ASSERT_TRUE(info && info->isDictionary());
     EXPECT_EQ(cache->find("version")->stringValue(), info->find("CFBundleVersion")->stringValue());
-    EXPECT_EQ(cache->asDictionary()->size(), 8u);
+    EXPECT_EQ(cache->find("comparison")->stringValue(), "aligned");
+    EXPECT_EQ(cache->asDictionary()->size(), 9u); // the records, the version and the comparison
 
     struct stat before {};
     ASSERT_EQ(stat(cacheFile().c_str(), &before), 0);
@@ -268,7 +268,8 @@ TEST_F(HistoryCommandTest, ADamagedCacheCountsAsAbsentAndIsRebuilt)
             EXPECT_TRUE(fs::is_directory(cacheFile()));
         } else {
             const auto rebuilt = platform::PropertyList::readFile(cacheFile());
-            EXPECT_TRUE(rebuilt && rebuilt->isDictionary() && rebuilt->asDictionary()->size() == 8u)
+            // The records, the version and the comparison.
+            EXPECT_TRUE(rebuilt && rebuilt->isDictionary() && rebuilt->asDictionary()->size() == 9u)
                 << damaged::name(kind);
         }
     }

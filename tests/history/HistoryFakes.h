@@ -40,10 +40,12 @@ public:
             .noProcess = oversized.contains(name),
         };
     }
+    std::string comparisonInUse() const override { return comparison; }
     void forgetLastDocument() override { ++documentForgotten; }
     void forgetLastDocumentMemo() override { ++memoForgotten; }
 
     std::vector<std::string> pairs;
+    std::string comparison = "aligned";
     std::set<std::string> failing;
     std::set<std::string> oversized;
     std::function<void(size_t call)> onCall;

@@ -7,6 +7,7 @@
 #include "history/VersionList.h"
 #include "history/VersionOutline.h"
 #include "history/VersionSearch.h"
+#include "history/ChangelistCacheFile.h"
 #include "platform/PlistJson.h"
 #include "platform/PropertyList.h"
 
@@ -60,8 +61,7 @@ protected:
         }
         const ToolResult first = runHistory({m_folder.string()});
         ASSERT_EQ(first.status, 0) << first.errors;
-        const fs::path cacheFile =
-            m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches/Fade.fcp.cache.plist";
+        const fs::path cacheFile = reelkeep::ChangelistCacheFile::pathForProject(m_folder.string()).value();
         const auto cache = platform::PropertyList::readFile(cacheFile);
         ASSERT_TRUE(cache && cache->isDictionary());
         m_versions = versionListForFolder(versionFolderListing(m_folder, true), *cache->asDictionary()).versions;
@@ -125,8 +125,8 @@ TEST_F(HistoryFilterCommandTest, AVersionWithEveryLineHiddenStillShows)
     const ToolResult result = runHistory({"--filter", "filterFilters,filterClips,filterSequences", m_folder.string()});
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.output, versionListText(windowShows({"filterFilters", "filterClips", "filterSequences"}, {})));
-    EXPECT_NE(result.output.find("Fade.00003.xml\n  File AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed\n"),
-              std::string::npos);
+    // Every line of version 3 names its filter: the version is listed without lines.
+    EXPECT_NE(result.output.find("Fade.00003.xml\nVersion 00002"), std::string::npos) << result.output;
 }
 
 TEST_F(HistoryFilterCommandTest, ASearchWithoutMatchSaysSo)

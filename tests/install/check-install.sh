@@ -41,7 +41,7 @@ expect "reelkeep-diff" "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled" \
 # The installed bundle stamps the cache, as the build tree's does.
 expect "reelkeep-history" "Version 00002" "$("$prefix/bin/reelkeep-history" "$folder" | head -1 | cut -c1-13)"
 grep -q '<string>Film.00002.xml</string>\|<key>Film.00002.xml</key>' \
-    "$HOME/Library/Application Support/Fernwick/Reelkeep/Caches/Film.fcp.cache.plist" || fail "no cache written"
+    "$HOME/Library/Application Support/Fernwick/Reelkeep/Caches/"Film.fcp.*.cache.plist || fail "no cache written"
 "$prefix/bin/reelkeep-history" "$folder" 2>&1 >/dev/null | grep -q 'no version in' && fail "the installed bundle has no version"
 
 expect "launchctl list" "PID	Status	Label" "$("$prefix/bin/launchctl" list)"

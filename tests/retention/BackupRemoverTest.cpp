@@ -25,10 +25,7 @@ protected:
             makeFile(m_folder / name, now, name);
     }
 
-    fs::path cacheFile() const
-    {
-        return m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches/Film.fcp.cache.plist";
-    }
+    fs::path cacheFile() const { return reelkeep::ChangelistCacheFile::pathForProject(m_folder.string()).value(); }
 
     void writeCache(const PlistDictionary& cache) const
     {

@@ -3,6 +3,7 @@
 // scripts/screenshots.sh under a virtual X server, in a throwaway home it has filled.
 
 #include "app/AppController.h"
+#include "ui/AboutWindow.h"
 #include "ui/FWAlert.h"
 #include "ui/FWTableView.h"
 #include "ui/MainWindow.h"
@@ -133,6 +134,13 @@ int main(int argc, char* argv[])
         if (auto* box = window.findChild<QMessageBox*>())
             box->buttons().first()->click();
         settle();
+
+        // The tour is no bundle itself: the About window shows the bundle built beside it.
+        const std::string bundle = (QCoreApplication::applicationDirPath() + "/../Reelkeep.app").toStdString();
+        reelkeep::ui::AboutWindow about(reelkeep::AboutDialogText::forBundle(bundle), &window);
+        about.show();
+        failures += !photograph(about, output.filePath("about.png"));
+        about.close();
         bridge.attach(nullptr);
     }
     return failures == 0 ? 0 : 1;

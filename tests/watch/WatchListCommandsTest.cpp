@@ -51,14 +51,26 @@ TEST_F(WatchListCommandsTest, ADeletedWatchedFileRewritesTheWatcherWithoutIt)
     EXPECT_EQ(readJob(kWatcher), PlistValue(reelkeep::watcherJob(kProgram, {a})));
 }
 
+TEST_F(WatchListCommandsTest, AMissingOrDamagedWatcherIsWrittenAgainWhenTheListWantsIt)
+{
+    const std::string a = makeProject("A.fcp");
+    writeSettings({{"filelist", PlistArray{}}});
+    commands().repopulateWatchFiles(); // an empty list wants no watcher
+    EXPECT_FALSE(fs::exists(jobPath(kWatcher)));
+
+    writeSettings({{"filelist", PlistArray{entry("~/A.fcp")}}});
+    commands().repopulateWatchFiles();
+    EXPECT_EQ(readJob(kWatcher), PlistValue(reelkeep::watcherJob(kProgram, {a})));
+
+    std::ofstream(jobPath(kWatcher), std::ios::trunc).flush(); // what a full disk left
+    commands().repopulateWatchFiles();
+    EXPECT_EQ(readJob(kWatcher), PlistValue(reelkeep::watcherJob(kProgram, {a})));
+}
+
 TEST_F(WatchListCommandsTest, AWatcherWithAllItsFilesIsLeftUntouched)
 {
     makeProject("A.fcp");
     writeSettings({{"filelist", PlistArray{entry("~/A.fcp")}}});
-    commands().repopulateWatchFiles(); // no watcher yet: nothing to do
-    EXPECT_FALSE(fs::exists(jobPath(kWatcher)));
-    EXPECT_TRUE(m_tools.calls.empty());
-
     jobs().generateLaunchdPlist();
     const std::string before = fingerprint(jobPath(kWatcher));
     m_tools.calls.clear();

@@ -130,6 +130,7 @@ int main(int argc, char** argv)
         return 0; // another runner serves this home already
     }
     runner.log().write("launchd-agent", "started (pid " + std::to_string(::getpid()) + ")");
+    runner.restore();
     if (startedWithTheSession(argc, argv))
         runner.loadLaunchAgents();
     runner.shutdown(runLoop(*bus, runner, signals.get()));

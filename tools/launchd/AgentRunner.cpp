@@ -42,8 +42,52 @@ std::string describeExit(pid_t pid, int status)
 } // namespace
 
 AgentRunner::AgentRunner(std::string home, std::chrono::milliseconds idleTime)
-    : m_home(std::move(home)), m_log(m_home), m_idleTime(idleTime), m_idleSince(Clock::now())
+    : m_home(std::move(home)), m_log(m_home), m_idleTime(idleTime), m_stateFile(m_home), m_idleSince(Clock::now())
 {
+}
+
+void AgentRunner::restore()
+{
+    const std::optional<RunnerState> state = m_stateFile.read();
+    if (!state)
+        return;
+    // The runs first, so that a job loaded again does not start a second instance at its load.
+    for (const RunnerState::Run& run : state->runs) {
+        if (run.process.empty() || RunnerStateFile::processIdentity(run.pid) != run.process)
+            continue;
+        m_running[run.pid] = run.label;
+        m_processes[run.pid] = run.process;
+        m_adopted[run.pid] = run.process;
+        m_log.write(run.label, "pid " + std::to_string(run.pid) + " of an earlier runner still runs; taken over");
+    }
+    for (const RunnerState::Job& recorded : state->jobs) {
+        try {
+            const std::string label = load(recorded.path);
+            m_log.write(label, "loaded again after a restart");
+            if (recorded.startPending) {
+                LoadedJob& job = m_jobs.at(label);
+                if (runningPid(label))
+                    job.startAgainWhenDone = true;
+                else
+                    trigger(job, "a start was due when the earlier runner stopped", false);
+            }
+        } catch (const JobError& refused) {
+            m_log.write(kRunnerLabel, recorded.path + ": " + refused.what());
+        }
+    }
+    recordState();
+}
+
+void AgentRunner::recordState() const
+{
+    RunnerState state;
+    for (const auto& [label, job] : m_jobs)
+        state.jobs.push_back({job.path, label, job.changeStart.has_value() || job.startAgainWhenDone});
+    for (const auto& [pid, label] : m_running) {
+        const auto process = m_processes.find(pid);
+        state.runs.push_back({label, pid, process == m_processes.end() ? std::string() : process->second});
+    }
+    m_stateFile.write(state);
 }
 
 std::string AgentRunner::load(const std::string& path)
@@ -63,6 +107,7 @@ std::string AgentRunner::load(const std::string& path)
     }
     LoadedJob& job = m_jobs[label];
     job.definition = std::move(*file.job);
+    job.path = path;
     m_idleSince.reset();
     m_log.write(label, "loaded from " + path);
     for (const std::string& warning : file.warnings)
@@ -75,6 +120,7 @@ std::string AgentRunner::load(const std::string& path)
         trigger(job, "at load", false);
     else if (changedWhileUnloaded)
         trigger(job, "a watched path changed while it was reloaded", true);
+    recordState();
     return label;
 }
 
@@ -125,6 +171,7 @@ void AgentRunner::unloadJob(std::map<std::string, LoadedJob>::iterator job)
     m_unloaded[job->first] = {Clock::now() + kReloadGrace, job->second.changeStart.has_value()};
     m_log.write(job->first, runningPid(job->first) ? "unloaded; the run in progress goes on to its end" : "unloaded");
     m_jobs.erase(job);
+    recordState();
 }
 
 void AgentRunner::forgetUnloaded(Clock::time_point now)
@@ -182,6 +229,8 @@ void AgentRunner::start(LoadedJob& job, const std::string& reason)
         return;
     }
     m_running[spawned.pid] = label;
+    m_processes[spawned.pid] = RunnerStateFile::processIdentity(spawned.pid);
+    recordState();
     m_log.write(label,
                 "started " + job.definition.program + " (pid " + std::to_string(spawned.pid) + ", " + reason + ")");
     if (!spawned.error.empty())
@@ -203,6 +252,7 @@ void AgentRunner::pathsChanged()
             loaded.changeCap = now + kLongestWait;
         loaded.changeStart = std::min(now + kQuietTime, *loaded.changeCap);
     }
+    recordState();
 }
 
 void AgentRunner::mountTableChanged()
@@ -222,20 +272,44 @@ void AgentRunner::childrenExited()
         auto running = m_running.find(pid);
         if (running == m_running.end())
             continue;
-        const std::string label = running->second;
-        m_running.erase(running);
         const int status = WIFSIGNALED(raw) ? -WTERMSIG(raw) : WEXITSTATUS(raw);
-        m_log.write(label, describeExit(pid, status));
+        const std::string label = running->second;
+        runEnded(pid, label, describeExit(pid, status), status);
+    }
+}
 
-        auto job = m_jobs.find(label);
-        if (job == m_jobs.end())
+void AgentRunner::checkAdoptedRuns()
+{
+    for (auto adopted = m_adopted.begin(); adopted != m_adopted.end();) {
+        const pid_t pid = adopted->first;
+        if (RunnerStateFile::processIdentity(pid) == adopted->second) {
+            ++adopted;
             continue;
-        job->second.lastExitStatus = status;
+        }
+        adopted = m_adopted.erase(adopted);
+        if (auto running = m_running.find(pid); running != m_running.end()) {
+            const std::string label = running->second;
+            runEnded(pid, label, "pid " + std::to_string(pid) + " ended", std::nullopt);
+        }
+    }
+}
+
+void AgentRunner::runEnded(pid_t pid, const std::string& label, const std::string& how, std::optional<int> status)
+{
+    m_running.erase(pid);
+    m_processes.erase(pid);
+    m_log.write(label, how);
+    auto job = m_jobs.find(label);
+    if (job != m_jobs.end()) {
+        // The exit status of a run taken over from an earlier runner is not known.
+        if (status)
+            job->second.lastExitStatus = *status;
         if (job->second.startAgainWhenDone) {
             job->second.startAgainWhenDone = false;
             start(job->second, "a watched path changed while it ran");
         }
     }
+    recordState();
 }
 
 AgentRunner::Clock::time_point AgentRunner::runDueWork(Clock::time_point now)
@@ -245,6 +319,7 @@ AgentRunner::Clock::time_point AgentRunner::runDueWork(Clock::time_point now)
         m_nextRearm = now + kRearmInterval;
     }
     forgetUnloaded(now);
+    checkAdoptedRuns();
     Clock::time_point next = m_nextRearm;
     for (auto& [label, job] : m_jobs) {
         if (job.changeStart && *job.changeStart <= now) {
@@ -294,8 +369,10 @@ void AgentRunner::shutdown(const std::string& reason)
         while (!m_running.empty() && Clock::now() < deadline) {
             std::this_thread::sleep_for(20ms);
             childrenExited();
+            checkAdoptedRuns();
         }
     }
+    m_stateFile.remove();
 }
 
 } // namespace launchd

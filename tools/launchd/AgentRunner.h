@@ -4,6 +4,7 @@
 #include "JobDefinition.h"
 #include "MountWatcher.h"
 #include "PathWatcher.h"
+#include "RunnerState.h"
 
 #include <chrono>
 #include <map>
@@ -33,15 +34,19 @@ struct JobStatus {
 // (StartOnMount). One job never runs twice at once: a change seen while it runs starts it once
 // more when it ends; other starts that fall due while it runs are skipped. Unloading a job does not
 // stop a run in progress, which goes on to its end and still counts as the job's run when the job
-// is loaded again (a job may well unload and reload itself). A job's paths stay watched for a moment
-// after it is unloaded, so that a change seen while it is being reloaded under its label still
-// starts it once it is back.
+// is loaded again (a job may well unload and reload itself). What it has loaded and started is kept
+// on disk, so that a runner started after this one was killed carries on with it. A job's paths stay watched for a
+// moment after it is unloaded, so that a change seen while it is being reloaded under its label still starts it once it
+// is back.
 class AgentRunner {
 public:
     using Clock = std::chrono::steady_clock;
 
     AgentRunner(std::string home, std::chrono::milliseconds idleTime);
 
+    // Takes over what a runner that was killed had in hand: its jobs are loaded again and its runs
+    // still going count as their jobs' runs, so that none is lost and none runs twice.
+    void restore();
     std::string load(const std::string& path);
     // Loads every job file of the user's LaunchAgents folder, as a login does; the labels loaded.
     std::vector<std::string> loadLaunchAgents();
@@ -67,6 +72,7 @@ public:
 private:
     struct LoadedJob {
         JobDefinition definition;
+        std::string path;
         std::optional<Clock::time_point> nextInterval;
         // A change was seen: start once the path has been quiet a moment, but not later than the cap.
         std::optional<Clock::time_point> changeStart;
@@ -82,6 +88,10 @@ private:
     // Stops watching the paths of jobs unloaded longer ago than the reload grace.
     void forgetUnloaded(Clock::time_point now);
     pid_t runningPid(const std::string& label) const;
+    void runEnded(pid_t pid, const std::string& label, const std::string& how, std::optional<int> status);
+    // Runs taken over from an earlier runner are no children of this one: look whether they are gone.
+    void checkAdoptedRuns();
+    void recordState() const;
 
     std::string m_home;
     AgentLog m_log;
@@ -95,6 +105,9 @@ private:
     };
     std::map<std::string, UnloadedJob> m_unloaded; // by label, while their paths are still watched
     std::map<pid_t, std::string> m_running;        // pid to label, also for jobs unloaded since
+    std::map<pid_t, std::string> m_processes;      // pid to the process identity of the run
+    std::map<pid_t, std::string> m_adopted;        // runs of an earlier runner: pid to process identity
+    RunnerStateFile m_stateFile;
     std::optional<Clock::time_point> m_idleSince;
     Clock::time_point m_nextRearm;
 };

@@ -5,6 +5,7 @@
 #include "AgentClient.h"
 #include "CommandLine.h"
 #include "LaunchdBus.h"
+#include "RunnerState.h"
 #include "SessionStart.h"
 
 #include "platform/Bundle.h"
@@ -81,10 +82,12 @@ std::string absolutePath(const std::string& path)
 }
 
 // Runs one request; a runner that went away just then is started again for a load, and means
-// "nothing is loaded" for everything else.
+// "nothing is loaded" for everything else, unless a runner was killed with jobs in hand: the runner
+// started then carries on with them.
 bool request(AgentClient& client, bool startRunner, const std::string& missingMessage,
              const std::function<void()>& call)
 {
+    startRunner = startRunner || launchd::RunnerStateFile(launchd::homeFolder()).read().has_value();
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             if (startRunner && !client.ensureRunner()) {

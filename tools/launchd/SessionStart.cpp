@@ -35,6 +35,7 @@ std::string systemdUnit(const std::string& runnerPath)
            "ExecStart=\"" +
            runnerPath +
            "\" --login\n"
+           "Restart=on-failure\n"
            "\n"
            "[Install]\n"
            "WantedBy=default.target\n";

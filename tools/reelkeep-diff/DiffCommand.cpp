@@ -1,6 +1,7 @@
 #include "DiffCommand.h"
 
 #include "CommandLine.h"
+#include "MatchExplanation.h"
 #include "foundation/Progress.h"
 #include "changes/LastDocumentMemo.h"
 #include "changes/PairChangelist.h"
@@ -25,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr cli::ToolText kTool{
-    "reelkeep-diff", "usage: reelkeep-diff [--json] OLD NEW\n",
+    "reelkeep-diff", "usage: reelkeep-diff [--json] [--walk aligned|designed] [--explain] OLD NEW\n",
     "\n"
     "Prints what changed from OLD to NEW, two versions of a Final Cut Pro project, one change line per\n"
     "line. OLD and NEW are XMEML exports (.xml) or project files (.fcp); a project file can only be\n"
@@ -33,6 +34,9 @@ constexpr cli::ToolText kTool{
     "\n"
     "Options:\n"
     "  --json      print NEW's whole version record as JSON (the form reelkeep-history --json prints)\n"
+    "  --walk WALK the comparison: aligned (the default) pairs the items of both versions by id, UUID\n"
+    "              or content; designed walks both documents side by side in document order\n"
+    "  --explain   after the lines, tell what each item was matched on (on standard error with --json)\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -43,10 +47,12 @@ constexpr cli::ToolText kTool{
     "\n"
     "Each run writes its log to ~/Library/Logs/Fernwick/reelkeep-diff.1.log (five logs rotate).\n"};
 
-constexpr cli::Option kOptions[] = {{"--json"}};
+constexpr cli::Option kOptions[] = {{"--json"}, {"--walk", "WALK"}, {"--explain"}};
 
 struct DiffArguments {
     bool json = false;
+    ComparisonMethod walk = ComparisonMethod::Aligned;
+    bool explain = false;
     // Full paths: the record names the file by its full path.
     std::string oldFile;
     std::string newFile;
@@ -106,6 +112,13 @@ int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
     QuietProgress progress;
     std::vector<std::string> failures;
     changelists.setFailureObserver([&failures](const std::string& message) { failures.push_back(message); });
+    changelists.comparison().setMethod(files.walk);
+    std::vector<std::string> explanation;
+    if (files.explain) {
+        explanation.push_back("walk: " + std::string(comparisonMethodName(files.walk)));
+        changelists.comparison().setMatchObserver(
+            [&explanation](const ItemMatch& match) { explanation.push_back(matchExplanation(match)); });
+    }
 
     std::optional<VersionRecord> record = changelists.changelistForFile(files.newFile, files.oldFile, progress);
     FWLog::finishWriting();
@@ -121,6 +134,10 @@ int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
         out << platform::jsonFromPlist(record->toPlist()) << '\n';
     else
         printChangelist(*record, out);
+    // Beside JSON the explanation goes to standard error, so that the output stays one document.
+    std::ostream& explained = files.json ? errors : out;
+    for (const std::string& line : explanation)
+        explained << line << '\n';
     return cli::kExitSuccess;
 }
 
@@ -142,6 +159,13 @@ int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out,
 
     DiffArguments files;
     files.json = parsed.arguments->has("--json");
+    files.explain = parsed.arguments->has("--explain");
+    if (const std::optional<std::string> walk = parsed.arguments->value("--walk")) {
+        const std::optional<ComparisonMethod> method = comparisonMethodNamed(*walk);
+        if (!method)
+            return cli::usageError(kTool, "--walk takes aligned or designed, not '" + *walk + "'", errors);
+        files.walk = *method;
+    }
     std::error_code ignored;
     files.oldName = operands[0];
     files.newName = operands[1];

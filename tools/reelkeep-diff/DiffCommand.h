@@ -6,8 +6,9 @@
 
 namespace reelkeep {
 
-// reelkeep-diff [--json] OLD NEW: prints the changelist of NEW against OLD, one change line per
-// line, or with --json the whole version record. Returns the exit status: 0, 1 when a file cannot
+// reelkeep-diff [--json] [--walk aligned|designed] [--explain] OLD NEW: prints the changelist of NEW
+// against OLD, one change line per line, or with --json the whole version record; --walk chooses the
+// comparison, --explain adds what each item was matched on. Returns the exit status: 0, 1 when a file cannot
 // be read or compared (the reason on standard error), 2 for a usage error.
 int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors);
 

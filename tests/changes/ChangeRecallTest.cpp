@@ -1,0 +1,118 @@
+#include "EditedPairs.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+namespace changestest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEditsPerPair = 10;
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<fs::path> samples()
+{
+    std::vector<fs::path> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(testpaths::xmemlSamplesDir())) {
+        if (entry.path().extension() == ".xml")
+            found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+struct Totals {
+    EditScore score;
+    int pairs = 0;
+    int noisyPairs = 0;
+    std::vector<std::string> misses;
+};
+
+void add(Totals& totals, const EditScore& score, const std::string& pairName)
+{
+    totals.score.edits += score.edits;
+    totals.score.found += score.found;
+    totals.score.noise += score.noise;
+    ++totals.pairs;
+    if (score.noise > 1)
+        ++totals.noisyPairs;
+    if (score.found < score.edits || score.noise > 1) {
+        totals.misses.push_back(pairName + ": " + std::to_string(score.found) + " of " + std::to_string(score.edits) +
+                                " edits, " + std::to_string(score.noise) + " noise lines");
+    }
+}
+
+void print(const std::string& what, const Totals& totals)
+{
+    std::cout << what << ": " << totals.score.found << " of " << totals.score.edits << " edits found, "
+              << totals.score.noise << " noise lines over " << totals.pairs << " pairs (" << totals.noisyPairs
+              << " with more than one)\n";
+}
+
+// The real exports, each edited in the five ways, with its ids kept and with them renumbered: the
+// aligned comparison must report nearly every edit and almost nothing else. The designed walk is
+// scored too, for comparison; it is not held to the figures.
+TEST(ChangeRecall, theAlignedComparisonReportsTheEditsOfRealExportsAndLittleElse)
+{
+    ASSERT_FALSE(testpaths::xmemlSamplesDir().empty()) << "the shared XMEML samples are missing";
+    const EditGenerator generator(kEditsPerPair);
+    std::map<std::pair<reelkeep::ComparisonMethod, bool>, Totals> totals;
+    for (const fs::path& sample : samples()) {
+        const std::string xml = readAll(sample);
+        for (const bool renumbered : {false, true}) {
+            const platform::XmlDocument older = parsed(xml);
+            const platform::XmlDocument newer = parsed(xml);
+            const EditedPair pair = generator.edit(newer);
+            if (pair.edits.empty())
+                continue;
+            if (renumbered)
+                EditGenerator::renumber(newer);
+            const std::string pairName = sample.filename().string() + (renumbered ? " (renumbered)" : "");
+            for (const reelkeep::ComparisonMethod method : kBothMethods) {
+                ComparisonRunner runner(method);
+                const std::optional<Lines> lines = runner.compare(older, newer);
+                ASSERT_TRUE(lines) << pairName;
+                add(totals[{method, renumbered}], score(pair, *lines), pairName);
+            }
+        }
+    }
+    for (const auto& [key, total] : totals) {
+        print(std::string(comparisonMethodName(key.first)) + (key.second ? ", ids renumbered" : ", ids kept"), total);
+    }
+    for (const bool renumbered : {false, true}) {
+        const Totals& aligned = totals[{reelkeep::ComparisonMethod::Aligned, renumbered}];
+        ASSERT_GT(aligned.score.edits, 0);
+        EXPECT_GE(aligned.score.found * 100, aligned.score.edits * 95) << testing::PrintToString(aligned.misses);
+        EXPECT_EQ(aligned.noisyPairs, 0) << testing::PrintToString(aligned.misses);
+    }
+}
+
+// The generator itself: each kind of edit is made where it can be, and the score counts a line once.
+TEST(ChangeRecall, theGeneratorMakesEveryKindOfEditAndTheScoreCountsEachLineOnce)
+{
+    const platform::XmlDocument newer = document({"comparison/cut.xml"});
+    const EditedPair pair = EditGenerator(5).edit(newer);
+    std::vector<EditKind> kinds;
+    for (const KnownEdit& edit : pair.edits)
+        kinds.push_back(edit.kind);
+    EXPECT_EQ(kinds, (std::vector<EditKind>{EditKind::InPointMoved, EditKind::ClipDisabled, EditKind::MarkerAdded}))
+        << "the fixture's three clips take the first three kinds";
+
+    const EditedPair twice{{{EditKind::ClipRemoved, {"Clip Interview removed"}, "Interview"},
+                            {EditKind::ClipRemoved, {"Clip Interview removed"}, "Interview"}}};
+    const EditScore once = score(twice, {"Clip Interview removed", "Sequence codec changed to H.264"});
+    EXPECT_EQ(once.found, 1);
+    EXPECT_EQ(once.noise, 1);
+}
+
+} // namespace
+} // namespace changestest
