@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libxml2-dev libplist-dev libsdbus-c++-dev libsystemd-dev libzip-dev libpam0g-dev
+  libxml2-dev libxml2-utils libplist-dev libsdbus-c++-dev libsystemd-dev libzip-dev libpam0g-dev
   clang clang-format
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -95,6 +95,7 @@ AlignedWalk::AlignedWalk(Progress& progress, WindowBridge& window, const ChangeW
 
 std::optional<std::vector<std::string>> AlignedWalk::run(XmlNode newRoot, XmlNode oldRoot)
 {
+    m_paths = NodePaths();
     m_lines.clear();
     m_removals.clear();
     m_lastDescribed.reset();
@@ -196,7 +197,7 @@ void AlignedWalk::appendWordedLine(XmlNode newer, XmlNode older, const std::stri
     const XmlNode parent = newer.parent();
     std::optional<std::string> line =
         m_wording.changeStringFromNode(newer, newer.name(), newValue, parent, parent.name(), older, oldValue,
-                                       m_lists.oldUUIDs, m_lists.oldIDs, &m_oldMarkerNames);
+                                       m_lists.oldUUIDs, m_lists.oldIDs, &m_oldMarkerNames, &m_paths);
     // The same line twice in a row (the two channels of a stereo clip) is listed once.
     if (line && (m_lines.empty() || m_lines.back() != *line)) {
         m_lines.push_back(std::move(*line));

@@ -2,6 +2,7 @@
 
 #include "changes/ComparisonLists.h"
 #include "changes/ItemMatch.h"
+#include "changes/NodePaths.h"
 #include "platform/XmlNode.h"
 
 #include <cstddef>
@@ -53,6 +54,7 @@ private:
     const ItemMatchKeys& m_keys;
     const MatchObserver* m_observer;
 
+    NodePaths m_paths;
     std::vector<std::string> m_lines;
     std::vector<std::string> m_removals;
     // The leaf whose line the wording appended last: a start and an in point of the same item that

@@ -77,13 +77,11 @@ ChangeWording::ChangeWording(Progress& progress, WindowBridge& window) : m_progr
 
 bool ChangeWording::cancelled() const { return m_progress.progressCancelled(); }
 
-std::optional<std::string> ChangeWording::changeStringFromNode(platform::XmlNode node, std::string_view nodeName,
-                                                               std::string_view nodeValue, platform::XmlNode nodeParent,
-                                                               std::string_view nodeParentName,
-                                                               platform::XmlNode oldNode, std::string_view oldValue,
-                                                               const IndexedStringList& uuidList,
-                                                               const IndexedStringList& /*idList: no rule reads it*/,
-                                                               const IndexedStringList* oldMarkerNames) const
+std::optional<std::string> ChangeWording::changeStringFromNode(
+    platform::XmlNode node, std::string_view nodeName, std::string_view nodeValue, platform::XmlNode nodeParent,
+    std::string_view nodeParentName, platform::XmlNode oldNode, std::string_view oldValue,
+    const IndexedStringList& uuidList, const IndexedStringList& /*idList: no rule reads it*/,
+    const IndexedStringList* oldMarkerNames, NodePaths* paths) const
 {
     std::optional<std::string> line;
     FWException::guard(kMethodName, [&] {
@@ -93,8 +91,8 @@ std::optional<std::string> ChangeWording::changeStringFromNode(platform::XmlNode
         }
         if (isIgnored(nodeName))
             return;
-        const ChangedLeaf leaf{node,    nodeName, nodeValue, nodeParent,    nodeParentName,
-                               oldNode, oldValue, uuidList,  oldMarkerNames};
+        const ChangedLeaf leaf{node,    nodeName, nodeValue, nodeParent,     nodeParentName,
+                               oldNode, oldValue, uuidList,  oldMarkerNames, paths};
         RuleOutcome outcome = dispatch(leaf);
         line = outcome.isFallback() ? fallbackChange(leaf) : outcome.takeText();
     });

@@ -9,6 +9,7 @@
 
 namespace reelkeep {
 
+class NodePaths;
 class Progress;
 class WindowBridge;
 
@@ -24,12 +25,13 @@ public:
     // first). uuidList and idList are the older document's "//uuid" and "//@id" values.
     // oldMarkerNames, the older document's "//marker/name[1]" values, saves a query of the whole older
     // document when a marker's name changed; without it the names are read from oldNode's document.
-    std::optional<std::string> changeStringFromNode(platform::XmlNode node, std::string_view nodeName,
-                                                    std::string_view nodeValue, platform::XmlNode nodeParent,
-                                                    std::string_view nodeParentName, platform::XmlNode oldNode,
-                                                    std::string_view oldValue, const IndexedStringList& uuidList,
-                                                    const IndexedStringList& idList,
-                                                    const IndexedStringList* oldMarkerNames = nullptr) const;
+    // paths, kept for a whole comparison, writes the XPaths the fallback logs without counting a long
+    // list of siblings for every node.
+    std::optional<std::string>
+    changeStringFromNode(platform::XmlNode node, std::string_view nodeName, std::string_view nodeValue,
+                         platform::XmlNode nodeParent, std::string_view nodeParentName, platform::XmlNode oldNode,
+                         std::string_view oldValue, const IndexedStringList& uuidList, const IndexedStringList& idList,
+                         const IndexedStringList* oldMarkerNames = nullptr, NodePaths* paths = nullptr) const;
 
 private:
     bool cancelled() const;

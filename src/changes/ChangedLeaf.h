@@ -7,6 +7,8 @@
 
 namespace reelkeep {
 
+class NodePaths;
+
 // A leaf whose text differs between the older and the newer document, with what the wording rules
 // read around it.
 struct ChangedLeaf {
@@ -21,6 +23,8 @@ struct ChangedLeaf {
     const IndexedStringList& uuidList;
     // The names of the older document's markers, when the caller already has them.
     const IndexedStringList* oldMarkerNames = nullptr;
+    // Writes the XPaths of the comparison's nodes, when the caller keeps one for the whole comparison.
+    NodePaths* paths = nullptr;
 };
 
 } // namespace reelkeep

@@ -70,6 +70,7 @@ std::optional<std::vector<std::string>> ComparisonWalk::run(XmlNode newRoot, Xml
 {
     m_old = oldRoot;
     m_new = newRoot.nextNode();
+    m_paths = NodePaths();
     m_lines.clear();
     m_lastDescribed.clear();
     while (m_new) {
@@ -153,7 +154,7 @@ void ComparisonWalk::compareLeaves(std::string_view name)
     }
     std::optional<std::string> line =
         m_wording.changeStringFromNode(m_new, name, newValue, parent, parent.name(), m_old, oldValue, m_lists.oldUUIDs,
-                                       m_lists.oldIDs, &m_oldMarkerNames);
+                                       m_lists.oldIDs, &m_oldMarkerNames, &m_paths);
     if (line && (m_lines.empty() || m_lines.back() != *line)) {
         m_lines.push_back(std::move(*line));
         m_lastDescribed = name;

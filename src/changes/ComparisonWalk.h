@@ -1,6 +1,7 @@
 #pragma once
 
 #include "changes/ComparisonLists.h"
+#include "changes/NodePaths.h"
 #include "platform/XmlNode.h"
 
 #include <optional>
@@ -42,6 +43,7 @@ private:
     const ComparisonLists& m_lists;
     const IndexedStringList& m_oldMarkerNames;
 
+    NodePaths m_paths;
     platform::XmlNode m_new;
     platform::XmlNode m_old;
     std::vector<std::string> m_lines;

@@ -1,5 +1,6 @@
 #include "changes/FallbackWording.h"
 
+#include "changes/NodePaths.h"
 #include "changes/TextCase.h"
 #include "platform/Format.h"
 #include "support/FWLog.h"
@@ -9,7 +10,8 @@ namespace reelkeep {
 std::string fallbackChange(const ChangedLeaf& leaf)
 {
     const std::string name = capitalizeFirstLetter(leaf.nodeName);
-    FWLog::appendLog("Unknown change: %@ changed to %@. XPath: %@", name, leaf.nodeValue, leaf.node.xpath());
+    const std::string xpath = leaf.paths ? leaf.paths->xpath(leaf.node) : leaf.node.xpath();
+    FWLog::appendLog("Unknown change: %@ changed to %@. XPath: %@", name, leaf.nodeValue, xpath);
     return platform::stringWithFormat("%@ changed to %@", name, leaf.nodeValue);
 }
 

@@ -14,13 +14,14 @@ std::optional<LastDocumentMemo::Entry> LastDocumentMemo::entryForPath(const std:
 
 // The parts given up are released after the lock, so that freeing a large tree never holds up the
 // other thread.
-void LastDocumentMemo::replace(const std::string& path, Entry entry)
+LastDocumentMemo::Entry LastDocumentMemo::replace(const std::string& path, Entry entry)
 {
     const std::lock_guard guard(m_lock);
     std::swap(m_document, entry.document);
     m_path = path;
     std::swap(m_uuids, entry.uuids);
     std::swap(m_ids, entry.ids);
+    return entry;
 }
 
 void LastDocumentMemo::forgetDocument()

@@ -24,7 +24,8 @@ public:
 
     // The remembered document and its lists when they are those of the file at path.
     std::optional<Entry> entryForPath(const std::string& path) const;
-    void replace(const std::string& path, Entry entry);
+    // Returns what it held before, for the caller to release where it suits.
+    Entry replace(const std::string& path, Entry entry);
     // Forgets the document and its path.
     void forgetDocument();
     // Forgets the document, its path and the two lists.

@@ -14,4 +14,12 @@ namespace reelkeep {
 std::vector<std::string> stringValueArrayForXPath(std::string_view xpath, platform::XmlNode node);
 std::vector<std::string> stringValueArrayForXPath(std::string_view xpath, const platform::XmlDocument& document);
 
+// The values "//uuid" and "//@id" select in the document, in document order, gathered in one walk
+// of the tree rather than two queries of it.
+struct IdentityValues {
+    std::vector<std::string> uuids;
+    std::vector<std::string> ids;
+};
+IdentityValues uuidAndIDValues(const platform::XmlDocument& document);
+
 } // namespace reelkeep

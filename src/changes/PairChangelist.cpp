@@ -16,6 +16,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <thread>
+#include <utility>
 
 namespace reelkeep {
 namespace {
@@ -32,20 +35,63 @@ std::string versionNumber(const std::string& file)
     return platform::pathExtension(platform::deletingPathExtension(platform::lastPathComponent(file)));
 }
 
-// The comparison expects the whitespace between elements to be gone.
-std::shared_ptr<const platform::XmlDocument> parsedDocument(const std::string& data)
-{
-    std::optional<platform::XmlDocument> document = platform::XmlDocument::parse(data, {.dropBlankText = true});
-    if (!document)
-        return nullptr;
-    return std::make_shared<const platform::XmlDocument>(std::move(*document));
-}
-
 LastDocumentMemo::Entry withLists(std::shared_ptr<const platform::XmlDocument> document)
 {
-    auto uuids = std::make_shared<const IndexedStringList>(stringValueArrayForXPath("//uuid", *document));
-    auto ids = std::make_shared<const IndexedStringList>(stringValueArrayForXPath("//@id", *document));
+    IdentityValues values = uuidAndIDValues(*document);
+    auto uuids = std::make_shared<const IndexedStringList>(std::move(values.uuids));
+    auto ids = std::make_shared<const IndexedStringList>(std::move(values.ids));
     return {std::move(document), std::move(uuids), std::move(ids)};
+}
+
+// What reading and parsing one version's XML gave: its document with its lists, or why not.
+struct LoadedVersion {
+    std::optional<LastDocumentMemo::Entry> entry;
+    bool opened = false;
+    // Why the file could not be opened.
+    std::string readError;
+};
+
+// The comparison expects the whitespace between elements to be gone. The lists are made on the
+// thread that parsed the document, while the tree is still in its caches.
+LoadedVersion loadVersion(const std::string& path)
+{
+    LoadedVersion loaded;
+    std::optional<SequentialFile> file = SequentialFile::open(path, loaded.readError);
+    if (!file)
+        return loaded;
+    loaded.opened = true;
+    std::string parseError;
+    std::optional<platform::XmlDocument> document =
+        platform::XmlDocument::parseFile(file->fd(), {.dropBlankText = true}, parseError);
+    if (document)
+        loaded.entry = withLists(std::make_shared<const platform::XmlDocument>(std::move(*document)));
+    return loaded;
+}
+
+// Both versions at the same time, each parse on a thread of its own (the library keeps each to its
+// own context); the older one only when the memo does not already hold it.
+std::pair<LoadedVersion, std::optional<LoadedVersion>> loadVersions(const std::string& file, const std::string& oldFile,
+                                                                    bool olderNeeded)
+{
+    std::optional<LoadedVersion> older;
+    std::exception_ptr olderFailure;
+    LoadedVersion newer;
+    {
+        std::jthread olderParse;
+        if (olderNeeded) {
+            olderParse = std::jthread([&] {
+                try {
+                    older = loadVersion(oldFile);
+                } catch (...) {
+                    olderFailure = std::current_exception();
+                }
+            });
+        }
+        newer = loadVersion(file);
+    }
+    if (olderFailure)
+        std::rethrow_exception(olderFailure);
+    return {std::move(newer), std::move(older)};
 }
 
 struct RecordFacts {
@@ -71,6 +117,21 @@ VersionRecord versionRecord(const RecordFacts& facts, Lines changelist, const ch
 PairChangelist::PairChangelist(const ControllerState& state, WindowBridge& window, LastDocumentMemo& memo)
     : m_state(state), m_window(window), m_memo(memo), m_comparison(window)
 {
+}
+
+PairChangelist::PairChangelist(const ControllerState& state, WindowBridge& window,
+                               std::unique_ptr<LastDocumentMemo> memo)
+    : m_state(state), m_window(window), m_ownMemo(std::move(memo)), m_memo(*m_ownMemo), m_comparison(window)
+{
+}
+
+// The comparison is fixed for the worker, so that every thread of a refresh runs the one the cache
+// is stamped with, and the settings are not read from several threads.
+std::unique_ptr<VersionRecordSource> PairChangelist::workerSource() const
+{
+    std::unique_ptr<PairChangelist> worker(new PairChangelist(m_state, m_window, std::make_unique<LastDocumentMemo>()));
+    worker->m_comparison.setMethod(currentMethod());
+    return worker;
 }
 
 std::optional<VersionRecord> PairChangelist::changelistForFile(const std::string& file,
@@ -136,48 +197,46 @@ std::optional<VersionRecord> PairChangelist::recordForFile(const std::string& fi
 std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, const std::string& oldFile,
                                                      Progress& progress)
 {
-    std::string error;
-    std::optional<std::string> data = readFileUncached(file, error);
-    if (!data) {
-        fail(platform::stringWithFormat("Unable to load data: %@", error));
+    std::optional<LastDocumentMemo::Entry> older = m_memo.entryForPath(oldFile);
+    auto [newer, olderLoaded] = loadVersions(file, oldFile, !older);
+    // Failures are told in the order of reading one file after the other: the newer file's first.
+    if (!newer.opened) {
+        fail(platform::stringWithFormat("Unable to load data: %@", newer.readError));
         endProgressAndWait(progress);
         if (m_state.hasGUI)
-            showSheet("Unable to load data", error);
+            showSheet("Unable to load data", newer.readError);
         return std::nullopt;
     }
-    std::shared_ptr<const platform::XmlDocument> newDocument = parsedDocument(*data);
-    // The bytes of a large version are as much again as its tree; they are not needed once parsed.
-    data.reset();
-    if (!newDocument) {
+    if (!newer.entry) {
         fail("Unable to load XML document");
         endProgressAndWait(progress);
         if (m_state.hasGUI)
             showSheet("Unable to XML document", "The file may be corrupt.");
         return std::nullopt;
     }
-
-    std::optional<LastDocumentMemo::Entry> older = m_memo.entryForPath(oldFile);
-    if (!older) {
-        std::optional<std::string> oldData = readFileUncached(oldFile, error);
-        if (!oldData) {
-            fail(platform::stringWithFormat("Unable to load prev data: %@", error));
+    if (olderLoaded) {
+        if (!olderLoaded->opened) {
+            fail(platform::stringWithFormat("Unable to load prev data: %@", olderLoaded->readError));
             endProgressAndWait(progress);
             return std::nullopt;
         }
-        std::shared_ptr<const platform::XmlDocument> oldDocument = parsedDocument(*oldData);
-        if (!oldDocument) {
+        if (!olderLoaded->entry) {
             fail("Unable to load prev XML document");
             endProgressAndWait(progress);
             return std::nullopt;
         }
-        older = withLists(std::move(oldDocument));
+        older = std::move(olderLoaded->entry);
     }
-    const LastDocumentMemo::Entry newer = withLists(std::move(newDocument));
-    m_memo.replace(file, newer);
+    LastDocumentMemo::Entry replaced = m_memo.replace(file, *newer.entry);
 
     m_comparison.setMethod(currentMethod());
-    std::optional<Lines> changelist = m_comparison.changeListForXMLDoc(
-        newer.document.get(), older->document.get(), *older->uuids, *older->ids, *newer.uuids, *newer.ids, progress);
+    std::optional<Lines> changelist =
+        m_comparison.changeListForXMLDoc(newer.entry->document.get(), older->document.get(), *older->uuids, *older->ids,
+                                         *newer.entry->uuids, *newer.entry->ids, progress);
+    if (m_disposal) {
+        m_disposal(std::move(replaced));
+        m_disposal(std::move(*older));
+    }
     if (!changelist)
         fail("Unable to create change list");
     return changelist;

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "changes/DocumentComparison.h"
+#include "changes/LastDocumentMemo.h"
 #include "history/VersionRecordSource.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace reelkeep {
 
-class LastDocumentMemo;
 struct ControllerState;
 class Progress;
 class WindowBridge;
@@ -32,11 +33,20 @@ public:
     std::string comparisonInUse() const override;
     void forgetLastDocument() override;
     void forgetLastDocumentMemo() override;
+    std::unique_ptr<VersionRecordSource> workerSource() const override;
 
     // Asked before every comparison which one to run, so that a changed setting counts at once; without
     // it the comparison's own method (the aligned one unless set) is run.
     void setComparisonMethodSource(std::function<ComparisonMethod()> source) { m_methodSource = std::move(source); }
     DocumentComparison& comparison() { return m_comparison; }
+
+    // Given the trees a comparison no longer needs, once its changelist is made; without it they are
+    // freed at once. A tool that exits after one comparison keeps them for the exit, which frees
+    // them faster than taking them apart.
+    void setDocumentDisposal(std::function<void(LastDocumentMemo::Entry)> disposal)
+    {
+        m_disposal = std::move(disposal);
+    }
 
     // Told the text of every logged failure that leaves a version without a record.
     void setFailureObserver(std::function<void(const std::string&)> observer)
@@ -45,6 +55,9 @@ public:
     }
 
 private:
+    // A worker's: it keeps its own memo.
+    PairChangelist(const ControllerState& state, WindowBridge& window, std::unique_ptr<LastDocumentMemo> memo);
+
     std::optional<VersionRecord> recordForFile(const std::string& file, const std::string& oldFile, Progress& progress);
     std::optional<std::vector<std::string>> compareXMLFiles(const std::string& file, const std::string& oldFile,
                                                             Progress& progress);
@@ -55,10 +68,12 @@ private:
 
     const ControllerState& m_state;
     WindowBridge& m_window;
+    std::unique_ptr<LastDocumentMemo> m_ownMemo;
     LastDocumentMemo& m_memo;
     DocumentComparison m_comparison;
     std::function<void(const std::string&)> m_failureObserver;
     std::function<ComparisonMethod()> m_methodSource;
+    std::function<void(LastDocumentMemo::Entry)> m_disposal;
 };
 
 } // namespace reelkeep

@@ -48,34 +48,28 @@ std::optional<VersionFileAttributes> versionFileAttributes(const std::string& pa
                                  platform::PlistDate(duration_cast<system_clock::duration>(sinceEpoch))};
 }
 
-std::optional<std::string> readFileUncached(const std::string& path, std::string& error)
+std::optional<SequentialFile> SequentialFile::open(const std::string& path, std::string& error)
 {
-    const platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (!fd || ::fstat(fd.get(), &info) != 0) {
         error = describeFailure(path, errno);
         return std::nullopt;
     }
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    // Read in place: the data of a large version is the biggest single allocation of a comparison.
-    std::string data(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == data.size())
-            data.resize(data.size() + kChunk);
-        const ssize_t count = readFully(fd.get(), data.data() + filled, data.size() - filled);
-        if (count < 0) {
-            error = describeFailure(path, errno);
-            return std::nullopt;
-        }
-        filled += static_cast<std::size_t>(count);
-        if (filled < data.size())
-            break;
+    // A folder opens, but cannot be read.
+    if (S_ISDIR(info.st_mode)) {
+        error = describeFailure(path, EISDIR);
+        return std::nullopt;
     }
-    data.resize(filled);
-    // The pages read are clean, so the cache can let go of them at once.
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_DONTNEED);
-    return data;
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return SequentialFile(std::move(fd));
+}
+
+// The pages read are clean, so the cache can let go of them at once.
+SequentialFile::~SequentialFile()
+{
+    if (m_fd)
+        ::posix_fadvise(m_fd.get(), 0, 0, POSIX_FADV_DONTNEED);
 }
 
 bool filesHaveSameContents(const std::string& first, const std::string& second)

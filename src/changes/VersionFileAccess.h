@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ChildProcess.h"
 #include "platform/PlistValue.h"
 
 #include <cstdint>
@@ -18,9 +19,25 @@ struct VersionFileAttributes {
 // in error when they cannot be read.
 std::optional<VersionFileAttributes> versionFileAttributes(const std::string& path, std::string& error);
 
-// The whole file, read past the file system cache: a version is read once and its pages would only
-// push out what other programs use. None with a description naming the file in error.
-std::optional<std::string> readFileUncached(const std::string& path, std::string& error);
+// A version file opened to be read once from start to end past the file system cache: the system
+// reads ahead, and the pages read are let go when it is closed, since they would only push out what
+// other programs use.
+class SequentialFile {
+public:
+    // None with a description naming the file in error.
+    static std::optional<SequentialFile> open(const std::string& path, std::string& error);
+
+    SequentialFile(SequentialFile&&) noexcept = default;
+    SequentialFile& operator=(SequentialFile&&) noexcept = default;
+    ~SequentialFile();
+
+    int fd() const { return m_fd.get(); }
+
+private:
+    explicit SequentialFile(platform::UniqueFd fd) : m_fd(std::move(fd)) {}
+
+    platform::UniqueFd m_fd;
+};
 
 // Whether both files can be read and hold the same bytes.
 bool filesHaveSameContents(const std::string& first, const std::string& second);

@@ -5,6 +5,7 @@
 #include "foundation/Progress.h"
 #include "foundation/WindowBridge.h"
 #include "history/ChangelistCacheFile.h"
+#include "history/FolderRecords.h"
 #include "history/VersionFolderListing.h"
 #include "history/VersionList.h"
 #include "history/VersionRecordSource.h"
@@ -148,25 +149,7 @@ std::optional<PlistDictionary> ChangelistCache::computeAllRecords(const std::str
         const auto maximum = static_cast<double>(names.size());
         m_window.performOnMainThread([&progress, maximum] { progress.setDeterminateProgress(maximum); }, true);
     }
-    PlistDictionary records;
-    std::optional<std::string> previousXmlFile;
-    for (const std::string& name : names) {
-        if (progress.progressCancelled())
-            return std::nullopt;
-        const std::string path = appendingPathComponent(versionFolder, name);
-        auto record = m_records.changelistForFile(path, previousXmlFile, progress);
-        onMainThread(progress, &Progress::incrementProgressBar, false);
-        if (name.ends_with(".xml")) {
-            // An XML too large to compare cannot be the base of the next one: that becomes a base version.
-            if (record && record->noProcess)
-                previousXmlFile.reset();
-            else
-                previousXmlFile = path;
-        }
-        if (record)
-            records[name] = record->toPlist();
-    }
-    return records;
+    return FolderRecords(m_window, m_records, m_threadLimit).compute(versionFolder, names, progress);
 }
 
 void ChangelistCache::updateChangelistForItem(const std::string& xmlPath, Progress& progress)

@@ -3,6 +3,7 @@
 #include "foundation/VersionRecord.h"
 #include "platform/PlistValue.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     // Deletes every cache file.
     void invalidateAllCaches();
 
+    // The full computation compares its pairs on this many threads at most; 0, the default, is one
+    // per core.
+    void setThreadLimit(std::size_t threads) { m_threadLimit = threads; }
+
 private:
     enum class Refresh { Done, Cancelled, Failed };
     // The refresh with its exception guard and memo clean-up around refreshCache.
@@ -55,6 +60,7 @@ private:
     const ControllerState& m_state;
     VersionRecordSource& m_records;
     std::optional<std::string> m_programVersion;
+    std::size_t m_threadLimit = 0;
 };
 
 } // namespace reelkeep

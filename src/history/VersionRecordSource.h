@@ -2,6 +2,7 @@
 
 #include "foundation/VersionRecord.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,10 @@ public:
     virtual void forgetLastDocument() = 0;
     // Forgets the remembered document, its path and its UUID and ID lists.
     virtual void forgetLastDocumentMemo() = 0;
+    // A source for another thread of the same refresh: the comparison in use now, with a remembered
+    // document of its own. None when the source cannot be shared out; the refresh then runs on one
+    // thread.
+    virtual std::unique_ptr<VersionRecordSource> workerSource() const { return nullptr; }
 };
 
 } // namespace reelkeep

@@ -56,8 +56,26 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOpt
     }
     xmlDoc* document = xmlCtxtReadMemory(parser.get(), data.data(), static_cast<int>(data.size()), nullptr, nullptr,
                                          optionsFor(options));
+    return checked(document, parser.get(), error);
+}
+
+std::optional<XmlDocument> XmlDocument::parseFile(int fd, XmlParseOptions options, std::string& error)
+{
+    ensureXmlLibrary();
+    error.clear();
+    std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
+    if (!parser) {
+        error = "Out of memory.";
+        return std::nullopt;
+    }
+    xmlDoc* document = xmlCtxtReadFd(parser.get(), fd, nullptr, nullptr, optionsFor(options));
+    return checked(document, parser.get(), error);
+}
+
+std::optional<XmlDocument> XmlDocument::checked(_xmlDoc* document, void* parser, std::string& error)
+{
     if (!document) {
-        error = describe(xmlCtxtGetLastError(parser.get()));
+        error = describe(xmlCtxtGetLastError(parser));
         return std::nullopt;
     }
     XmlDocument result(document);

@@ -25,6 +25,9 @@ public:
     // None when the data is not a document; error then holds the parser's description.
     static std::optional<XmlDocument> parse(std::string_view data, XmlParseOptions options, std::string& error);
     static std::optional<XmlDocument> parse(std::string_view data, XmlParseOptions options);
+    // The same, read from an open file as the parser goes, so that the file's bytes are never held
+    // whole. The descriptor stays open.
+    static std::optional<XmlDocument> parseFile(int fd, XmlParseOptions options, std::string& error);
 
     XmlDocument(XmlDocument&& other) noexcept;
     XmlDocument& operator=(XmlDocument&& other) noexcept;
@@ -42,6 +45,8 @@ public:
 
 private:
     explicit XmlDocument(_xmlDoc* document) : m_document(document) {}
+    // The checks every parsed document passes; takes the tree, or the parser's error when there is none.
+    static std::optional<XmlDocument> checked(_xmlDoc* document, void* parser, std::string& error);
 
     _xmlDoc* m_document = nullptr;
 };

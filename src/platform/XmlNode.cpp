@@ -277,6 +277,13 @@ XmlNode XmlNode::attributeNamed(std::string_view name) const
     return {};
 }
 
+bool XmlNode::hasNoNamespace() const
+{
+    if (!m_node || (m_node->type != XML_ELEMENT_NODE && m_node->type != XML_ATTRIBUTE_NODE))
+        return false;
+    return m_node->ns == nullptr;
+}
+
 bool XmlNode::hasAncestorOrSelfNamed(std::string_view name) const
 {
     for (const xmlNode* node = m_node; node; node = node->parent) {

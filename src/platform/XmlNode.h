@@ -73,6 +73,8 @@ public:
     XmlNode firstChildNamed(std::string_view name) const;
     XmlNode firstDescendantNamed(std::string_view name) const;
     XmlNode attributeNamed(std::string_view name) const;
+    // Whether an element or attribute has no namespace, as an XPath name test without a prefix asks.
+    bool hasNoNamespace() const;
     // Whether the node or one of its ancestors is an element with that name, which is what searching
     // the node's XPath for "/" + name + "[" asks.
     bool hasAncestorOrSelfNamed(std::string_view name) const;

@@ -1,12 +1,18 @@
 #include "WordingHarness.h"
 
+#include "TestPaths.h"
+#include "changes/NodePaths.h"
+#include "changes/NodeQueries.h"
 #include "platform/XmlXPath.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace changestest {
 namespace {
 
+namespace fs = std::filesystem;
 using platform::XmlDocument;
 using platform::XmlNode;
 
@@ -84,6 +90,50 @@ TEST(XmlNode, xpathCountsSameNamedSiblings)
     EXPECT_EQ(second.children()[1].firstChild().xpath(), "/x[1]/s[2]/n[2]/text()[1]");
     EXPECT_EQ(document.node().nodesForXPath(second.children()[1].xpath()).nodes,
               std::vector<XmlNode>{second.children()[1]});
+}
+
+// The one walk gathers what the two queries select, on every real export and where namespaces or
+// an id under a prefix would tell them apart.
+TEST(NodeQueries, uuidAndIDValuesAreWhatTheQueriesSelect)
+{
+    std::vector<std::string> texts = {
+        "<x id='1'><uuid>a</uuid><p:uuid xmlns:p='urn:p'>b</p:uuid><y xmlns:p='urn:p' p:id='2' id='3'>"
+        "<uuid><b>c</b>d</uuid></y><z p:id='4' xmlns:p='urn:p'/><uuid/></x>",
+        "<x xmlns='urn:d' id='1'><uuid>a</uuid></x>",
+    };
+    const fs::path samples = testpaths::xmemlSamplesDir();
+    REQUIRE_SAMPLE(samples);
+    for (const fs::directory_entry& entry : fs::directory_iterator(samples)) {
+        if (entry.path().extension() == ".xml") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    for (const std::string& text : texts) {
+        const std::optional<XmlDocument> document = XmlDocument::parse(text, {.dropBlankText = true});
+        ASSERT_TRUE(document);
+        const reelkeep::IdentityValues values = reelkeep::uuidAndIDValues(*document);
+        EXPECT_EQ(values.uuids, reelkeep::stringValueArrayForXPath("//uuid", *document)) << text.substr(0, 200);
+        EXPECT_EQ(values.ids, reelkeep::stringValueArrayForXPath("//@id", *document)) << text.substr(0, 200);
+    }
+}
+
+// The paths a comparison logs, numbered once per parent, are those the node itself writes: for every
+// node of a timeline, for texts among elements and comments, and for attributes.
+TEST(NodePaths, writeWhatTheNodeWrites)
+{
+    const XmlDocument timeline = parsed(fixtureText("timeline.xml"));
+    const XmlDocument mixed = parsed("<x>a<s/><!-- c -->b<s>t</s><![CDATA[d]]><t/><s/></x>");
+    for (const XmlDocument* document : {&timeline, &mixed}) {
+        reelkeep::NodePaths paths;
+        std::size_t nodes = 0;
+        for (XmlNode node = document->node(); node; node = node.nextNode(), ++nodes)
+            EXPECT_EQ(paths.xpath(node), node.xpath());
+        for (const XmlNode& attribute : document->node().nodesForXPath("//@*").nodes)
+            EXPECT_EQ(paths.xpath(attribute), attribute.xpath());
+        EXPECT_GT(nodes, 5u);
+    }
+    EXPECT_EQ(reelkeep::NodePaths().xpath(mixed.rootElement().children()[3]), "/x[1]/s[2]");
 }
 
 TEST(XmlNode, xpathQueriesReportErrorsAndTakeOutsideTextAsVariables)

@@ -74,6 +74,14 @@ std::optional<std::string> unreadableBecause(const std::string& file)
     return std::nullopt;
 }
 
+// The trees of the comparison are left to the end of the process, which frees them at once: taking
+// two large trees apart costs as much as a fifth of the comparison.
+void keepUntilExit(LastDocumentMemo::Entry entry)
+{
+    static auto* const kept = new std::vector<LastDocumentMemo::Entry>;
+    kept->push_back(std::move(entry));
+}
+
 // The pair's logged failures say what went wrong but not with which file.
 std::string describedFailure(const std::string& message, const DiffArguments& files)
 {
@@ -120,7 +128,10 @@ int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
             [&explanation](const ItemMatch& match) { explanation.push_back(matchExplanation(match)); });
     }
 
+    changelists.setDocumentDisposal(keepUntilExit);
     std::optional<VersionRecord> record = changelists.changelistForFile(files.newFile, files.oldFile, progress);
+    if (std::optional<LastDocumentMemo::Entry> newer = memo.entryForPath(files.newFile))
+        keepUntilExit(std::move(*newer));
     FWLog::finishWriting();
     if (!record) {
         if (failures.empty())

@@ -1,0 +1,248 @@
+// How Reelkeep's comparisons compare with the floor, libxml2 parsing the same files and nothing else
+// ("xmllint --noout" of the files one after the other, in one process), measured in the same run:
+//  - reelkeep-diff on an 80 MB pair with 300 edits: time and peak memory, best of three;
+//  - reelkeep-diff on one track of N clips that each change a leaf no rule words, N from 2,500 to
+//    40,000: time against the floor, and time per clip against that at 2,500 (1.0 is linear);
+//  - the first refresh of a history of 200 versions of a 3.8 MB export, on every core and on one,
+//    against the sequential parse of the 200 files, and whether both wrote the same cache file.
+// Goals: at most 0.75 x the floor's time and 1.3 x its memory for the pair, 2.5 x the floor for the
+// track at 20,000 clips, 0.5 x the sequential parse for the refresh.
+
+#include "LargeVersions.h"
+#include "changes/LastDocumentMemo.h"
+#include "changes/PairChangelist.h"
+#include "foundation/ControllerState.h"
+#include "foundation/Progress.h"
+#include "history/ChangelistCache.h"
+#include "history/ChangelistCacheFile.h"
+#include "support/FWLog.h"
+#include "support/LoggingWindowBridge.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using namespace benchsupport;
+namespace fs = std::filesystem;
+
+fs::path binDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+// Runs a program with its output thrown away: its wall time and its peak resident memory.
+Measurement runProgram(const std::vector<std::string>& arguments)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    return {secondsSince(start), static_cast<double>(usage.ru_maxrss) / 1024.0, 0};
+}
+
+Measurement floorOf(const std::vector<fs::path>& files)
+{
+    std::vector<std::string> arguments{"xmllint", "--noout"};
+    for (const fs::path& file : files) {
+        warmUp(file);
+        arguments.push_back(file.string());
+    }
+    return runProgram(arguments);
+}
+
+Measurement diff(const fs::path& older, const fs::path& newer)
+{
+    warmUp(older);
+    warmUp(newer);
+    return runProgram({(binDir() / "reelkeep-diff").string(), older.string(), newer.string()});
+}
+
+// The best time of three runs, with the peak of that run.
+template <class Run> Measurement bestOfThree(Run run)
+{
+    Measurement best = run();
+    for (int round = 1; round < 3; ++round) {
+        const Measurement next = run();
+        if (next.seconds < best.seconds)
+            best = next;
+    }
+    return best;
+}
+
+fs::path temporaryFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "reelkeep-floor.XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
+void pairOfLargeVersions(benchmark::State& state)
+{
+    const Versions versions(80 * 1000 * 1000);
+    if (!versions.exist()) {
+        state.SkipWithError("the samples were not found beside the checkout");
+        return;
+    }
+    for (auto _ : state) {
+        const Measurement reelkeep = bestOfThree([&] { return diff(versions.older(), versions.newer()); });
+        const Measurement floor = bestOfThree([&] { return floorOf({versions.older(), versions.newer()}); });
+        state.SetIterationTime(reelkeep.seconds);
+        state.counters["seconds"] = reelkeep.seconds;
+        state.counters["peakMB"] = reelkeep.peakMB;
+        state.counters["floorSeconds"] = floor.seconds;
+        state.counters["floorPeakMB"] = floor.peakMB;
+        state.counters["timeRatio"] = reelkeep.seconds / floor.seconds;
+        state.counters["memoryRatio"] = reelkeep.peakMB / floor.peakMB;
+    }
+}
+BENCHMARK(pairOfLargeVersions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One track of clips whose comment changes in every clip: each change is a fallback line.
+void writeTrack(const fs::path& path, int clips, const char* comment)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">\n"
+           "<sequence id=\"sequence-1\"><uuid>5E2C1D4A-0000-4000-8000-000000000001</uuid><name>Long</name>"
+           "<media><video><track>\n";
+    for (int clip = 1; clip <= clips; ++clip) {
+        out << "<clipitem id=\"clipitem-" << clip << "\"><name>Clip " << clip << "</name><duration>100</duration>"
+            << "<in>0</in><out>100</out><start>" << clip * 100 << "</start><end>" << clip * 100 + 100 << "</end>"
+            << "<comments><mastercomment1>" << comment << ' ' << clip << "</mastercomment1></comments></clipitem>\n";
+    }
+    out << "</track></video></media></sequence></xmeml>\n";
+}
+
+void longTrack(benchmark::State& state)
+{
+    const fs::path folder = temporaryFolder();
+    const fs::path older = folder / "Track.00001.xml";
+    const fs::path newer = folder / "Track.00002.xml";
+    double perClipAtFirst = 0;
+    for (auto _ : state) {
+        for (const int clips : {2'500, 5'000, 10'000, 20'000, 40'000}) {
+            writeTrack(older, clips, "take");
+            writeTrack(newer, clips, "retake");
+            const Measurement reelkeep = bestOfThree([&] { return diff(older, newer); });
+            const Measurement floor = bestOfThree([&] { return floorOf({older, newer}); });
+            const double perClip = reelkeep.seconds / clips;
+            if (perClipAtFirst == 0)
+                perClipAtFirst = perClip;
+            const std::string n = std::to_string(clips);
+            state.counters["seconds" + n] = reelkeep.seconds;
+            state.counters["timeRatio" + n] = reelkeep.seconds / floor.seconds;
+            state.counters["perClipGrowth" + n] = perClip / perClipAtFirst;
+            if (clips == 20'000)
+                state.SetIterationTime(reelkeep.seconds);
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+BENCHMARK(longTrack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int kHistoryVersions = 200;
+
+// Version k renames the first clip to carry k, so that every pair has a change.
+std::vector<fs::path> writeHistory(const fs::path& folder)
+{
+    const std::string sample = readFile(REELKEEP_XMEML_SAMPLES_DIR "/2005.xml");
+    const std::size_t name = sample.find("<name>", sample.find("<clipitem")) + 6;
+    std::vector<fs::path> xmlFiles;
+    for (int version = 1; version <= kHistoryVersions; ++version) {
+        char stem[32];
+        std::snprintf(stem, sizeof stem, "History.%05d", version);
+        std::ofstream(folder / (std::string(stem) + ".fcp"), std::ios::binary) << "project " << version;
+        std::string text = sample;
+        // Built piece by piece: GCC 12 warns wrongly about "v" + std::to_string(version).
+        std::string mark = std::to_string(version);
+        mark.insert(mark.begin(), 'v');
+        mark += ' ';
+        text.insert(name, mark);
+        xmlFiles.push_back(folder / (std::string(stem) + ".xml"));
+        std::ofstream(xmlFiles.back(), std::ios::binary) << text;
+    }
+    return xmlFiles;
+}
+
+// A first refresh in a child with a home of its own; a copy of the cache file it wrote is left in that
+// home as "written.cache.plist".
+Measurement refresh(const fs::path& versions, const fs::path& home, std::size_t threads)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(versions))
+        warmUp(entry.path());
+    return inChild([&] {
+        ::setenv("HOME", home.c_str(), 1);
+        reelkeep::FWLog::createNewLog(std::string("FloorRatiosBench"));
+        reelkeep::ControllerState state;
+        reelkeep::LoggingWindowBridge window;
+        reelkeep::LastDocumentMemo memo;
+        reelkeep::PairChangelist records(state, window, memo);
+        reelkeep::ChangelistCache cache(window, state, records, "bench");
+        cache.setThreadLimit(threads);
+        reelkeep::QuietProgress progress;
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = cache.cacheForProject(versions.string(), progress).has_value();
+        Measurement result{secondsSince(start), 0, done ? 1.0 : 0.0};
+        std::error_code ignored;
+        fs::copy_file(reelkeep::ChangelistCacheFile::pathForProject(versions.string()).value_or(""),
+                      home / "written.cache.plist", ignored);
+        reelkeep::FWLog::finishWriting();
+        return result;
+    });
+}
+
+void firstRefreshOfHistory(benchmark::State& state)
+{
+    const fs::path folder = temporaryFolder();
+    const fs::path versions = folder / "History.fcp";
+    fs::create_directories(versions);
+    const std::vector<fs::path> xmlFiles = writeHistory(versions);
+    const fs::path cache = "written.cache.plist";
+    for (auto _ : state) {
+        fs::create_directories(folder / "all");
+        fs::create_directories(folder / "one");
+        const Measurement allCores = refresh(versions, folder / "all", 0);
+        const Measurement oneCore = refresh(versions, folder / "one", 1);
+        const Measurement floor = floorOf(xmlFiles);
+        state.SetIterationTime(allCores.seconds);
+        state.counters["seconds"] = allCores.seconds;
+        state.counters["oneCoreSeconds"] = oneCore.seconds;
+        state.counters["floorSeconds"] = floor.seconds;
+        state.counters["timeRatio"] = allCores.seconds / floor.seconds;
+        state.counters["oneCoreRatio"] = oneCore.seconds / floor.seconds;
+        state.counters["sameCacheFile"] =
+            allCores.lines == 1 && readFile(folder / "all" / cache) == readFile(folder / "one" / cache) ? 1 : 0;
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+BENCHMARK(firstRefreshOfHistory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The comparisons write to the log in the home folder: give them a throwaway one.
+    std::string home = (fs::temp_directory_path() / "reelkeep-bench-home.XXXXXX").string();
+    if (!::mkdtemp(home.data()))
+        return 1;
+    ::setenv("HOME", home.c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+    return 0;
+}
