@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libxml2-dev libxml2-utils libplist-dev libsdbus-c++-dev libsystemd-dev libzip-dev libpam0g-dev
+  clang clang-format
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus dbus-daemon psmisc xvfb xauth pkexec polkitd openssl util-linux xdg-utils

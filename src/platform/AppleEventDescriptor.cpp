@@ -15,7 +15,6 @@ constexpr int kMaxDepth = 32;
 
 // Flattened layout: type and length (big-endian), then the data; a list or record's data is its
 // item count followed by its items, each record item preceded by its keyword.
-constexpr std::size_t kHeaderSize = 8;
 
 std::optional<std::size_t> fixedSizeOf(FourCharCode type)
 {

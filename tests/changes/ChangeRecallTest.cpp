@@ -63,7 +63,7 @@ void print(const std::string& what, const Totals& totals)
 // scored too, for comparison; it is not held to the figures.
 TEST(ChangeRecall, theAlignedComparisonReportsTheEditsOfRealExportsAndLittleElse)
 {
-    ASSERT_FALSE(testpaths::xmemlSamplesDir().empty()) << "the shared XMEML samples are missing";
+    REQUIRE_SAMPLE(testpaths::xmemlSamplesDir());
     const EditGenerator generator(kEditsPerPair);
     std::map<std::pair<reelkeep::ComparisonMethod, bool>, Totals> totals;
     for (const fs::path& sample : samples()) {

@@ -137,8 +137,7 @@ TEST(ChangeWording, cancellingOneComparisonLeavesAnotherRunning)
 TEST(ChangeWording, wordsEveryLeafOfRealSamples)
 {
     const std::filesystem::path samples = testpaths::xmemlSamplesDir();
-    if (samples.empty())
-        GTEST_SKIP() << "no XMEML samples beside the checkout";
+    REQUIRE_SAMPLE(samples);
     reelkeep::QuietProgress progress;
     reelkeep::LoggingWindowBridge window;
     const reelkeep::ChangeWording wording(progress, window);

@@ -18,7 +18,7 @@ std::vector<fs::path> samples()
 {
     std::vector<fs::path> found;
     const fs::path folder = testpaths::xmemlSamplesDir();
-    if (folder.empty())
+    if (!fs::is_directory(folder))
         return found;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         if (entry.path().extension() == ".xml")
@@ -64,11 +64,7 @@ void editLikeAnEditor(const platform::XmlDocument& document)
 
 class SampleTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (samples().empty())
-            GTEST_SKIP() << "no shared XMEML samples";
-    }
+    void SetUp() override { REQUIRE_SAMPLE(testpaths::xmemlSamplesDir()); }
 
     TempHome m_home;
     reelkeep::ControllerState m_state;
@@ -117,8 +113,7 @@ class EditedSamples : public testing::TestWithParam<SampleCase> {};
 TEST_P(EditedSamples, getTheLinesOfTheEdits)
 {
     const fs::path sample = testpaths::xmemlSamplesDir() / GetParam().sample;
-    if (!fs::exists(sample))
-        GTEST_SKIP() << sample << " is not there";
+    REQUIRE_SAMPLE(sample);
     const std::string xml = readAll(sample);
     const platform::XmlDocument older = parsed(xml);
     const platform::XmlDocument newer = parsed(xml);
@@ -205,8 +200,8 @@ TEST_P(SamplePairs, getTheLinesOfTheEditorsChange)
 {
     const fs::path older = testpaths::xmemlSamplesDir() / GetParam().older;
     const fs::path newer = testpaths::xmemlSamplesDir() / GetParam().newer;
-    if (!fs::exists(older) || !fs::exists(newer))
-        GTEST_SKIP() << "the samples are not there";
+    REQUIRE_SAMPLE(older);
+    REQUIRE_SAMPLE(newer);
     for (const reelkeep::ComparisonMethod method : kBothMethods) {
         ComparisonRunner runner(method);
         const bool aligned = method == reelkeep::ComparisonMethod::Aligned && GetParam().alignedExpected;

@@ -34,7 +34,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fs::exists(testpaths::toolsDir() / "reelkeep-diff")) << "build reelkeep-diff first";
-        ASSERT_FALSE(testpaths::xmemlSamplesDir().empty()) << "the shared XMEML samples are missing";
+        REQUIRE_SAMPLE(testpaths::xmemlSamplesDir() / "enabled.xml");
+        REQUIRE_SAMPLE(testpaths::xmemlSamplesDir() / "disabled.xml");
         fs::create_directories(m_folder);
         fs::copy_file(testpaths::xmemlSamplesDir() / "enabled.xml", m_older);
         fs::copy_file(testpaths::xmemlSamplesDir() / "disabled.xml", m_newer);

@@ -102,7 +102,7 @@ TEST(NodeQueries, uuidAndIDValuesAreWhatTheQueriesSelect)
         "<x xmlns='urn:d' id='1'><uuid>a</uuid></x>",
     };
     const fs::path samples = testpaths::xmemlSamplesDir();
-    ASSERT_FALSE(samples.empty()) << "the shared XMEML samples are missing";
+    REQUIRE_SAMPLE(samples);
     for (const fs::directory_entry& entry : fs::directory_iterator(samples)) {
         if (entry.path().extension() == ".xml") {
             std::ifstream in(entry.path(), std::ios::binary);
@@ -170,8 +170,7 @@ TEST(XmlXPath, compiledExpressionServesManyDocuments)
 TEST(XmlNode, directLookupsMatchTheirXPathOnRealSamples)
 {
     const std::filesystem::path samples = testpaths::xmemlSamplesDir();
-    if (samples.empty())
-        GTEST_SKIP() << "no XMEML samples beside the checkout";
+    REQUIRE_SAMPLE(samples);
     const auto first = [](const platform::XPathResult& result) {
         return result.nodes.empty() ? XmlNode() : result.nodes.front();
     };

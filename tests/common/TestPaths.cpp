@@ -17,10 +17,25 @@ fs::path sourceDir() { return fromEnvironment("REELKEEP_SOURCE_DIR"); }
 fs::path toolsDir() { return buildDir() / "bin"; }
 fs::path bundleDir() { return buildDir() / "Reelkeep.app"; }
 
-fs::path xmemlSamplesDir()
+fs::path xmemlSamplesDir() { return (sourceDir().parent_path() / "shared" / "xmeml-samples").lexically_normal(); }
+
+bool dataRequired()
 {
-    fs::path samples = sourceDir().parent_path() / "shared" / "xmeml-samples";
-    return fs::is_directory(samples) ? samples : fs::path();
+    const std::string ci = fromEnvironment("CI").string();
+    return ci == "true" || ci == "1";
+}
+
+std::string missingSample(const fs::path& path)
+{
+    if (fs::exists(path))
+        return {};
+    const std::string what = path == xmemlSamplesDir() ? "the XMEML samples folder " : "the XMEML sample ";
+    std::string message = what + path.string() +
+                          " is not there (the tests read ../shared/xmeml-samples "
+                          "beside the checkout)";
+    if (dataRequired())
+        message += "; CI=true, so the test fails instead of skipping";
+    return message;
 }
 
 } // namespace testpaths

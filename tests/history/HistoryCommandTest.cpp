@@ -51,8 +51,7 @@ protected:
     void SetUp() override
     {
         const fs::path samples = testpaths::xmemlSamplesDir();
-        if (samples.empty())
-            GTEST_SKIP() << "no shared XMEML samples";
+        REQUIRE_SAMPLE(samples);
         m_folder = m_home.path() / "Versions" / "Fade.fcp";
         fs::create_directories(m_folder);
         const char* exports[] = {"Fade inn.xml", "Fade ut.xml", "Fade inn og ut.xml"};

@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         const fs::path samples = testpaths::xmemlSamplesDir();
-        ASSERT_FALSE(samples.empty()) << "no shared XMEML samples";
+        REQUIRE_SAMPLE(samples);
         m_folder = m_home.path() / "Versions" / "Fade.fcp";
         fs::create_directories(m_folder);
         const char* exports[] = {"Fade inn.xml", "Fade ut.xml", "Fade inn og ut.xml"};

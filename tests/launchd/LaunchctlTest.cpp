@@ -1,9 +1,9 @@
 #include "LaunchAgentsFixture.h"
 
 #include "DamagedFiles.h"
+#include "IoPriority.h"
 
 #include <csignal>
-#include <linux/ioprio.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
 
@@ -84,8 +84,8 @@ TEST_F(LaunchAgentsFixture, RunsTheProgramWithArgumentZeroAsGivenItsNiceValueAnd
     std::vector<std::string> values{std::istream_iterator<std::string>(fields), {}};
     ASSERT_GT(values.size(), 16u);
     EXPECT_EQ(values[16], "15") << "field 19 of stat is the nice value";
-    const long ioPriority = ::syscall(SYS_ioprio_get, IOPRIO_WHO_PROCESS, pid);
-    EXPECT_EQ(IOPRIO_PRIO_CLASS(ioPriority), IOPRIO_CLASS_IDLE);
+    const long ioPriority = ::syscall(SYS_ioprio_get, launchd::ioprio::whoProcess, pid);
+    EXPECT_EQ(launchd::ioprio::classOf(ioPriority), launchd::ioprio::classIdle);
     ::kill(pid, SIGTERM);
 }
 

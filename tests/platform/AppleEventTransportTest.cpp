@@ -147,8 +147,8 @@ TEST(AppleEventTransportTest, AHungApplicationTimesOut)
 
 TEST(AppleEventTransportTest, CarriesRepliesLargerThanAMessageMayBe)
 {
-    const std::size_t size = 65u << 20; // byte arrays in a message stop at 64 MiB
-    Peer peer([size](const AppleEvent&, AppleEvent& reply) {
+    constexpr std::size_t size = 65u << 20; // byte arrays in a message stop at 64 MiB
+    Peer peer([](const AppleEvent&, AppleEvent& reply) {
         std::string xml(size, 'x');
         xml.back() = '!';
         reply.setParam(fourCharCode("xmlD"), AppleEventDescriptor::fromText(xml, ae::typeUTF8Text));

@@ -1,10 +1,11 @@
 #include "JobProcess.h"
 
+#include "IoPriority.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/ioprio.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -32,7 +33,7 @@ namespace {
     if (job.nice)
         ::setpriority(PRIO_PROCESS, 0, *job.nice);
     if (job.lowPriorityIO)
-        ::syscall(SYS_ioprio_set, IOPRIO_WHO_PROCESS, 0, IOPRIO_PRIO_VALUE(IOPRIO_CLASS_IDLE, 0));
+        ::syscall(SYS_ioprio_set, ioprio::whoProcess, 0, ioprio::value(ioprio::classIdle, 0));
     if (job.searchPath)
         ::execvp(job.program.c_str(), argv);
     else
