@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 namespace reelkeep {
 namespace {
@@ -123,8 +124,11 @@ std::optional<std::string> FWTroubleshootingUtils::stagingFolder()
 {
     // The temporary folder is shared with every user of the machine; the logs are staged in a
     // folder of the user's own so that nobody else can read or replace them on the way.
+    // One per process inside it, so that two gatherings at once never share their files.
     auto own = platform::privateFolder(FWLocalPaths::tempDirectory(), "Fernwick");
-    return own ? std::optional(appendingPathComponent(*own, "FW_App_Logs")) : std::nullopt;
+    return own ? std::optional(
+                     appendingPathComponent(appendingPathComponent(*own, std::to_string(::getpid())), "FW_App_Logs"))
+               : std::nullopt;
 }
 
 void FWTroubleshootingUtils::showPanel(const std::string& message, const std::string& informativeText)
@@ -167,7 +171,7 @@ bool FWTroubleshootingUtils::gatherLogsForAppsWithNames(const std::vector<std::s
             return false;
 
     if (collector.count() == 0) {
-        platform::FileManager::removeItem(*staging);
+        platform::FileManager::removeItem(platform::deletingLastPathComponent(*staging));
         if (!silent)
             showPanel("No logs found", "There were no logs available to gather.");
         return false;
@@ -182,7 +186,7 @@ bool FWTroubleshootingUtils::gatherLogsForAppsWithNames(const std::vector<std::s
         platform::FileManager::createDirectory(*desktop);
         written = FWFileManager::compressFile(*staging, archive);
     }
-    platform::FileManager::removeItem(*staging);
+    platform::FileManager::removeItem(platform::deletingLastPathComponent(*staging));
     if (!silent) {
         if (written)
             showPanel("Logs gathered successfully", "The gathered logs were placed on your desktop.");
