@@ -55,6 +55,15 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+    // Every task log together: a job the reload loads may start a run of its own, whose log then
+    // comes first in the rotation.
+    std::string allTaskLogs() const
+    {
+        std::string all;
+        for (int i = 1; i <= 5; ++i)
+            all += taskLog(i);
+        return all;
+    }
     int taskLogCount() const
     {
         int count = 0;
@@ -146,8 +155,8 @@ TEST_F(RunModeProcessTest, ADamagedSettingsFileEndsEveryModeWithoutTouchingIt)
             fs::remove_all(logs());
             EXPECT_EQ(reelkeep::FWTask::terminationCodeFromTask(exe(), {mode.argument}, 30.0), 0)
                 << mode.argument << " with " << damaged::name(kind);
-            const std::string log = taskLog(mode.argument == "-process" || mode.argument == "-autosave" ? 2 : 1);
-            EXPECT_NE(log.find(mode.line), std::string::npos) << mode.argument << " with " << damaged::name(kind);
+            EXPECT_NE(allTaskLogs().find(mode.line), std::string::npos)
+                << mode.argument << " with " << damaged::name(kind);
             EXPECT_EQ(damaged::snapshot(settings), before) << mode.argument << " with " << damaged::name(kind);
         }
         // The window keeps running on its defaults until the time-out ends it.
