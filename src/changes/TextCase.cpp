@@ -17,25 +17,6 @@ locale_t unicodeLocale()
     return locale;
 }
 
-void encode(char32_t codePoint, std::string& out)
-{
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
 char32_t mapCase(char32_t character, bool upper)
 {
     if (character < 0x80) {
@@ -59,7 +40,7 @@ std::size_t appendMapped(std::string_view text, std::size_t offset, bool upper, 
     std::size_t next = offset;
     const std::optional<char32_t> character = platform::decodeUtf8(text, next);
     if (character)
-        encode(mapCase(*character, upper), out);
+        platform::appendUtf8(mapCase(*character, upper), out);
     else
         out += text.substr(offset, next - offset);
     return next - offset;
