@@ -1,4 +1,5 @@
 #include "DamagedFiles.h"
+#include "FadeHistory.h"
 #include "TempHome.h"
 
 #include "history/ChangelistCacheFile.h"
@@ -53,14 +54,7 @@ protected:
         const fs::path samples = testpaths::xmemlSamplesDir();
         REQUIRE_SAMPLE(samples);
         m_folder = m_home.path() / "Versions" / "Fade.fcp";
-        fs::create_directories(m_folder);
-        const char* exports[] = {"Fade inn.xml", "Fade ut.xml", "Fade inn og ut.xml"};
-        for (int version = 1; version <= 4; ++version) {
-            const std::string stem = "Fade.0000" + std::to_string(version);
-            std::ofstream(m_folder / (stem + ".fcp")) << "project " << version;
-            if (version <= 3)
-                fs::copy_file(samples / exports[version - 1], m_folder / (stem + ".xml"));
-        }
+        writeFadeHistory(samples, m_folder);
     }
 
     fs::path cacheFile() const { return reelkeep::ChangelistCacheFile::pathForProject(m_folder.string()).value(); }

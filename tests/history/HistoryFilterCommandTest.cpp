@@ -1,3 +1,4 @@
+#include "FadeHistory.h"
 #include "TempHome.h"
 #include "TestPaths.h"
 #include "ToolRun.h"
@@ -51,14 +52,7 @@ protected:
         const fs::path samples = testpaths::xmemlSamplesDir();
         REQUIRE_SAMPLE(samples);
         m_folder = m_home.path() / "Versions" / "Fade.fcp";
-        fs::create_directories(m_folder);
-        const char* exports[] = {"Fade inn.xml", "Fade ut.xml", "Fade inn og ut.xml"};
-        for (int version = 1; version <= 4; ++version) {
-            const std::string stem = "Fade.0000" + std::to_string(version);
-            std::ofstream(m_folder / (stem + ".fcp")) << "project " << version;
-            if (version <= 3)
-                fs::copy_file(samples / exports[version - 1], m_folder / (stem + ".xml"));
-        }
+        writeFadeHistory(samples, m_folder);
         const ToolResult first = runHistory({m_folder.string()});
         ASSERT_EQ(first.status, 0) << first.errors;
         const fs::path cacheFile = reelkeep::ChangelistCacheFile::pathForProject(m_folder.string()).value();
