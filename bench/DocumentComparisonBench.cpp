@@ -20,6 +20,8 @@
 
 #include "LargeVersions.h"
 
+#include "ThrowawayHome.h"
+
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -118,17 +120,4 @@ BENCHMARK(changelistOfLargeProject)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // The changelist writes to the log in the home folder: give it a throwaway one.
-    std::string home = (fs::temp_directory_path() / "reelkeep-bench-home.XXXXXX").string();
-    if (!::mkdtemp(home.data()))
-        return 1;
-    ::setenv("HOME", home.c_str(), 1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    fs::remove_all(home, ignored);
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksInThrowawayHome(argc, argv); }

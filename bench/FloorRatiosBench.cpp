@@ -18,6 +18,8 @@
 #include "support/FWLog.h"
 #include "support/LoggingWindowBridge.h"
 
+#include "ThrowawayHome.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 
@@ -232,17 +234,4 @@ BENCHMARK(firstRefreshOfHistory)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // The comparisons write to the log in the home folder: give them a throwaway one.
-    std::string home = (fs::temp_directory_path() / "reelkeep-bench-home.XXXXXX").string();
-    if (!::mkdtemp(home.data()))
-        return 1;
-    ::setenv("HOME", home.c_str(), 1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    fs::remove_all(home, ignored);
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksInThrowawayHome(argc, argv); }

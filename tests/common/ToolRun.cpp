@@ -4,6 +4,8 @@
 #include "platform/ChildProcess.h"
 #include "platform/PropertyList.h"
 
+#include <gtest/gtest.h>
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -36,4 +38,15 @@ std::string versionLine(const std::string& tool)
     const auto info =
         platform::PropertyList::readDictionaryFile((testpaths::bundleDir() / "Contents/Info.plist").string());
     return tool + " (Reelkeep) " + (info ? platform::stringForKey(*info, "CFBundleShortVersionString", "") : "") + "\n";
+}
+
+void expectToolResult(const ToolResult& result, int status, const std::string& output, const std::string& errors,
+                      bool outputIsPrefix)
+{
+    EXPECT_EQ(result.status, status);
+    if (outputIsPrefix)
+        EXPECT_EQ(result.output.substr(0, output.size()), output);
+    else
+        EXPECT_EQ(result.output, output);
+    EXPECT_EQ(result.errors, errors);
 }

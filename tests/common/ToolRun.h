@@ -15,5 +15,9 @@ struct ToolResult {
 // that a full one never stalls it.
 ToolResult runTool(const std::filesystem::path& program, std::vector<std::string> arguments);
 
+// The exit status, standard output (or only its start) and standard error, each checked.
+void expectToolResult(const ToolResult& result, int status, const std::string& output, const std::string& errors,
+                      bool outputIsPrefix = false);
+
 // What "TOOL --version" prints: the tool's name and the version of the bundle built beside it.
 std::string versionLine(const std::string& tool);

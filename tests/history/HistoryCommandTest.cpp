@@ -182,12 +182,7 @@ TEST_F(HistoryCommandTest, ArgumentsTable)
     for (const HistoryCase& row : cases) {
         SCOPED_TRACE(row.name);
         const ToolResult result = runHistory(row.arguments);
-        EXPECT_EQ(result.status, row.status);
-        if (row.outputIsPrefix)
-            EXPECT_EQ(result.output.substr(0, row.output.size()), row.output);
-        else
-            EXPECT_EQ(result.output, row.output);
-        EXPECT_EQ(result.errors, row.errors);
+        expectToolResult(result, row.status, row.output, row.errors, row.outputIsPrefix);
     }
 }
 
