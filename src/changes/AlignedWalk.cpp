@@ -6,6 +6,7 @@
 #include "changes/ChildPairing.h"
 #include "changes/ItemAdditions.h"
 #include "changes/ItemRemovals.h"
+#include "platform/XmlSubtreeDigest.h"
 #include "support/FWLog.h"
 
 #include <algorithm>
@@ -125,6 +126,9 @@ bool AlignedWalk::stopIfCancelled()
 bool AlignedWalk::comparePair(XmlNode newer, XmlNode older, MatchBasis basis)
 {
     if (stopIfCancelled() || isOneOf(newer.name(), kNeverCompared))
+        return true;
+    // Equal subtrees hold no change; only an explanation of the matches needs to see inside them.
+    if (!m_observer && platform::haveEqualSubtreeDigests(newer, older))
         return true;
     observe(newer, older, basis);
     if (newer.childCount() > 1 || older.childCount() > 1) {

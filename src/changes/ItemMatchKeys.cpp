@@ -1,5 +1,7 @@
 #include "changes/ItemMatchKeys.h"
 
+#include "platform/XmlSubtreeDigest.h"
+
 #include <array>
 #include <unordered_map>
 
@@ -74,6 +76,11 @@ ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform:
         if (counterpart == olderElements.end())
             continue;
         ++shared;
+        if (platform::haveEqualSubtreeDigests(element, counterpart->second)) {
+            ++unchanged;
+            m_trustedIDs.insert(id);
+            continue;
+        }
         if (content(element) == content(counterpart->second))
             ++unchanged;
         if (similarity(element) == similarity(counterpart->second))

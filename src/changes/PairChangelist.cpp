@@ -9,6 +9,7 @@
 #include "platform/AsciiCase.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
+#include "platform/XmlSubtreeDigest.h"
 #include "support/FWException.h"
 #include "support/FWFileManager.h"
 #include "support/FWLog.h"
@@ -62,9 +63,11 @@ LoadedVersion loadVersion(const std::string& path)
     loaded.opened = true;
     std::string parseError;
     std::optional<platform::XmlDocument> document =
-        platform::XmlDocument::parseFile(file->fd(), {.dropBlankText = true}, parseError);
-    if (document)
+        platform::XmlDocument::parseFile(file->fd(), {.dropBlankText = true, .readOnly = true}, parseError);
+    if (document) {
+        platform::recordSubtreeDigests(*document);
         loaded.entry = withLists(std::make_shared<const platform::XmlDocument>(std::move(*document)));
+    }
     return loaded;
 }
 

@@ -36,6 +36,8 @@ int optionsFor(XmlParseOptions options)
         flags |= XML_PARSE_RECOVER;
     if (options.dropBlankText)
         flags |= XML_PARSE_NOBLANKS;
+    if (options.readOnly)
+        flags |= XML_PARSE_COMPACT;
     return flags;
 }
 

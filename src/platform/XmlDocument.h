@@ -15,6 +15,9 @@ struct XmlParseOptions {
     bool repairMalformedMarkup = false;
     // Leaves out the whitespace-only text between elements.
     bool dropBlankText = false;
+    // The tree will only be read: short texts are kept inside their nodes, which saves an allocation
+    // each but leaves the tree unsafe to change.
+    bool readOnly = false;
 };
 
 // A parsed XML document that owns its tree. Move-only; the source of a move is left empty.

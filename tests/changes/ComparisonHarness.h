@@ -7,6 +7,7 @@
 #include "changes/IndexedStringList.h"
 #include "changes/NodeQueries.h"
 #include "platform/XmlDocument.h"
+#include "platform/XmlSubtreeDigest.h"
 #include "support/FWLog.h"
 
 #include <libxml/parser.h>
@@ -141,13 +142,41 @@ struct ComparisonRunner {
         comparison.setMethod(method);
     }
 
+    // The lines of the documents as given, and a check that copies of them carrying subtree digests,
+    // as the pair changelist parses them, get the same lines.
     std::optional<Lines> compare(const platform::XmlDocument& older, const platform::XmlDocument& newer)
+    {
+        std::optional<Lines> lines = compareAsGiven(older, newer);
+        EXPECT_EQ(compareAsGiven(digestedCopy(older), digestedCopy(newer)), lines)
+            << "the subtree digests changed what the comparison finds";
+        return lines;
+    }
+
+private:
+    std::optional<Lines> compareAsGiven(const platform::XmlDocument& older, const platform::XmlDocument& newer)
     {
         const reelkeep::IndexedStringList oldUUIDs(reelkeep::stringValueArrayForXPath("//uuid", older));
         const reelkeep::IndexedStringList oldIDs(reelkeep::stringValueArrayForXPath("//@id", older));
         const reelkeep::IndexedStringList newUUIDs(reelkeep::stringValueArrayForXPath("//uuid", newer));
         const reelkeep::IndexedStringList newIDs(reelkeep::stringValueArrayForXPath("//@id", newer));
         return comparison.changeListForXMLDoc(&newer, &older, oldUUIDs, oldIDs, newUUIDs, newIDs, progress);
+    }
+
+    // Written out and read back exactly (the edits may have left text a blank-dropping parse would lose).
+    static platform::XmlDocument digestedCopy(const platform::XmlDocument& document)
+    {
+        xmlChar* text = nullptr;
+        int size = 0;
+        xmlDocDumpMemory(reinterpret_cast<xmlDoc*>(document.node().raw()), &text, &size);
+        std::optional<platform::XmlDocument> copy =
+            platform::XmlDocument::parse(std::string_view(reinterpret_cast<const char*>(text), size), {});
+        xmlFree(text);
+        if (!copy) {
+            ADD_FAILURE() << "a document does not read back";
+            return parsed("<empty/>");
+        }
+        platform::recordSubtreeDigests(*copy);
+        return std::move(*copy);
     }
 };
 
