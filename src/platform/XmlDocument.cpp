@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -43,44 +44,56 @@ int optionsFor(XmlParseOptions options)
 
 } // namespace
 
-std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOptions options, std::string& error)
+template <class Read>
+std::optional<XmlDocument> XmlDocument::parsed(XmlParseOptions options, std::string& error, Read read)
 {
     ensureXmlLibrary();
     error.clear();
+    std::unique_ptr<XmlArena> arena = options.readOnly ? std::make_unique<XmlArena>() : nullptr;
+    xmlDoc* document = nullptr;
+    {
+        std::optional<XmlArena::Use> use;
+        if (arena)
+            use.emplace(*arena);
+        std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
+        if (!parser) {
+            error = "Out of memory.";
+            return std::nullopt;
+        }
+        document = read(parser.get(), optionsFor(options));
+        if (!document)
+            error = describe(xmlCtxtGetLastError(parser.get()));
+        // The thread's copy of the last error may point into the arena, which can go before the thread.
+        if (arena)
+            xmlResetLastError();
+    }
+    if (!document)
+        return std::nullopt;
+    return checked(document, std::move(arena), error);
+}
+
+std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOptions options, std::string& error)
+{
     if (data.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "The document is too large to be parsed.";
         return std::nullopt;
     }
-    std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
-    if (!parser) {
-        error = "Out of memory.";
-        return std::nullopt;
-    }
-    xmlDoc* document = xmlCtxtReadMemory(parser.get(), data.data(), static_cast<int>(data.size()), nullptr, nullptr,
-                                         optionsFor(options));
-    return checked(document, parser.get(), error);
+    return parsed(options, error, [data](xmlParserCtxt* parser, int flags) {
+        return xmlCtxtReadMemory(parser, data.data(), static_cast<int>(data.size()), nullptr, nullptr, flags);
+    });
 }
 
 std::optional<XmlDocument> XmlDocument::parseFile(int fd, XmlParseOptions options, std::string& error)
 {
-    ensureXmlLibrary();
-    error.clear();
-    std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
-    if (!parser) {
-        error = "Out of memory.";
-        return std::nullopt;
-    }
-    xmlDoc* document = xmlCtxtReadFd(parser.get(), fd, nullptr, nullptr, optionsFor(options));
-    return checked(document, parser.get(), error);
+    return parsed(options, error, [fd](xmlParserCtxt* parser, int flags) {
+        return xmlCtxtReadFd(parser, fd, nullptr, nullptr, flags);
+    });
 }
 
-std::optional<XmlDocument> XmlDocument::checked(_xmlDoc* document, void* parser, std::string& error)
+std::optional<XmlDocument> XmlDocument::checked(_xmlDoc* document, std::unique_ptr<XmlArena> arena, std::string& error)
 {
-    if (!document) {
-        error = describe(xmlCtxtGetLastError(parser));
-        return std::nullopt;
-    }
     XmlDocument result(document);
+    result.m_arena = std::move(arena);
     if (!entityExpansionWithinLimit(document)) {
         error = "The document's entities expand beyond " + std::to_string(kMaxEntityExpansionBytes) + " bytes.";
         return std::nullopt;
@@ -98,23 +111,31 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOpt
     return parse(data, options, ignored);
 }
 
-XmlDocument::XmlDocument(XmlDocument&& other) noexcept : m_document(other.m_document) { other.m_document = nullptr; }
+XmlDocument::XmlDocument(XmlDocument&& other) noexcept : m_document(other.m_document), m_arena(std::move(other.m_arena))
+{
+    other.m_document = nullptr;
+}
 
 XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
 {
     if (this != &other) {
-        if (m_document)
-            xmlFreeDoc(m_document);
+        release();
         m_document = other.m_document;
         other.m_document = nullptr;
+        m_arena = std::move(other.m_arena);
     }
     return *this;
 }
 
-XmlDocument::~XmlDocument()
+XmlDocument::~XmlDocument() { release(); }
+
+// The tree first: what it holds outside its arena goes back to the system allocator.
+void XmlDocument::release()
 {
     if (m_document)
         xmlFreeDoc(m_document);
+    m_document = nullptr;
+    m_arena.reset();
 }
 
 XmlNode XmlDocument::node() const { return XmlNode(reinterpret_cast<_xmlNode*>(m_document)); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/XmlArena.h"
 #include "platform/XmlNode.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +17,9 @@ struct XmlParseOptions {
     bool repairMalformedMarkup = false;
     // Leaves out the whitespace-only text between elements.
     bool dropBlankText = false;
-    // The tree will only be read: short texts are kept inside their nodes, which saves an allocation
-    // each but leaves the tree unsafe to change.
+    // The tree will only be read: short texts are kept inside their nodes and the tree is built in an
+    // arena of its own (XmlArena), which makes parsing and freeing it quicker but the tree unsafe to
+    // change.
     bool readOnly = false;
 };
 
@@ -48,10 +51,15 @@ public:
 
 private:
     explicit XmlDocument(_xmlDoc* document) : m_document(document) {}
-    // The checks every parsed document passes; takes the tree, or the parser's error when there is none.
-    static std::optional<XmlDocument> checked(_xmlDoc* document, void* parser, std::string& error);
+    // A parser set up as the options ask, given to read, which returns the tree or none.
+    template <class Read>
+    static std::optional<XmlDocument> parsed(XmlParseOptions options, std::string& error, Read read);
+    // The checks every parsed tree passes; takes the tree and its arena.
+    static std::optional<XmlDocument> checked(_xmlDoc* document, std::unique_ptr<XmlArena> arena, std::string& error);
+    void release();
 
     _xmlDoc* m_document = nullptr;
+    std::unique_ptr<XmlArena> m_arena;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/XmlLibrary.h"
 
+#include "platform/XmlArena.h"
+
 #include <libxml/parser.h>
 
 #include <mutex>
@@ -9,7 +11,10 @@ namespace platform {
 void ensureXmlLibrary()
 {
     static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
+    std::call_once(once, [] {
+        installXmlArenaAllocator();
+        xmlInitParser();
+    });
 }
 
 } // namespace platform

@@ -1,0 +1,125 @@
+#include "platform/XmlArena.h"
+
+#include "platform/XmlDocument.h"
+
+#include "TestPaths.h"
+
+#include <libxml/xmlmemory.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<XmlDocument> parsedReadOnly(std::string_view xml, std::string& error)
+{
+    return XmlDocument::parse(xml, {.dropBlankText = true, .readOnly = true}, error);
+}
+
+// Resident memory of this process, in bytes.
+std::size_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A document of about `clips` clip items, a few hundred bytes each.
+std::string manyClips(int clips)
+{
+    std::string xml = "<xmeml version=\"5\"><sequence><media><video><track>";
+    for (int clip = 0; clip < clips; ++clip) {
+        const std::string n = std::to_string(clip);
+        xml += "<clipitem id=\"clipitem-" + n + "\"><name>A clip with a name longer than a node holds " + n +
+               "</name><in>" + n + "</in><out>" + n + "0</out><file id=\"file-" + n +
+               "\"><pathurl>file://localhost/Volumes/Media/Footage/Card%20" + n + ".mov</pathurl></file></clipitem>";
+    }
+    return xml + "</track></video></media></sequence></xmeml>";
+}
+
+} // namespace
+
+TEST(XmlArena, AReadOnlyParseBuildsTheSameTreeAsAnyOther)
+{
+    REQUIRE_SAMPLE(testpaths::xmemlSamplesDir());
+    for (const fs::directory_entry& entry : fs::directory_iterator(testpaths::xmemlSamplesDir())) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        const std::string xml = readAll(entry.path());
+        std::string error;
+        const std::optional<XmlDocument> plain = XmlDocument::parse(xml, {.dropBlankText = true}, error);
+        const std::optional<XmlDocument> readOnly = parsedReadOnly(xml, error);
+        ASSERT_TRUE(plain && readOnly) << entry.path() << ": " << error;
+        EXPECT_EQ(readOnly->prettyPrinted(), plain->prettyPrinted()) << entry.path();
+    }
+}
+
+TEST(XmlArena, AMalformedDocumentIsRefusedWithTheParsersReason)
+{
+    const std::string xml = "<xmeml><sequence><name>Cut</sequence></xmeml>";
+    std::string plainError;
+    std::string readOnlyError;
+    EXPECT_FALSE(XmlDocument::parse(xml, {.dropBlankText = true}, plainError));
+    EXPECT_FALSE(parsedReadOnly(xml, readOnlyError));
+    EXPECT_FALSE(readOnlyError.empty());
+    EXPECT_EQ(readOnlyError, plainError);
+}
+
+TEST(XmlArena, LibraryAllocationsAreAlignedAndKeepTheirBytesWhenTheyGrow)
+{
+    // The allocator is set up with the library, by its first use.
+    std::string error;
+    ASSERT_TRUE(parsedReadOnly("<a/>", error));
+    XmlArena arena;
+    const XmlArena::Use use(arena);
+    for (const std::size_t size :
+         {std::size_t{1}, std::size_t{7}, std::size_t{24}, std::size_t{120}, std::size_t{4096}, std::size_t{1} << 20}) {
+        auto* bytes = static_cast<char*>(xmlMalloc(size));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes) % 16, 0U) << size;
+        std::memset(bytes, 'r', size);
+        auto* grown = static_cast<char*>(xmlRealloc(bytes, size * 3));
+        ASSERT_NE(grown, nullptr);
+        EXPECT_EQ(std::string(grown, size), std::string(size, 'r')) << size;
+        xmlFree(grown);
+    }
+    char* copy = xmlMemStrdup("Interview");
+    EXPECT_STREQ(copy, "Interview");
+    xmlFree(copy);
+}
+
+TEST(XmlArena, ADocumentGivesItsMemoryBackWhenReleasedOnAnyThread)
+{
+    const std::string xml = manyClips(20'000);
+    std::string error;
+    ASSERT_TRUE(parsedReadOnly(xml, error)) << error;
+    const std::size_t before = residentBytes();
+    for (int round = 0; round < 8; ++round) {
+        std::optional<XmlDocument> document = parsedReadOnly(xml, error);
+        ASSERT_TRUE(document) << error;
+        std::thread([&document] { document.reset(); }).join();
+    }
+    // Eight trees of this size kept would be far more than one block's worth.
+    EXPECT_LT(residentBytes(), before + (std::size_t{64} << 20));
+}
