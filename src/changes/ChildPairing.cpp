@@ -2,6 +2,7 @@
 
 #include "changes/ItemMatchKeys.h"
 #include "changes/SiblingAlignment.h"
+#include "platform/XmlSubtreeDigest.h"
 
 #include <map>
 #include <string>
@@ -19,17 +20,27 @@ public:
     {
         m_result.forNewer.resize(newer.size());
         m_result.olderMatched.resize(older.size(), false);
+        m_newBasis.resize(newer.size());
+        m_newHasIdentity.resize(newer.size());
+        m_oldHasIdentity.resize(older.size());
+        // Equal children at the front are the start of the alignment whatever the keys: equal
+        // subtrees have equal keys, and the alignment first pairs the run of equal keys at the front.
+        while (m_same < newer.size() && m_same < older.size() &&
+               platform::haveEqualSubtreeDigests(newer[m_same], older[m_same])) {
+            m_newBasis[m_same] = keys.basisFor(newer[m_same]);
+            ++m_same;
+        }
         std::vector<std::string> newKeys;
         std::vector<std::string> oldKeys;
-        for (XmlNode child : newer) {
-            ItemMatchKeys::Key key = keys.keyFor(child);
-            m_newBasis.push_back(key.basis);
-            m_newHasIdentity.push_back(key.identified);
+        for (std::size_t k = m_same; k < newer.size(); ++k) {
+            ItemMatchKeys::Key key = keys.keyFor(newer[k]);
+            m_newBasis[k] = key.basis;
+            m_newHasIdentity[k] = key.identified;
             newKeys.push_back(std::move(key.text));
         }
-        for (XmlNode child : older) {
-            ItemMatchKeys::Key key = keys.keyFor(child);
-            m_oldHasIdentity.push_back(key.identified);
+        for (std::size_t k = m_same; k < older.size(); ++k) {
+            ItemMatchKeys::Key key = keys.keyFor(older[k]);
+            m_oldHasIdentity[k] = key.identified;
             oldKeys.push_back(std::move(key.text));
         }
         m_anchors = alignKeys(newKeys, oldKeys);
@@ -37,9 +48,12 @@ public:
 
     ChildPairing run()
     {
-        std::size_t newFrom = 0;
-        std::size_t oldFrom = 0;
-        for (const AlignedPair& anchor : m_anchors) {
+        for (std::size_t k = 0; k < m_same; ++k)
+            match(k, k, m_newBasis[k]);
+        std::size_t newFrom = m_same;
+        std::size_t oldFrom = m_same;
+        for (const AlignedPair& keyed : m_anchors) {
+            const AlignedPair anchor{keyed.newer + m_same, keyed.older + m_same};
             pairLeftovers(newFrom, anchor.newer, oldFrom, anchor.older);
             match(anchor.newer, anchor.older, m_newBasis[anchor.newer]);
             newFrom = anchor.newer + 1;
@@ -109,6 +123,9 @@ private:
     std::vector<bool> m_newHasIdentity;
     std::vector<bool> m_oldHasIdentity;
     std::vector<MatchBasis> m_newBasis;
+    // How many children at the front pair without keys.
+    std::size_t m_same = 0;
+    // The alignment of the children after those, counted from there.
     std::vector<AlignedPair> m_anchors;
     ChildPairing m_result;
 };

@@ -2,7 +2,10 @@
 
 #include "platform/XmlSubtreeDigest.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace reelkeep {
@@ -14,38 +17,70 @@ using platform::XmlNode;
 constexpr char kSeparator = '\x1f';
 constexpr std::array<std::string_view, 4> kTimingElements{"in", "out", "start", "end"};
 
+// The children an item's keys are made of, found in one pass over its children: the first of each
+// name.
+struct KeyParts {
+    XmlNode name;
+    XmlNode file;
+    XmlNode uuid;
+    std::array<XmlNode, kTimingElements.size()> timing;
+};
+
+KeyParts keyParts(XmlNode element)
+{
+    KeyParts parts;
+    auto keepFirst = [](XmlNode& slot, XmlNode child) {
+        if (!slot)
+            slot = child;
+    };
+    for (XmlNode child = element.firstChild(); child; child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        const std::string_view name = child.name();
+        if (name == "name") {
+            keepFirst(parts.name, child);
+        } else if (name == "file") {
+            keepFirst(parts.file, child);
+        } else if (name == "uuid") {
+            keepFirst(parts.uuid, child);
+        } else if (const auto timing = std::find(kTimingElements.begin(), kTimingElements.end(), name);
+                   timing != kTimingElements.end()) {
+            keepFirst(parts.timing[static_cast<std::size_t>(timing - kTimingElements.begin())], child);
+        }
+    }
+    return parts;
+}
+
 // The item's own name, or the first name below it: a track or a filter is known by its first item.
-std::string label(XmlNode element)
+std::string label(XmlNode element, const KeyParts& parts)
 {
-    XmlNode name = element.firstChildNamed("name");
-    if (!name)
-        name = element.firstDescendantNamed("name");
-    return name.stringValue();
+    return (parts.name ? parts.name : element.firstDescendantNamed("name")).stringValue();
 }
 
-std::string mediaFile(XmlNode element)
-{
-    return element.firstChildNamed("file").firstChildNamed("pathurl").stringValue();
-}
+std::string mediaFile(const KeyParts& parts) { return parts.file.firstChildNamed("pathurl").stringValue(); }
 
-std::string similarity(XmlNode element)
+std::string similarity(XmlNode element, const KeyParts& parts)
 {
     std::string key(element.name());
-    key.append(1, kSeparator).append(label(element)).append(1, kSeparator).append(mediaFile(element));
+    key.append(1, kSeparator).append(label(element, parts)).append(1, kSeparator).append(mediaFile(parts));
     return key;
 }
 
-// Element name, name, media file and the item's own in, out, start and end.
-std::string content(XmlNode element)
+// The item's own in, out, start and end.
+std::string timing(const KeyParts& parts)
 {
-    std::string key = similarity(element);
-    for (std::string_view timing : kTimingElements) {
+    std::string key;
+    for (const XmlNode value : parts.timing) {
         key += kSeparator;
-        if (const XmlNode value = element.firstChildNamed(timing))
+        if (value)
             key += value.stringValue();
     }
     return key;
 }
+
+// Element name, name, media file and timing. No part holds a separator, so two contents are equal
+// exactly when their similarities and their timings are.
+std::string content(XmlNode element, const KeyParts& parts) { return similarity(element, parts) + timing(parts); }
 
 // Every element of the document with an id, by its id as stored; the first one for an id repeated by
 // a reference to it.
@@ -68,10 +103,15 @@ ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform:
     // An exporter either keeps its ids or renumbers them all. Where most shared ids still name items
     // with the same content, the ids were kept, and an id whose item merely moved or was trimmed is
     // still its id. Otherwise a shared id is a coincidence, even on a clip of the same media.
-    const std::unordered_map<std::string, XmlNode> olderElements = elementsByID(older);
+    std::unordered_map<std::string, XmlNode> olderElements;
+    std::unordered_map<std::string, XmlNode> newerElements;
+    {
+        const std::jthread olderWalk([&] { olderElements = elementsByID(older); });
+        newerElements = elementsByID(newer);
+    }
     std::size_t shared = 0;
     std::size_t unchanged = 0;
-    for (const auto& [id, element] : elementsByID(newer)) {
+    for (const auto& [id, element] : newerElements) {
         const auto counterpart = olderElements.find(id);
         if (counterpart == olderElements.end())
             continue;
@@ -81,10 +121,14 @@ ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform:
             m_trustedIDs.insert(id);
             continue;
         }
-        if (content(element) == content(counterpart->second))
+        const XmlNode older = counterpart->second;
+        const KeyParts newParts = keyParts(element);
+        const KeyParts oldParts = keyParts(older);
+        if (similarity(element, newParts) != similarity(older, oldParts))
+            continue;
+        m_trustedIDs.insert(id);
+        if (timing(newParts) == timing(oldParts))
             ++unchanged;
-        if (similarity(element) == similarity(counterpart->second))
-            m_trustedIDs.insert(id);
     }
     m_idsKept = shared > 0 && unchanged * 2 >= shared;
     if (!m_idsKept)
@@ -95,15 +139,42 @@ ItemMatchKeys::Key ItemMatchKeys::keyFor(XmlNode element) const
 {
     std::string key(element.name());
     key += kSeparator;
-    if (const XmlNode id = element.attributeNamed("id"); id && m_trustedIDs.contains(id.stringValue()))
-        return {key.append("id").append(1, kSeparator).append(id.stringValue()), MatchBasis::Id, true};
-    const XmlNode uuid = element.firstChildNamed("uuid");
-    if (uuid) {
-        const std::string value = uuid.stringValue();
-        if (m_lists.oldUUIDs.contains(value) && m_lists.newUUIDs.contains(value))
-            return {key.append("uuid").append(1, kSeparator).append(value), MatchBasis::UUID, true};
-    }
-    return {content(element), MatchBasis::Content, static_cast<bool>(uuid) || hasIDOfOneSide(element)};
+    if (const std::optional<std::string> id = trustedID(element))
+        return {key.append("id").append(1, kSeparator).append(*id), MatchBasis::Id, true};
+    const KeyParts parts = keyParts(element);
+    if (const std::optional<std::string> uuid = sharedUUID(parts.uuid))
+        return {key.append("uuid").append(1, kSeparator).append(*uuid), MatchBasis::UUID, true};
+    return {content(element, parts), MatchBasis::Content, static_cast<bool>(parts.uuid) || hasIDOfOneSide(element)};
+}
+
+MatchBasis ItemMatchKeys::basisFor(XmlNode element) const
+{
+    if (trustedID(element))
+        return MatchBasis::Id;
+    if (sharedUUID(element.firstChildNamed("uuid")))
+        return MatchBasis::UUID;
+    return MatchBasis::Content;
+}
+
+std::optional<std::string> ItemMatchKeys::trustedID(XmlNode element) const
+{
+    const XmlNode id = element.attributeNamed("id");
+    if (!id || m_trustedIDs.empty())
+        return std::nullopt;
+    std::string value = id.stringValue();
+    if (!m_trustedIDs.contains(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> ItemMatchKeys::sharedUUID(XmlNode uuid) const
+{
+    if (!uuid)
+        return std::nullopt;
+    std::string value = uuid.stringValue();
+    if (!m_lists.oldUUIDs.contains(value) || !m_lists.newUUIDs.contains(value))
+        return std::nullopt;
+    return value;
 }
 
 bool ItemMatchKeys::hasIDOfOneSide(XmlNode element) const
@@ -115,6 +186,6 @@ bool ItemMatchKeys::hasIDOfOneSide(XmlNode element) const
     return !m_lists.oldIDs.contains(value) || !m_lists.newIDs.contains(value);
 }
 
-std::string ItemMatchKeys::similarityKeyFor(XmlNode element) { return similarity(element); }
+std::string ItemMatchKeys::similarityKeyFor(XmlNode element) { return similarity(element, keyParts(element)); }
 
 } // namespace reelkeep

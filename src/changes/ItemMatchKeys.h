@@ -4,6 +4,7 @@
 #include "changes/ItemMatch.h"
 #include "platform/XmlDocument.h"
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -32,10 +33,16 @@ public:
 
     // The same for an element of either document: the counterpart of a key is found by equality.
     Key keyFor(platform::XmlNode element) const;
+    // What keyFor would match the element on, without making the key.
+    MatchBasis basisFor(platform::XmlNode element) const;
     // Element name, name and media file, without the timing: pairs items whose times changed.
     static std::string similarityKeyFor(platform::XmlNode element);
 
 private:
+    // The element's id when it is a trusted one.
+    std::optional<std::string> trustedID(platform::XmlNode element) const;
+    // The value of a UUID element when both documents hold it.
+    std::optional<std::string> sharedUUID(platform::XmlNode uuid) const;
     bool hasIDOfOneSide(platform::XmlNode element) const;
 
     std::unordered_set<std::string> m_trustedIDs;

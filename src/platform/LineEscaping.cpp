@@ -34,6 +34,14 @@ std::string escapedForOneLine(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (std::size_t offset = 0; offset < text.size();) {
+        // Printable ASCII, most of any line, is copied in runs.
+        std::size_t plain = offset;
+        while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7F)
+            ++plain;
+        out.append(text.substr(offset, plain - offset));
+        offset = plain;
+        if (offset == text.size())
+            break;
         const std::size_t start = offset;
         const std::optional<char32_t> c = decodeUtf8(text, offset);
         if (!c)

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace reelkeep {
 
@@ -21,6 +22,8 @@ namespace {
 constexpr std::uint32_t kRollAfterBytes = 499999;
 constexpr size_t kShortLine = 99;
 constexpr int kLogFileCount = 5;
+// How long the writer lets lines gather after writing a round.
+constexpr auto kGatheringTime = std::chrono::milliseconds(2);
 
 // Characters as the platform counts them (UTF-16 units), so the short-line rule matches.
 size_t characterCount(const std::string& text)
@@ -55,7 +58,7 @@ FWLog& FWLog::sharedController()
 
 FWLog::~FWLog()
 {
-    m_writeQueue.waitUntilAllDone();
+    waitForWriter();
     closeFile();
 }
 
@@ -95,6 +98,7 @@ void FWLog::createNewLog(const std::optional<std::string>& name)
     std::lock_guard guard(log.m_createLock);
     // The work runs on the write queue, after every line queued before it, so that the writer never
     // sees the file change under it.
+    log.waitForWriter();
     log.m_writeQueue.async([&log, name] {
         log.closeFile();
         {
@@ -182,9 +186,55 @@ void FWLog::queueMessage(std::string message)
     message = platform::escapedForOneLine(trim(message));
     const size_t length = characterCount(message);
     const std::uint32_t pending = m_bytesInQueue += static_cast<std::uint32_t>(length);
-    m_writeQueue.async([this, message = std::move(message), length] { appendLogOnThread(message, length); });
+    bool writerCalled = false;
+    {
+        const std::lock_guard guard(m_queuedLock);
+        m_queued.push_back({std::move(message), length});
+        writerCalled = std::exchange(m_writerCalled, true);
+    }
+    if (!writerCalled)
+        m_writeQueue.async([this] { writeQueuedLines(); });
     if (length >= 1 && length <= kShortLine && pending <= kShortLine)
-        m_writeQueue.waitUntilAllDone();
+        waitForWriter();
+}
+
+void FWLog::waitForWriter()
+{
+    {
+        const std::lock_guard guard(m_queuedLock);
+        m_hurry = true;
+    }
+    m_hurried.notify_one();
+    m_writeQueue.waitUntilAllDone();
+}
+
+void FWLog::writeQueuedLines()
+{
+    std::unique_lock guard(m_queuedLock);
+    while (!m_queued.empty()) {
+        std::vector<QueuedLine> lines;
+        lines.swap(m_queued);
+        guard.unlock();
+        for (const QueuedLine& line : lines)
+            appendLogOnThread(line.message, line.length);
+        if (m_fileHandle && std::fflush(m_fileHandle) != 0)
+            platform::consoleLog(platform::stringWithFormat("Exception writing to log: %@", std::strerror(errno)));
+        guard.lock();
+        m_hurried.wait_for(guard, kGatheringTime, [this] { return m_hurry; });
+        m_hurry = false;
+    }
+    m_writerCalled = false;
+}
+
+const std::string& FWLog::lineDate()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t second = std::chrono::system_clock::to_time_t(now);
+    if (second != m_dateSecond) {
+        m_date = platform::dateDescription(now);
+        m_dateSecond = second;
+    }
+    return m_date;
 }
 
 void FWLog::logAndPrint(std::string message)
@@ -204,8 +254,8 @@ void FWLog::appendLogOnThread(const std::string& message, size_t length)
             platform::consoleLog(platform::stringWithFormat("Unable to log the following information: %@", message));
             platform::consoleLog("Unable to open log for output");
         } else {
-            const std::string line = platform::stringWithFormat("%@ - %@\n", platform::nowDescription(), message);
-            if (std::fwrite(line.data(), 1, line.size(), m_fileHandle) != line.size() || std::fflush(m_fileHandle) != 0)
+            const std::string line = platform::stringWithFormat("%@ - %@\n", lineDate(), message);
+            if (std::fwrite(line.data(), 1, line.size(), m_fileHandle) != line.size())
                 throw std::runtime_error(std::strerror(errno));
             m_bytesWritten += static_cast<std::uint32_t>(line.size());
             if (m_bytesWritten > kRollAfterBytes) {
@@ -214,7 +264,7 @@ void FWLog::appendLogOnThread(const std::string& message, size_t length)
                 startNewFile();
                 if (m_fileHandle) {
                     const std::string first =
-                        platform::stringWithFormat("%@ - %@\n", platform::nowDescription(), "Log truncated at 500KB");
+                        platform::stringWithFormat("%@ - %@\n", lineDate(), "Log truncated at 500KB");
                     std::fwrite(first.data(), 1, first.size(), m_fileHandle);
                     std::fflush(m_fileHandle);
                     m_bytesWritten += static_cast<std::uint32_t>(first.size());

@@ -4,12 +4,15 @@
 #include "platform/SerialQueue.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reelkeep {
 
@@ -36,7 +39,7 @@ public:
         sharedController().logAndPrint(platform::stringWithFormat(trim(format), std::forward<Args>(args)...));
     }
     // Blocks until every queued line is written.
-    static void finishWriting() { sharedController().m_writeQueue.waitUntilAllDone(); }
+    static void finishWriting() { sharedController().waitForWriter(); }
 
     // The log's name; the executable's name when none was given.
     std::string appName() const;
@@ -52,9 +55,20 @@ private:
     FWLog() = default;
     ~FWLog();
 
+    struct QueuedLine {
+        std::string message;
+        size_t length;
+    };
+
     void queueMessage(std::string message);
     void logAndPrint(std::string message);
+    // On the writer: the queued lines in rounds, each flushed once, until a round finds none.
+    void writeQueuedLines();
+    // Cuts the writer's gathering short and waits until everything queued is written.
+    void waitForWriter();
     void appendLogOnThread(const std::string& message, size_t length);
+    // The date of a line: the same text for every line of one second.
+    const std::string& lineDate();
     // Rotation, header and opening: the part of createNewLog that the writer repeats when it rolls.
     void startNewFile();
     bool rotate(const std::string& folder, const std::string& name);
@@ -66,6 +80,16 @@ private:
     std::FILE* m_fileHandle = nullptr;
     std::uint32_t m_bytesWritten = 0;
     std::atomic<std::uint32_t> m_bytesInQueue{0};
+    // Lines wait here for the writer, which takes all there are at once and then gathers the next
+    // round for a moment: a burst of lines costs a wake-up and a write to the file per round, not per
+    // line.
+    std::mutex m_queuedLock;
+    std::condition_variable m_hurried;
+    std::vector<QueuedLine> m_queued;
+    bool m_writerCalled = false;
+    bool m_hurry = false;
+    std::time_t m_dateSecond = -1;
+    std::string m_date;
     std::mutex m_createLock;
     platform::SerialQueue m_writeQueue;
 };

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 using reelkeep::FWLog;
 namespace fs = std::filesystem;
@@ -90,6 +93,37 @@ TEST_F(FWLogTest, LongLinesAppearOnceWritingFinishes)
     const std::string longLine(300, 'x');
     FWLog::appendLog("%@", longLine);
     EXPECT_EQ(lastMessage(), longLine);
+}
+
+TEST_F(FWLogTest, ABurstOfLinesFromSeveralThreadsArrivesWholeAndInEachThreadsOrder)
+{
+    constexpr int kThreads = 4;
+    constexpr int kLines = 2000;
+    {
+        std::vector<std::jthread> writers;
+        for (int thread = 0; thread < kThreads; ++thread) {
+            writers.emplace_back([thread] {
+                for (int line = 0; line < kLines; ++line)
+                    FWLog::appendLog("thread %i line %i", thread, line);
+            });
+        }
+    }
+    FWLog::finishWriting();
+    std::istringstream text(contents(logFile(1)));
+    int next[kThreads] = {};
+    for (std::string line; std::getline(text, line);) {
+        int thread = -1;
+        int number = -1;
+        const auto dash = line.find(" - thread ");
+        if (dash == std::string::npos ||
+            std::sscanf(line.c_str() + dash, " - thread %d line %d", &thread, &number) != 2)
+            continue;
+        ASSERT_TRUE(thread >= 0 && thread < kThreads) << line;
+        EXPECT_EQ(number, next[thread]) << line;
+        next[thread] = number + 1;
+    }
+    for (int thread = 0; thread < kThreads; ++thread)
+        EXPECT_EQ(next[thread], kLines) << thread;
 }
 
 TEST_F(FWLogTest, SixStartsLeaveFiveFiles)
