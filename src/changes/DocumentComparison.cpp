@@ -11,6 +11,8 @@
 #include "platform/Format.h"
 #include "support/FWLog.h"
 
+#include <thread>
+
 namespace reelkeep {
 namespace {
 
@@ -94,14 +96,23 @@ std::optional<Lines> DocumentComparison::walkLines(const platform::XmlDocument& 
                                                    const platform::XmlDocument& baseDoc, const ComparisonLists& lists,
                                                    Progress& progress) const
 {
-    const IndexedStringList oldMarkerNames(stringValueArrayForXPath("//marker/name[1]", baseDoc));
+    IndexedStringList oldMarkerNames;
+    auto findMarkerNames = [&] {
+        oldMarkerNames = IndexedStringList(stringValueArrayForXPath("//marker/name[1]", baseDoc));
+    };
     const ChangeWording wording(progress, m_window);
     if (m_method == ComparisonMethod::Aligned) {
-        const ItemMatchKeys keys(newDoc, baseDoc, lists);
-        AlignedWalk walk(progress, m_window, wording, lists, oldMarkerNames, keys,
+        std::optional<ItemMatchKeys> keys;
+        {
+            // Both read the whole of a document, so they are made side by side.
+            const std::jthread markerNames(findMarkerNames);
+            keys.emplace(newDoc, baseDoc, lists);
+        }
+        AlignedWalk walk(progress, m_window, wording, lists, oldMarkerNames, *keys,
                          m_matchObserver ? &m_matchObserver : nullptr);
         return walk.run(newDoc.rootElement(), baseDoc.rootElement());
     }
+    findMarkerNames();
     ComparisonWalk walk(progress, m_window, wording, lists, oldMarkerNames);
     std::optional<Lines> lines = walk.run(newDoc.rootElement(), baseDoc.rootElement());
     if (lines) {

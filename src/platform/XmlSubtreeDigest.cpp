@@ -23,7 +23,8 @@ enum class Part : std::uint64_t {
     End,
 };
 
-// Two independent 64-bit lanes, each a chain of bijective mixes over the words it is fed.
+// Two independent 64-bit lanes. Each word is taken in with a cheap step that is a bijection of the
+// lane, and a finished digest is mixed through whole, so that a parent takes in well-spread words.
 class DigestBuilder {
 public:
     void add(Part part) { add(static_cast<std::uint64_t>(part)); }
@@ -48,8 +49,16 @@ public:
 
     void add(std::uint64_t word)
     {
-        m_first = mix(m_first ^ word, 0xbf58476d1ce4e5b9ULL, 0x94d049bb133111ebULL);
-        m_second = mix(m_second + word * 0x9e3779b97f4a7c15ULL, 0xff51afd7ed558ccdULL, 0xc4ceb9fe1a85ec53ULL);
+        m_first = (m_first ^ word) * 0x9e3779b97f4a7c15ULL;
+        m_first ^= m_first >> 29;
+        m_second = (m_second + word) * 0xc2b2ae3d27d4eb4fULL;
+        m_second ^= m_second >> 32;
+    }
+
+    void finish()
+    {
+        m_first = mix(m_first, 0xbf58476d1ce4e5b9ULL, 0x94d049bb133111ebULL);
+        m_second = mix(m_second, 0xff51afd7ed558ccdULL, 0xc4ceb9fe1a85ec53ULL);
     }
 
     std::uint64_t first() const { return m_first; }
@@ -179,6 +188,7 @@ void recordSubtreeDigests(XmlDocument& document)
         Open finished = open.back();
         open.pop_back();
         finished.digest.add(Part::End);
+        finished.digest.finish();
         store(finished.element, finished.digest);
         if (!open.empty()) {
             open.back().digest.add(Part::Child);
