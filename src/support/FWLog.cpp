@@ -202,10 +202,12 @@ void FWLog::waitForWriter()
 {
     {
         const std::lock_guard guard(m_queuedLock);
-        m_hurry = true;
+        ++m_waiting;
     }
     m_hurried.notify_one();
     m_writeQueue.waitUntilAllDone();
+    const std::lock_guard guard(m_queuedLock);
+    --m_waiting;
 }
 
 void FWLog::writeQueuedLines()
@@ -220,8 +222,8 @@ void FWLog::writeQueuedLines()
         if (m_fileHandle && std::fflush(m_fileHandle) != 0)
             platform::consoleLog(platform::stringWithFormat("Exception writing to log: %@", std::strerror(errno)));
         guard.lock();
-        m_hurried.wait_for(guard, kGatheringTime, [this] { return m_hurry; });
-        m_hurry = false;
+        // Nothing gathers while someone waits for the lines to be written.
+        m_hurried.wait_for(guard, kGatheringTime, [this] { return m_waiting > 0; });
     }
     m_writerCalled = false;
 }

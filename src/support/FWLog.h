@@ -87,7 +87,7 @@ private:
     std::condition_variable m_hurried;
     std::vector<QueuedLine> m_queued;
     bool m_writerCalled = false;
-    bool m_hurry = false;
+    int m_waiting = 0;
     std::time_t m_dateSecond = -1;
     std::string m_date;
     std::mutex m_createLock;
