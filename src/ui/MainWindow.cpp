@@ -332,10 +332,29 @@ void MainWindow::refreshVersionFolder(const std::string& folder)
     // The user may have chosen another project meanwhile: its list is not replaced.
     if (folder != m_versionsPane->chosenVersionFolder())
         return;
-    m_loadedItemCount = versionFolderItemCount();
+    startChangelistRefresh(folder);
+}
+
+void MainWindow::startChangelistRefresh(const std::string& folder)
+{
+    const int itemCount = versionFolderItemCount();
+    m_loadedItemCount = itemCount;
     std::shared_ptr<Progress> progress = m_progressSheet->beginOperation();
     ChangelistCache& cache = m_controller.changelistCache();
-    Workers::start([&cache, folder, progress] { cache.populateChangeListForProject(folder, *progress); });
+    QPointer<MainWindow> window(this);
+    Workers::start([&cache, folder, progress, window, itemCount] {
+        if (!cache.populateChangeListForProject(folder, *progress))
+            return;
+        // The folder's changes are not acted on while a refresh runs, and a refresh started meanwhile
+        // may end first: a version stored in the meantime (a save whose XML was still being written)
+        // is listed by one more refresh now, not at the folder's next change.
+        performOnMainThread(
+            [window, folder, itemCount] {
+                if (window && window->versionFolderItemCount() != itemCount)
+                    window->refreshVersionFolder(folder);
+            },
+            false);
+    });
 }
 
 void MainWindow::print()
@@ -428,10 +447,7 @@ void MainWindow::switchProject()
         m_controller.settings().setValue("lastProject", folder);
         m_versionsPane->updateVersionArray({});
         resetSearch();
-        m_loadedItemCount = versionFolderItemCount();
-        std::shared_ptr<Progress> progress = m_progressSheet->beginOperation();
-        ChangelistCache& cache = m_controller.changelistCache();
-        Workers::start([&cache, folder, progress] { cache.populateChangeListForProject(folder, *progress); });
+        startChangelistRefresh(folder);
     });
 }
 

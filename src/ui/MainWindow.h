@@ -127,6 +127,9 @@ private:
     void observeRemoveCommands(bool observe);
     // Refreshes the version list of the folder when it is still the chosen project.
     void refreshVersionFolder(const std::string& folder);
+    // Refreshes the folder's changelists on a worker; once that is done, again when the folder
+    // changed meanwhile.
+    void startChangelistRefresh(const std::string& folder);
     void printOperationDidRun(bool success);
     // Visible entries of the chosen project's version folder.
     int versionFolderItemCount() const;

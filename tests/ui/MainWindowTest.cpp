@@ -153,6 +153,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(3), 20000);
     }
 
+    void aVersionStoredWhileTheListIsRefreshedIsPickedUpWhenTheRefreshEnds()
+    {
+        awake();
+        // Two long programs, so that the refresh is still comparing when the third version comes.
+        const std::string first = sample("DNPR63700211 Helt program-timeline.xml");
+        const std::string second = sample("DNPR63700211 Spor i snø.xml");
+        QVERIFY2(!first.empty() && !second.empty(), "the shared XMEML samples are missing");
+        const QString folder = storage() + "/Interview.fcp";
+        uitest::writeFile("Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp/Interview.00001.xml",
+                          first);
+        uitest::writeFile("Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp/Interview.00002.xml",
+                          second);
+        m_window->toolbarVersions();
+        QTest::qWait(20);
+        QFile::copy(folder + "/Interview.00002.xml", folder + "/Interview.00003.xml");
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(3), 20000);
+    }
+
     void versionsPaneWithoutBackupsSaysSo()
     {
         awake();
