@@ -130,34 +130,32 @@ DigestBuilder startElement(const xmlNode* element)
     return digest;
 }
 
+// A node without children of its own: its kind, then its content.
 void addLeaf(DigestBuilder& digest, xmlNode* node)
 {
     switch (node->type) {
+    case XML_ENTITY_REF_NODE:
+        addEntityReference(digest, node);
+        return;
     case XML_TEXT_NODE:
         digest.add(Part::Text);
-        digest.add(node->content);
         break;
     case XML_CDATA_SECTION_NODE:
         digest.add(Part::CData);
-        digest.add(node->content);
-        break;
-    case XML_ENTITY_REF_NODE:
-        addEntityReference(digest, node);
         break;
     case XML_COMMENT_NODE:
         digest.add(Part::Comment);
-        digest.add(node->content);
         break;
     case XML_PI_NODE:
         digest.add(Part::Instruction);
         digest.add(node->name);
-        digest.add(node->content);
         break;
     default:
         digest.add(Part::Other);
         digest.add(static_cast<std::uint64_t>(node->type));
-        break;
+        return;
     }
+    digest.add(node->content);
 }
 
 } // namespace
