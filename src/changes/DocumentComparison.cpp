@@ -9,9 +9,8 @@
 #include "changes/NodeQueries.h"
 #include "changes/WordingParts.h"
 #include "platform/Format.h"
+#include "platform/SideBySide.h"
 #include "support/FWLog.h"
-
-#include <thread>
 
 namespace reelkeep {
 namespace {
@@ -103,11 +102,8 @@ std::optional<Lines> DocumentComparison::walkLines(const platform::XmlDocument& 
     const ChangeWording wording(progress, m_window);
     if (m_method == ComparisonMethod::Aligned) {
         std::optional<ItemMatchKeys> keys;
-        {
-            // Both read the whole of a document, so they are made side by side.
-            const std::jthread markerNames(findMarkerNames);
-            keys.emplace(newDoc, baseDoc, lists);
-        }
+        // Both read the whole of a document, so they are made side by side.
+        platform::runSideBySide(findMarkerNames, [&] { keys.emplace(newDoc, baseDoc, lists); });
         AlignedWalk walk(progress, m_window, wording, lists, oldMarkerNames, *keys,
                          m_matchObserver ? &m_matchObserver : nullptr);
         return walk.run(newDoc.rootElement(), baseDoc.rootElement());

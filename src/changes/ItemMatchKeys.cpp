@@ -1,11 +1,11 @@
 #include "changes/ItemMatchKeys.h"
 
+#include "platform/SideBySide.h"
 #include "platform/XmlSubtreeDigest.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 
 namespace reelkeep {
@@ -105,10 +105,7 @@ ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform:
     // still its id. Otherwise a shared id is a coincidence, even on a clip of the same media.
     std::unordered_map<std::string, XmlNode> olderElements;
     std::unordered_map<std::string, XmlNode> newerElements;
-    {
-        const std::jthread olderWalk([&] { olderElements = elementsByID(older); });
-        newerElements = elementsByID(newer);
-    }
+    platform::runSideBySide([&] { olderElements = elementsByID(older); }, [&] { newerElements = elementsByID(newer); });
     std::size_t shared = 0;
     std::size_t unchanged = 0;
     for (const auto& [id, element] : newerElements) {

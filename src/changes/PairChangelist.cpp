@@ -9,6 +9,7 @@
 #include "platform/AsciiCase.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
+#include "platform/SideBySide.h"
 #include "platform/XmlSubtreeDigest.h"
 #include "support/FWException.h"
 #include "support/FWFileManager.h"
@@ -17,8 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
-#include <thread>
 #include <utility>
 
 namespace reelkeep {
@@ -76,24 +75,11 @@ LoadedVersion loadVersion(const std::string& path)
 std::pair<LoadedVersion, std::optional<LoadedVersion>> loadVersions(const std::string& file, const std::string& oldFile,
                                                                     bool olderNeeded)
 {
+    if (!olderNeeded)
+        return {loadVersion(file), std::nullopt};
     std::optional<LoadedVersion> older;
-    std::exception_ptr olderFailure;
     LoadedVersion newer;
-    {
-        std::jthread olderParse;
-        if (olderNeeded) {
-            olderParse = std::jthread([&] {
-                try {
-                    older = loadVersion(oldFile);
-                } catch (...) {
-                    olderFailure = std::current_exception();
-                }
-            });
-        }
-        newer = loadVersion(file);
-    }
-    if (olderFailure)
-        std::rethrow_exception(olderFailure);
+    platform::runSideBySide([&] { older = loadVersion(oldFile); }, [&] { newer = loadVersion(file); });
     return {std::move(newer), std::move(older)};
 }
 
