@@ -22,8 +22,9 @@ namespace {
 constexpr std::uint32_t kRollAfterBytes = 499999;
 constexpr size_t kShortLine = 99;
 constexpr int kLogFileCount = 5;
-// How long the writer lets lines gather after writing a round.
-constexpr auto kGatheringTime = std::chrono::milliseconds(2);
+// How long the writer lets lines gather after writing a round: short, since a line still gathering
+// when the program crashes is missing from the log the crash report quotes.
+constexpr auto kGatheringTime = std::chrono::milliseconds(1);
 
 // Characters as the platform counts them (UTF-16 units), so the short-line rule matches.
 size_t characterCount(const std::string& text)
