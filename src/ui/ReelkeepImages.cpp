@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include <functional>
+#include <map>
 
 namespace reelkeep::ui {
 
@@ -114,6 +115,111 @@ void drawGenerateXML(QPainter& painter, qreal s)
     painter.drawText(QRectF(s * 0.02, s * 0.56, s * 0.66, s * 0.34), Qt::AlignCenter, QStringLiteral("XML"));
 }
 
+// One clip on the timeline: a coloured bar with a lighter band for its name.
+void drawClipBar(QPainter& painter, const QRectF& bar, const QColor& colour)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(bar, bar.height() * 0.18, bar.height() * 0.18);
+    painter.setBrush(colour.lighter(150));
+    painter.drawRect(QRectF(bar.left() + bar.width() * 0.08, bar.top() + bar.height() * 0.18, bar.width() * 0.84,
+                            bar.height() * 0.22));
+}
+
+void drawClip(QPainter& painter, qreal s)
+{
+    drawClipBar(painter, QRectF(s * 0.06, s * 0.2, s * 0.88, s * 0.6), QColor(70, 110, 190));
+}
+
+void drawSubclip(QPainter& painter, qreal s)
+{
+    // The part of a clip that was cut out of it.
+    drawClipBar(painter, QRectF(s * 0.06, s * 0.32, s * 0.88, s * 0.36), QColor(150, 165, 190));
+    drawClipBar(painter, QRectF(s * 0.32, s * 0.18, s * 0.4, s * 0.64), QColor(70, 110, 190));
+}
+
+void drawMulticlip(QPainter& painter, qreal s)
+{
+    // The angles of a multiclip, side by side.
+    const QColor angles[] = {QColor(70, 110, 190), QColor(110, 170, 80), QColor(200, 120, 60), QColor(150, 90, 180)};
+    for (int i = 0; i < 4; ++i) {
+        const QRectF cell(s * (0.06 + (i % 2) * 0.46), s * (0.1 + (i / 2) * 0.44), s * 0.42, s * 0.36);
+        drawClipBar(painter, cell, angles[i]);
+    }
+}
+
+void drawBin(QPainter& painter, qreal s)
+{
+    // An open tray that holds clips.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(110, 170, 80));
+    painter.drawRoundedRect(QRectF(s * 0.24, s * 0.14, s * 0.5, s * 0.3), s * 0.04, s * 0.04);
+    QPainterPath tray;
+    tray.moveTo(s * 0.06, s * 0.36);
+    tray.lineTo(s * 0.94, s * 0.36);
+    tray.lineTo(s * 0.84, s * 0.9);
+    tray.lineTo(s * 0.16, s * 0.9);
+    tray.closeSubpath();
+    painter.setBrush(QColor(120, 130, 150));
+    painter.drawPath(tray);
+    painter.setBrush(QColor(90, 100, 120));
+    painter.drawRect(QRectF(s * 0.06, s * 0.36, s * 0.88, s * 0.1));
+}
+
+// A bracket at the edge of the range, and an arrow pointing into it.
+void drawEditPoint(QPainter& painter, qreal s, bool in)
+{
+    const qreal edge = in ? s * 0.22 : s * 0.78;
+    const qreal serif = in ? s * 0.2 : -s * 0.2;
+    painter.setPen(
+        QPen(QColor(60, 60, 70), std::max<qreal>(1.5, s * 0.1), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath bracket;
+    bracket.moveTo(edge + serif, s * 0.14);
+    bracket.lineTo(edge, s * 0.14);
+    bracket.lineTo(edge, s * 0.86);
+    bracket.lineTo(edge + serif, s * 0.86);
+    painter.drawPath(bracket);
+    const qreal tip = in ? s * 0.94 : s * 0.06;
+    const qreal base = s * 0.5;
+    QPainterPath arrow;
+    arrow.moveTo(base, s * 0.3);
+    arrow.lineTo(tip, s * 0.5);
+    arrow.lineTo(base, s * 0.7);
+    arrow.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(in ? QColor(60, 160, 80) : QColor(200, 60, 50));
+    painter.drawPath(arrow);
+}
+
+void drawMarker(QPainter& painter, qreal s)
+{
+    // The pointed tab a marker hangs on the timeline.
+    QPainterPath tab;
+    tab.moveTo(s * 0.24, s * 0.1);
+    tab.lineTo(s * 0.76, s * 0.1);
+    tab.lineTo(s * 0.76, s * 0.6);
+    tab.lineTo(s * 0.5, s * 0.9);
+    tab.lineTo(s * 0.24, s * 0.6);
+    tab.closeSubpath();
+    painter.setPen(QPen(QColor(150, 80, 0), std::max<qreal>(1, s / 16)));
+    painter.setBrush(QColor(245, 170, 40));
+    painter.drawPath(tab);
+}
+
+void drawFilter(QPainter& painter, qreal s)
+{
+    // Three lights mixing: what an effect does to a picture.
+    painter.setPen(Qt::NoPen);
+    const qreal radius = s * 0.26;
+    painter.setBrush(QColor(220, 60, 60, 190));
+    painter.drawEllipse(QPointF(s * 0.5, s * 0.32), radius, radius);
+    painter.setBrush(QColor(60, 180, 80, 190));
+    painter.drawEllipse(QPointF(s * 0.32, s * 0.64), radius, radius);
+    painter.setBrush(QColor(60, 100, 220, 190));
+    painter.drawEllipse(QPointF(s * 0.68, s * 0.64), radius, radius);
+}
+
 } // namespace
 
 QIcon ReelkeepImages::applicationIcon()
@@ -130,13 +236,20 @@ QIcon ReelkeepImages::projectFileIcon()
 
 QIcon ReelkeepImages::imageNamed(const QString& name)
 {
-    static const QIcon sequence = drawnIcon(drawSequence);
-    static const QIcon generateXML = drawnIcon(drawGenerateXML);
-    if (name == QLatin1String("sequence"))
-        return sequence;
-    if (name == QLatin1String("fcp_xml"))
-        return generateXML;
-    return {};
+    static const std::map<QString, QIcon> images = {
+        {QStringLiteral("sequence"), drawnIcon(drawSequence)},
+        {QStringLiteral("fcp_xml"), drawnIcon(drawGenerateXML)},
+        {QStringLiteral("clip"), drawnIcon(drawClip)},
+        {QStringLiteral("subclip"), drawnIcon(drawSubclip)},
+        {QStringLiteral("multiclip"), drawnIcon(drawMulticlip)},
+        {QStringLiteral("bin"), drawnIcon(drawBin)},
+        {QStringLiteral("inpoint"), drawnIcon([](QPainter& painter, qreal s) { drawEditPoint(painter, s, true); })},
+        {QStringLiteral("outpoint"), drawnIcon([](QPainter& painter, qreal s) { drawEditPoint(painter, s, false); })},
+        {QStringLiteral("marker"), drawnIcon(drawMarker)},
+        {QStringLiteral("filter"), drawnIcon(drawFilter)},
+    };
+    const auto image = images.find(name);
+    return image != images.end() ? image->second : QIcon();
 }
 
 } // namespace reelkeep::ui

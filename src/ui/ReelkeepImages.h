@@ -6,12 +6,13 @@
 namespace reelkeep::ui {
 
 // The program's own images, drawn rather than shipped so that every size stays sharp: the
-// application icon, a project file, a sequence and the Generate XML item.
+// application icon, a project file, the Generate XML item and the icons of the change lines.
 class ReelkeepImages {
 public:
     static QIcon applicationIcon();
     static QIcon projectFileIcon();
-    // The images the design names "sequence" and "fcp_xml".
+    // The images the design names "sequence", "fcp_xml", "clip", "subclip", "multiclip", "bin",
+    // "inpoint", "outpoint", "marker" and "filter"; none for any other name.
     static QIcon imageNamed(const QString& name);
 };
 

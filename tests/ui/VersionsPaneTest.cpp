@@ -1,6 +1,7 @@
 #include "UiHarness.h"
 
 #include "foundation/Settings.h"
+#include "changes/ChangeIcons.h"
 #include "history/ChangelistCacheFile.h"
 #include "platform/PropertyList.h"
 #include "ui/CellRoles.h"
@@ -10,11 +11,13 @@
 #include "ui/MainWindow.h"
 #include "ui/FWSegmentedCell.h"
 #include "ui/ProgressSheet.h"
+#include "ui/ReelkeepImages.h"
 #include "ui/VersionOutlineCell.h"
 #include "ui/VersionsPane.h"
 #include "ui/Workers.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -171,7 +174,28 @@ private slots:
                         .endsWith("   " + QString::fromStdString(pane->versionArray()[row].size)));
         }
         QVERIFY(VersionOutlineCell::isMissingXMLLine(outline->topLevelItem(1)->child(0)->text(0)));
+        // "Clip ... enabled" carries the clip icon.
+        QVERIFY(!outline->topLevelItem(0)->child(0)->icon(0).isNull());
         QVERIFY(m_window->indexOfToolbarItem(m_window->toolbarGenerateXMLItem()) >= 0);
+    }
+
+    void everyChangeLineIconHasAnImage_data()
+    {
+        QTest::addColumn<QString>("line");
+        for (const char* line :
+             {"New bin added: Selects", "Out Point of clip Interview changed", "In Point of clip Interview changed",
+              "Marker Chapter 1 added", "New filter added: Gaussian Blur", "New generator added: Slug",
+              "Cross Dissolve transition removed", "New subclip added: Take 2", "New multiclip added: Angles",
+              "Clip Interview disabled", "Backup sequence changed to Main"})
+            QTest::newRow(line) << QString::fromLatin1(line);
+    }
+    void everyChangeLineIconHasAnImage()
+    {
+        QFETCH(QString, line);
+        const std::optional<std::string> file = reelkeep::iconFilenameForString(line.toStdString());
+        QVERIFY(file);
+        const QIcon image = ReelkeepImages::imageNamed(QFileInfo(QString::fromStdString(*file)).baseName());
+        QVERIFY2(!image.isNull(), file->c_str());
     }
 
     void rowHeightsOfChangeLines_data()
