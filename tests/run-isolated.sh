@@ -4,6 +4,8 @@
 set -uo pipefail
 home=$(mktemp -d "${TMPDIR:-/tmp}/reelkeep-test-home.XXXXXX")
 export HOME="$home"
+# Tests that empty their home folder check that it is this one.
+export REELKEEP_THROWAWAY_HOME="$home"
 export XDG_DATA_HOME="$home/.local/share"
 export XDG_CONFIG_HOME="$home/.config"
 export XDG_CACHE_HOME="$home/.cache"

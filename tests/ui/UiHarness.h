@@ -33,9 +33,13 @@ struct Sequence {
 
 inline QString home() { return QDir::homePath(); }
 
-// Removes everything the last test left in the home folder.
+// Removes everything the last test left in the home folder; only ever in the throwaway home the test
+// runner made, since run by hand in a real home it would empty that.
 inline void clearHome()
 {
+    if (QDir::cleanPath(qEnvironmentVariable("REELKEEP_THROWAWAY_HOME")) != QDir::cleanPath(home()))
+        qFatal("These tests empty their home folder, here %s: run them through ctest or tests/run-isolated.sh",
+               qPrintable(home()));
     QDir folder(home());
     for (const QString& name : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         QFileInfo(folder.filePath(name)).isDir() ? QDir(folder.filePath(name)).removeRecursively()
