@@ -21,7 +21,12 @@ cleanup() {
             "$bin/launchctl" unload "$job" >/dev/null 2>&1 || true
         fi
     done
-    rm -rf "$home"
+    # The agent runner and a last "-reload" may still be writing their final log lines.
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        rm -rf "$home" 2>/dev/null && return
+        sleep 0.5
+    done
+    rm -rf "$home" || echo "could not remove $home" >&2
 }
 trap cleanup EXIT
 
