@@ -1,10 +1,11 @@
 #include "ui/ReelkeepImages.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QPixmap>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 namespace reelkeep::ui {
@@ -25,6 +26,15 @@ QIcon drawnIcon(const Drawing& draw)
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// The points, given as parts of the icon's size, as a polygon of that size.
+QPolygonF scaled(qreal s, std::initializer_list<QPointF> points)
+{
+    QPolygonF polygon;
+    for (const QPointF& point : points)
+        polygon << point * s;
+    return polygon;
 }
 
 // A strip of film: the project's frames.
@@ -74,16 +84,9 @@ void drawApplication(QPainter& painter, qreal s)
 
 void drawProjectFile(QPainter& painter, qreal s)
 {
-    QPainterPath page;
-    page.moveTo(s * 0.18, s * 0.06);
-    page.lineTo(s * 0.64, s * 0.06);
-    page.lineTo(s * 0.84, s * 0.26);
-    page.lineTo(s * 0.84, s * 0.94);
-    page.lineTo(s * 0.18, s * 0.94);
-    page.closeSubpath();
     painter.setPen(QPen(QColor(120, 120, 120), std::max<qreal>(1, s / 32)));
     painter.setBrush(QColor(252, 252, 252));
-    painter.drawPath(page);
+    painter.drawPolygon(scaled(s, {{0.18, 0.06}, {0.64, 0.06}, {0.84, 0.26}, {0.84, 0.94}, {0.18, 0.94}}));
     drawFilmStrip(painter, QRectF(s * 0.3, s * 0.32, s * 0.42, s * 0.52), QColor(60, 60, 70));
 }
 
@@ -154,14 +157,8 @@ void drawBin(QPainter& painter, qreal s)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(110, 170, 80));
     painter.drawRoundedRect(QRectF(s * 0.24, s * 0.14, s * 0.5, s * 0.3), s * 0.04, s * 0.04);
-    QPainterPath tray;
-    tray.moveTo(s * 0.06, s * 0.36);
-    tray.lineTo(s * 0.94, s * 0.36);
-    tray.lineTo(s * 0.84, s * 0.9);
-    tray.lineTo(s * 0.16, s * 0.9);
-    tray.closeSubpath();
     painter.setBrush(QColor(120, 130, 150));
-    painter.drawPath(tray);
+    painter.drawPolygon(scaled(s, {{0.06, 0.36}, {0.94, 0.36}, {0.84, 0.9}, {0.16, 0.9}}));
     painter.setBrush(QColor(90, 100, 120));
     painter.drawRect(QRectF(s * 0.06, s * 0.36, s * 0.88, s * 0.1));
 }
@@ -169,42 +166,23 @@ void drawBin(QPainter& painter, qreal s)
 // A bracket at the edge of the range, and an arrow pointing into it.
 void drawEditPoint(QPainter& painter, qreal s, bool in)
 {
-    const qreal edge = in ? s * 0.22 : s * 0.78;
-    const qreal serif = in ? s * 0.2 : -s * 0.2;
+    const qreal edge = in ? 0.22 : 0.78;
+    const qreal serif = edge + (in ? 0.2 : -0.2);
     painter.setPen(
         QPen(QColor(60, 60, 70), std::max<qreal>(1.5, s * 0.1), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
-    QPainterPath bracket;
-    bracket.moveTo(edge + serif, s * 0.14);
-    bracket.lineTo(edge, s * 0.14);
-    bracket.lineTo(edge, s * 0.86);
-    bracket.lineTo(edge + serif, s * 0.86);
-    painter.drawPath(bracket);
-    const qreal tip = in ? s * 0.94 : s * 0.06;
-    const qreal base = s * 0.5;
-    QPainterPath arrow;
-    arrow.moveTo(base, s * 0.3);
-    arrow.lineTo(tip, s * 0.5);
-    arrow.lineTo(base, s * 0.7);
-    arrow.closeSubpath();
+    painter.drawPolyline(scaled(s, {{serif, 0.14}, {edge, 0.14}, {edge, 0.86}, {serif, 0.86}}));
+    const qreal tip = in ? 0.94 : 0.06;
     painter.setPen(Qt::NoPen);
     painter.setBrush(in ? QColor(60, 160, 80) : QColor(200, 60, 50));
-    painter.drawPath(arrow);
+    painter.drawPolygon(scaled(s, {{0.5, 0.3}, {tip, 0.5}, {0.5, 0.7}}));
 }
 
 void drawMarker(QPainter& painter, qreal s)
 {
     // The pointed tab a marker hangs on the timeline.
-    QPainterPath tab;
-    tab.moveTo(s * 0.24, s * 0.1);
-    tab.lineTo(s * 0.76, s * 0.1);
-    tab.lineTo(s * 0.76, s * 0.6);
-    tab.lineTo(s * 0.5, s * 0.9);
-    tab.lineTo(s * 0.24, s * 0.6);
-    tab.closeSubpath();
     painter.setPen(QPen(QColor(150, 80, 0), std::max<qreal>(1, s / 16)));
     painter.setBrush(QColor(245, 170, 40));
-    painter.drawPath(tab);
+    painter.drawPolygon(scaled(s, {{0.24, 0.1}, {0.76, 0.1}, {0.76, 0.6}, {0.5, 0.9}, {0.24, 0.6}}));
 }
 
 void drawFilter(QPainter& painter, qreal s)
