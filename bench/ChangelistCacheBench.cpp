@@ -6,13 +6,13 @@
 #include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
-#include "changes/LastDocumentMemo.h"
-#include "changes/PairChangelist.h"
+#include "changes/changelist/LastDocumentMemo.h"
+#include "changes/changelist/PairChangelist.h"
 #include "history/ChangelistCache.h"
 #include "history/ChangelistCacheFile.h"
 #include "history/VersionRecordSource.h"
-#include "platform/AtomicFile.h"
-#include "platform/PathNames.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/PathNames.h"
 #include "support/FWLog.h"
 
 #include <benchmark/benchmark.h>

@@ -13,9 +13,9 @@
 #include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
-#include "changes/ComparisonMethod.h"
-#include "changes/LastDocumentMemo.h"
-#include "changes/PairChangelist.h"
+#include "changes/changelist/ComparisonMethod.h"
+#include "changes/changelist/LastDocumentMemo.h"
+#include "changes/changelist/PairChangelist.h"
 #include "support/FWLog.h"
 
 #include "LargeVersions.h"

@@ -9,8 +9,8 @@
 // track at 20,000 clips, 0.5 x the sequential parse for the refresh.
 
 #include "LargeVersions.h"
-#include "changes/LastDocumentMemo.h"
-#include "changes/PairChangelist.h"
+#include "changes/changelist/LastDocumentMemo.h"
+#include "changes/changelist/PairChangelist.h"
 #include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "history/ChangelistCache.h"

@@ -8,9 +8,9 @@
 
 #include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
-#include "changes/ChangeWording.h"
-#include "changes/NodeHelpers.h"
-#include "platform/XmlDocument.h"
+#include "changes/wording/ChangeWording.h"
+#include "changes/wording/NodeHelpers.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <benchmark/benchmark.h>
 

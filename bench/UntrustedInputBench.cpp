@@ -4,10 +4,10 @@
 // part of the read. An 80 KB XMEML file of nested entities that would stand for 2.6 GB of text is
 // parsed: it should be refused in about the time a small document takes to parse, in little memory.
 
-#include "platform/PlistBytesCheck.h"
-#include "platform/PlistValue.h"
-#include "platform/PropertyList.h"
-#include "platform/XmlDocument.h"
+#include "platform/plist/PlistBytesCheck.h"
+#include "platform/plist/PlistValue.h"
+#include "platform/plist/PropertyList.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <benchmark/benchmark.h>
 

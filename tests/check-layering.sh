@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Floors only go down: every project include must name a folder its own folder may use, no two
-# folders may reach each other through any chain of includes, and Qt stays inside src/ui.
+# folders may reach each other through any chain of includes, and Qt stays inside src/ui. The two
+# wide folders, src/platform and src/changes, are split into rooms with floors of their own: a file
+# in a room may include its own room, the rooms its row names, and what its folder's row allows.
 set -u
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -28,6 +30,25 @@ declare -A allowed=(
     [bench]="$core"
 )
 
+# The rooms each room may reach inside its own folder.
+declare -A rooms=(
+    [platform/text]=""
+    [platform/codes]=""
+    [platform/xml]=""
+    [platform/diagnostics]=""
+    [platform/process]=""
+    [platform/files]="codes process"
+    [platform/events]="codes files"
+    [platform/plist]="files"
+    [platform/desktop]="events files plist process text"
+    [platform/privileges]="desktop process"
+    [changes/nodes]=""
+    [changes/wording]="nodes"
+    [changes/pairing]="nodes"
+    [changes/walks]="nodes pairing wording"
+    [changes/changelist]="nodes pairing walks wording"
+)
+
 # The folder whose floor a file stands on: src/<folder>, tools/<tool>, or the file's own folder.
 floor_of() {
     local rel=$1
@@ -49,7 +70,24 @@ while IFS= read -r file; do
         continue
     fi
     own=${floor##*/}
+    room=""
+    case "$file" in src/platform/*/* | src/changes/*/*) room=$(cut -d/ -f2,3 <<<"$file") ;; esac
+    if [ -n "$room" ] && [ -z "${rooms[$room]+set}" ]; then
+        echo "$file: the room $room has no row in the layering table"
+        status=1
+        continue
+    fi
     while IFS=: read -r line target; do
+        if [ -n "$room" ] && [ "${target%%/*}" = "${room%%/*}" ]; then
+            target_room=$(cut -d/ -f1,2 <<<"$target")
+            [ "$target_room" = "$room" ] && continue
+            if [[ " ${rooms[$room]} " != *" ${target_room#*/} "* ]]; then
+                echo "$file:$line: the room $room may not include $target"
+                status=1
+            fi
+            edges["$room $target_room"]=1
+            continue
+        fi
         target_floor=${target%%/*}
         [ "$target_floor" = "$target" ] && continue # same-folder include without a folder
         [ "$target_floor" = "$own" ] && continue

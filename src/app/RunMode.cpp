@@ -1,7 +1,7 @@
 #include "app/RunMode.h"
 
 #include "app/AppController.h"
-#include "platform/Console.h"
+#include "platform/diagnostics/Console.h"
 
 #include <array>
 #include <utility>

@@ -6,8 +6,8 @@
 #include "foundation/Settings.h"
 #include "foundation/WindowBridge.h"
 #include "history/ChangelistCache.h"
-#include "platform/IntegerValue.h"
-#include "platform/Workspace.h"
+#include "platform/text/IntegerValue.h"
+#include "platform/desktop/Workspace.h"
 #include "support/FWLog.h"
 #include "watch/WatchList.h"
 

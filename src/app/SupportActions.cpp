@@ -1,8 +1,8 @@
 #include "app/SupportActions.h"
 
 #include "history/ChangelistCacheFile.h"
-#include "platform/Bundle.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Bundle.h"
+#include "platform/desktop/Workspace.h"
 #include "support/FWFileManager.h"
 #include "support/FWLog.h"
 

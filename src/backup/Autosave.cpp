@@ -5,7 +5,7 @@
 #include "support/FWException.h"
 #include "support/FWLog.h"
 #include "foundation/TildePath.h"
-#include "platform/ResolvedPath.h"
+#include "platform/files/ResolvedPath.h"
 #include "watch/WatchListKeys.h"
 
 namespace reelkeep {

@@ -1,11 +1,11 @@
 #include "backup/LastDuplicate.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/Console.h"
-#include "platform/AsciiCase.h"
-#include "platform/FileManager.h"
-#include "platform/Format.h"
-#include "platform/PathNames.h"
+#include "platform/diagnostics/Console.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/files/FileManager.h"
+#include "platform/text/Format.h"
+#include "platform/files/PathNames.h"
 #include "support/FWException.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "backup/VersionFileNames.h"
 
-#include "platform/IntegerValue.h"
-#include "platform/AsciiCase.h"
-#include "platform/Format.h"
-#include "platform/PathNames.h"
+#include "platform/text/IntegerValue.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/text/Format.h"
+#include "platform/files/PathNames.h"
 
 #include <algorithm>
 #include <string_view>

@@ -3,9 +3,9 @@
 #include "foundation/FWLocalPaths.h"
 #include "foundation/Settings.h"
 #include "backup/VersionFileNames.h"
-#include "platform/FileManager.h"
-#include "platform/Format.h"
-#include "platform/PathNames.h"
+#include "platform/files/FileManager.h"
+#include "platform/text/Format.h"
+#include "platform/files/PathNames.h"
 #include "foundation/TildePath.h"
 
 #include <algorithm>

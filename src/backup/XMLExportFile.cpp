@@ -1,7 +1,7 @@
 #include "backup/XMLExportFile.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/XmlDocument.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/xml/XmlDocument.h"
 #include "support/FWLog.h"
 
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "backup/XMLFileAssociation.h"
 
-#include "platform/FinderInfo.h"
-#include "platform/FourCharCode.h"
+#include "platform/files/FinderInfo.h"
+#include "platform/codes/FourCharCode.h"
 
 namespace reelkeep {
 

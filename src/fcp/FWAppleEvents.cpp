@@ -8,15 +8,15 @@
 #include "fcp/XMLCharacterEscaping.h"
 #include "support/FWException.h"
 
-#include "platform/AppleEventCodes.h"
-#include "platform/AppleEventTransport.h"
-#include "platform/Console.h"
-#include "platform/FileReference.h"
-#include "platform/ResolvedPath.h"
-#include "platform/Format.h"
-#include "platform/Utf8.h"
-#include "platform/Uuid.h"
-#include "platform/Workspace.h"
+#include "platform/events/AppleEventCodes.h"
+#include "platform/events/AppleEventTransport.h"
+#include "platform/diagnostics/Console.h"
+#include "platform/files/FileReference.h"
+#include "platform/files/ResolvedPath.h"
+#include "platform/text/Format.h"
+#include "platform/text/Utf8.h"
+#include "platform/text/Uuid.h"
+#include "platform/desktop/Workspace.h"
 
 #include <algorithm>
 #include <new>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/XmlDocument.h"
-#include "platform/XmlNode.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNode.h"
 
 #include <cstdint>
 #include <optional>

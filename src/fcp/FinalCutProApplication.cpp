@@ -2,7 +2,7 @@
 
 #include "fcp/FinalCutProCodes.h"
 
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 
 namespace reelkeep {
 

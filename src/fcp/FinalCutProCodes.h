@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FourCharCode.h"
+#include "platform/codes/FourCharCode.h"
 
 // Final Cut Pro's private Apple events: the wire format of the bridge.
 namespace reelkeep::fcp {

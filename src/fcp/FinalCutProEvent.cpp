@@ -2,9 +2,9 @@
 
 #include "fcp/FinalCutProCodes.h"
 
-#include "platform/AppleEventCodes.h"
-#include "platform/AppleEventTransport.h"
-#include "platform/Console.h"
+#include "platform/events/AppleEventCodes.h"
+#include "platform/events/AppleEventTransport.h"
+#include "platform/diagnostics/Console.h"
 
 #include <array>
 #include <cstring>

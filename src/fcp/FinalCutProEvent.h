@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AppleEvent.h"
+#include "platform/events/AppleEvent.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "fcp/FinalCutProVersion.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/IntegerValue.h"
+#include "platform/text/IntegerValue.h"
 #include "fcp/FinalCutProCodes.h"
 
-#include "platform/PropertyList.h"
-#include "platform/Workspace.h"
+#include "platform/plist/PropertyList.h"
+#include "platform/desktop/Workspace.h"
 
 #include <filesystem>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "fcp/XMLCharacterEscaping.h"
 
-#include "platform/Format.h"
-#include "platform/Utf8.h"
+#include "platform/text/Format.h"
+#include "platform/text/Utf8.h"
 
 namespace reelkeep {
 

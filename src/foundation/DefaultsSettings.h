@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Settings.h"
-#include "platform/DefaultsStore.h"
+#include "platform/plist/DefaultsStore.h"
 
 namespace reelkeep {
 

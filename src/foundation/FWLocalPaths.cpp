@@ -1,7 +1,7 @@
 #include "foundation/FWLocalPaths.h"
 
-#include "platform/ConsoleUser.h"
-#include "platform/Uuid.h"
+#include "platform/privileges/ConsoleUser.h"
+#include "platform/text/Uuid.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SearchPaths.h"
+#include "platform/files/SearchPaths.h"
 
 #include <optional>
 #include <string>

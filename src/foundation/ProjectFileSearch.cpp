@@ -1,8 +1,8 @@
 #include "foundation/ProjectFileSearch.h"
 
-#include "platform/AsciiCase.h"
-#include "platform/FinderInfo.h"
-#include "platform/PathNames.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/files/FinderInfo.h"
+#include "platform/files/PathNames.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "foundation/Settings.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 
 namespace reelkeep {
 

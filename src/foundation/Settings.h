@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/PlistValue.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PlistValue.h"
+#include "platform/plist/PropertyList.h"
 
 #include <optional>
 #include <string>

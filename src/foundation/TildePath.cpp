@@ -1,7 +1,7 @@
 #include "foundation/TildePath.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/SearchPaths.h"
+#include "platform/files/SearchPaths.h"
 
 namespace reelkeep {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/PlistValue.h"
-#include "platform/StringPredicate.h"
+#include "platform/plist/PlistValue.h"
+#include "platform/text/StringPredicate.h"
 
 #include <array>
 #include <optional>

@@ -2,11 +2,11 @@
 
 #include "foundation/FWLocalPaths.h"
 #include "foundation/VersionRecord.h"
-#include "platform/FileManager.h"
-#include "platform/Format.h"
-#include "platform/PathNames.h"
-#include "platform/PropertyList.h"
-#include "platform/ResolvedPath.h"
+#include "platform/files/FileManager.h"
+#include "platform/text/Format.h"
+#include "platform/files/PathNames.h"
+#include "platform/plist/PropertyList.h"
+#include "platform/files/ResolvedPath.h"
 #include "support/FWLog.h"
 
 #include <climits>

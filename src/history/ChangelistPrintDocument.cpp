@@ -1,9 +1,9 @@
 #include "history/ChangelistPrintDocument.h"
 
-#include "platform/DateDescription.h"
-#include "platform/FileURL.h"
-#include "platform/Format.h"
-#include "platform/PathNames.h"
+#include "platform/text/DateDescription.h"
+#include "platform/files/FileURL.h"
+#include "platform/text/Format.h"
+#include "platform/files/PathNames.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #include "history/ProgramVersion.h"
 
-#include "platform/Bundle.h"
+#include "platform/desktop/Bundle.h"
 
 namespace reelkeep {
 

@@ -1,6 +1,6 @@
 #include "history/VersionFolderListing.h"
 
-#include "platform/FileManager.h"
+#include "platform/files/FileManager.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "history/VersionList.h"
 
-#include "platform/PathNames.h"
+#include "platform/files/PathNames.h"
 
 #include <algorithm>
 #include <set>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/VersionRecord.h"
-#include "platform/PlistValue.h"
+#include "platform/plist/PlistValue.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "history/VersionSearch.h"
 
-#include "platform/StringPredicate.h"
+#include "platform/text/StringPredicate.h"
 #include "support/FWLog.h"
 
 namespace reelkeep {

@@ -2,7 +2,7 @@
 
 #include "foundation/FWLocalPaths.h"
 #include "foundation/Settings.h"
-#include "platform/FileManager.h"
+#include "platform/files/FileManager.h"
 #include "retention/BackupRemover.h"
 #include "foundation/Clock.h"
 #include "foundation/Progress.h"

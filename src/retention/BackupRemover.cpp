@@ -2,9 +2,9 @@
 
 #include "foundation/FWLocalPaths.h"
 #include "history/ChangelistCacheFile.h"
-#include "platform/FileManager.h"
-#include "platform/PathNames.h"
-#include "platform/Trash.h"
+#include "platform/files/FileManager.h"
+#include "platform/files/PathNames.h"
+#include "platform/desktop/Trash.h"
 #include "retention/CacheRepair.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"

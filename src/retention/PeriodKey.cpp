@@ -1,6 +1,6 @@
 #include "retention/PeriodKey.h"
 
-#include "platform/Format.h"
+#include "platform/text/Format.h"
 
 #include <array>
 #include <ctime>

@@ -1,9 +1,9 @@
 #include "support/FWAboutDialogText.h"
 
-#include "platform/Bundle.h"
-#include "platform/Format.h"
-#include "platform/PathNames.h"
-#include "platform/PropertyList.h"
+#include "platform/desktop/Bundle.h"
+#include "platform/text/Format.h"
+#include "platform/files/PathNames.h"
+#include "platform/plist/PropertyList.h"
 #include "support/FWFileManager.h"
 
 namespace reelkeep {

@@ -1,12 +1,12 @@
 #include "support/FWAuthorization.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/Console.h"
-#include "platform/FileManager.h"
-#include "platform/Format.h"
-#include "platform/PathNames.h"
-#include "platform/SearchPaths.h"
-#include "platform/SystemTools.h"
+#include "platform/diagnostics/Console.h"
+#include "platform/files/FileManager.h"
+#include "platform/text/Format.h"
+#include "platform/files/PathNames.h"
+#include "platform/files/SearchPaths.h"
+#include "platform/desktop/SystemTools.h"
 #include "support/FWLog.h"
 #include "support/FWTask.h"
 

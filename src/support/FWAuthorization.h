@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Clock.h"
-#include "platform/AdminPrivileges.h"
+#include "platform/privileges/AdminPrivileges.h"
 
 #include <chrono>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "support/FWCrashHandler.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/Bundle.h"
-#include "platform/CrashReportWriter.h"
+#include "platform/desktop/Bundle.h"
+#include "platform/diagnostics/CrashReportWriter.h"
 #include "support/FWLog.h"
 
 namespace reelkeep {

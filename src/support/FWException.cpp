@@ -1,7 +1,7 @@
 #include "support/FWException.h"
 
-#include "platform/Console.h"
-#include "platform/Format.h"
+#include "platform/diagnostics/Console.h"
+#include "platform/text/Format.h"
 #include "support/FWLog.h"
 
 #include <cxxabi.h>

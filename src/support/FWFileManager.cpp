@@ -1,9 +1,9 @@
 #include "support/FWFileManager.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/FileManager.h"
-#include "platform/PathNames.h"
-#include "platform/Trash.h"
+#include "platform/files/FileManager.h"
+#include "platform/files/PathNames.h"
+#include "platform/desktop/Trash.h"
 #include "support/FWAuthorization.h"
 #include "support/FWLog.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FileReference.h"
-#include "platform/MainThread.h"
+#include "platform/files/FileReference.h"
+#include "platform/process/MainThread.h"
 
 #include <any>
 #include <atomic>

@@ -1,10 +1,10 @@
 // FWFileManager: the asynchronous copy that reports its progress.
 #include "support/FWFileManager.h"
 
-#include "platform/Console.h"
-#include "platform/FileManager.h"
-#include "platform/Format.h"
-#include "platform/PathNames.h"
+#include "platform/diagnostics/Console.h"
+#include "platform/files/FileManager.h"
+#include "platform/text/Format.h"
+#include "platform/files/PathNames.h"
 
 #include <system_error>
 #include <thread>

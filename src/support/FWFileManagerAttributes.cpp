@@ -2,11 +2,11 @@
 #include "support/FWFileManager.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/FileFlags.h"
-#include "platform/FileManager.h"
-#include "platform/FilePackage.h"
-#include "platform/FinderInfo.h"
-#include "platform/Format.h"
+#include "platform/files/FileFlags.h"
+#include "platform/files/FileManager.h"
+#include "platform/desktop/FilePackage.h"
+#include "platform/files/FinderInfo.h"
+#include "platform/text/Format.h"
 
 #include <set>
 #include <sys/stat.h>

@@ -2,9 +2,9 @@
 #include "support/FWFileManager.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/FileManager.h"
-#include "platform/Format.h"
-#include "platform/PathNames.h"
+#include "platform/files/FileManager.h"
+#include "platform/text/Format.h"
+#include "platform/files/PathNames.h"
 
 #include <array>
 #include <string_view>

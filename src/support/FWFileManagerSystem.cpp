@@ -1,7 +1,7 @@
 // FWFileManager: what the desktop is told about files and applications.
 #include "support/FWFileManager.h"
 
-#include "platform/LaunchServices.h"
+#include "platform/desktop/LaunchServices.h"
 
 namespace reelkeep {
 

@@ -1,13 +1,13 @@
 // FWFileManager: operations over many items or with tools: trash walks, touch, compression.
-#include "platform/AsciiCase.h"
+#include "platform/text/AsciiCase.h"
 #include "support/FWFileManager.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/FileManager.h"
-#include "platform/PathNames.h"
-#include "platform/SystemTools.h"
-#include "platform/Trash.h"
-#include "platform/ZipArchive.h"
+#include "platform/files/FileManager.h"
+#include "platform/files/PathNames.h"
+#include "platform/desktop/SystemTools.h"
+#include "platform/desktop/Trash.h"
+#include "platform/files/ZipArchive.h"
 #include "support/FWAuthorization.h"
 #include "support/FWTask.h"
 

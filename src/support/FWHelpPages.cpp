@@ -1,6 +1,6 @@
 #include "support/FWHelpPages.h"
 
-#include "platform/AsciiCase.h"
+#include "platform/text/AsciiCase.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,12 +1,12 @@
 #include "support/FWLog.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/AtomicFile.h"
-#include "platform/Bundle.h"
-#include "platform/Console.h"
-#include "platform/DateDescription.h"
-#include "platform/LineEscaping.h"
-#include "platform/SystemInfo.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/desktop/Bundle.h"
+#include "platform/diagnostics/Console.h"
+#include "platform/text/DateDescription.h"
+#include "platform/text/LineEscaping.h"
+#include "platform/diagnostics/SystemInfo.h"
 
 #include <cerrno>
 #include <cstring>

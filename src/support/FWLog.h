@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Format.h"
-#include "platform/SerialQueue.h"
+#include "platform/text/Format.h"
+#include "platform/process/SerialQueue.h"
 
 #include <atomic>
 #include <condition_variable>

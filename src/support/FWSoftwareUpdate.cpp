@@ -1,13 +1,13 @@
 #include "support/FWSoftwareUpdate.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/ApplicationBundle.h"
-#include "platform/Bundle.h"
-#include "platform/Console.h"
-#include "platform/FileManager.h"
-#include "platform/Format.h"
-#include "platform/PrivateFolder.h"
-#include "platform/PropertyList.h"
+#include "platform/desktop/ApplicationBundle.h"
+#include "platform/desktop/Bundle.h"
+#include "platform/diagnostics/Console.h"
+#include "platform/files/FileManager.h"
+#include "platform/text/Format.h"
+#include "platform/files/PrivateFolder.h"
+#include "platform/plist/PropertyList.h"
 #include "support/FWFileManager.h"
 
 #include <thread>

@@ -1,8 +1,8 @@
 #include "support/FWTask.h"
 
-#include "platform/Console.h"
-#include "platform/Format.h"
-#include "platform/Utf8.h"
+#include "platform/diagnostics/Console.h"
+#include "platform/text/Format.h"
+#include "platform/text/Utf8.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
 

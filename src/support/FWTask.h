@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ChildProcess.h"
-#include "platform/MainThread.h"
+#include "platform/process/ChildProcess.h"
+#include "platform/process/MainThread.h"
 
 #include <any>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 #include "support/PrivilegedOperations.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/SystemTools.h"
+#include "platform/desktop/SystemTools.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "ui/DesktopIntegration.h"
 
-#include "platform/LaunchServices.h"
+#include "platform/desktop/LaunchServices.h"
 #include "ui/ReelkeepImages.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ui/FWAlert.h"
 
-#include "platform/Console.h"
-#include "platform/Format.h"
+#include "platform/diagnostics/Console.h"
+#include "platform/text/Format.h"
 #include "ui/MainThread.h"
 
 #include <QEventLoop>

@@ -3,7 +3,7 @@
 #include "app/AppController.h"
 #include "backup/VersionFolder.h"
 #include "foundation/TildePath.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 #include "ui/FWImagePopupCell.h"
 #include "ui/FWTableView.h"
 #include "ui/ProjectDrop.h"

@@ -1,7 +1,7 @@
 #include "ui/ProgressSheet.h"
 
-#include "changes/LastDocumentMemo.h"
-#include "platform/Format.h"
+#include "changes/changelist/LastDocumentMemo.h"
+#include "platform/text/Format.h"
 #include "ui/SheetProgress.h"
 
 #include <QDialogButtonBox>

@@ -1,11 +1,11 @@
 #include "ui/SequenceLoader.h"
 
-#include "changes/NodeIdentity.h"
+#include "changes/nodes/NodeIdentity.h"
 #include "fcp/FWAppleEvents.h"
 #include "foundation/TildePath.h"
-#include "platform/Workspace.h"
-#include "platform/XmlDocument.h"
-#include "platform/XmlXPath.h"
+#include "platform/desktop/Workspace.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlXPath.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
 

@@ -2,10 +2,10 @@
 
 #include "foundation/FWLocalPaths.h"
 #include "foundation/WindowBridge.h"
-#include "platform/Console.h"
-#include "platform/Format.h"
-#include "platform/PropertyList.h"
-#include "platform/SystemTools.h"
+#include "platform/diagnostics/Console.h"
+#include "platform/text/Format.h"
+#include "platform/plist/PropertyList.h"
+#include "platform/desktop/SystemTools.h"
 #include "watch/LaunchdPrivileges.h"
 #include "watch/ToolRunner.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Settings.h"
 #include "foundation/WindowBridge.h"
-#include "platform/PathNames.h"
+#include "platform/files/PathNames.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
 #include "foundation/ProjectFileSearch.h"

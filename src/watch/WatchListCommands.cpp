@@ -1,6 +1,6 @@
 #include "watch/WatchListCommands.h"
 
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
 #include "watch/FWLaunchd.h"

@@ -2,7 +2,7 @@
 
 #include "AnsweringWindowBridge.h"
 #include "TempHome.h"
-#include "platform/AdminPrivileges.h"
+#include "platform/privileges/AdminPrivileges.h"
 #include "support/FWAuthorization.h"
 
 #include <gtest/gtest.h>

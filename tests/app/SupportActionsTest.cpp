@@ -4,7 +4,7 @@
 #include "AnsweringWindowBridge.h"
 #include "FakePrograms.h"
 #include "TempHome.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 #include "support/FWLog.h"
 
 #include <gtest/gtest.h>

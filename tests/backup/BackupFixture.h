@@ -6,9 +6,9 @@
 #include "foundation/Settings.h"
 #include "backup/VersionStore.h"
 #include "fcp/AppleEventsBridge.h"
-#include "platform/AtomicFile.h"
-#include "platform/FinderInfo.h"
-#include "platform/PropertyList.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FinderInfo.h"
+#include "platform/plist/PropertyList.h"
 #include "support/FWLog.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "backup/XMLExportFile.h"
 
 #include "TempHome.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "support/FWLog.h"
 
 #include <gmock/gmock.h>

@@ -3,11 +3,11 @@
 #include "WordingHarness.h"
 #include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
-#include "changes/DocumentComparison.h"
-#include "changes/IndexedStringList.h"
-#include "changes/NodeQueries.h"
-#include "platform/XmlDocument.h"
-#include "platform/XmlSubtreeDigest.h"
+#include "changes/changelist/DocumentComparison.h"
+#include "changes/nodes/IndexedStringList.h"
+#include "changes/nodes/NodeQueries.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlSubtreeDigest.h"
 #include "support/FWLog.h"
 
 #include <libxml/parser.h>

@@ -2,8 +2,8 @@
 #include "foundation/ControllerState.h"
 #include "TempHome.h"
 
-#include "changes/LastDocumentMemo.h"
-#include "changes/PairChangelist.h"
+#include "changes/changelist/LastDocumentMemo.h"
+#include "changes/changelist/PairChangelist.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ComparisonHarness.h"
-#include "changes/WordingParts.h"
-#include "platform/PathNames.h"
+#include "changes/wording/WordingParts.h"
+#include "platform/files/PathNames.h"
 
 #include <libxml/tree.h>
 

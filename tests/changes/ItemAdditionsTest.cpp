@@ -1,6 +1,6 @@
 #include "ComparisonHarness.h"
 
-#include "changes/ItemAdditions.h"
+#include "changes/walks/ItemAdditions.h"
 
 namespace changestest {
 namespace {

@@ -1,6 +1,6 @@
 #include "ComparisonHarness.h"
 
-#include "changes/ItemRemovals.h"
+#include "changes/walks/ItemRemovals.h"
 
 namespace changestest {
 namespace {

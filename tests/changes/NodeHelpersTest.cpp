@@ -1,7 +1,7 @@
 #include "WordingHarness.h"
 
-#include "platform/IntegerValue.h"
-#include "changes/NodeHelpers.h"
+#include "platform/text/IntegerValue.h"
+#include "changes/wording/NodeHelpers.h"
 
 namespace changestest {
 namespace {

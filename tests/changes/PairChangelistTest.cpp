@@ -2,10 +2,10 @@
 #include "foundation/ControllerState.h"
 #include "TempHome.h"
 
-#include "changes/LastDocumentMemo.h"
-#include "changes/PairChangelist.h"
-#include "platform/FinderInfo.h"
-#include "platform/FourCharCode.h"
+#include "changes/changelist/LastDocumentMemo.h"
+#include "changes/changelist/PairChangelist.h"
+#include "platform/files/FinderInfo.h"
+#include "platform/codes/FourCharCode.h"
 #include "support/FWLog.h"
 
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
-#include "changes/ComparisonMethod.h"
-#include "changes/SiblingAlignment.h"
+#include "changes/changelist/ComparisonMethod.h"
+#include "changes/pairing/SiblingAlignment.h"
 
 #include <gtest/gtest.h>
 

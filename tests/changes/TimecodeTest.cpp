@@ -1,6 +1,6 @@
 #include "WordingHarness.h"
 
-#include "changes/Timecode.h"
+#include "changes/wording/Timecode.h"
 
 namespace changestest {
 namespace {

@@ -3,10 +3,10 @@
 #include "TestPaths.h"
 #include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
-#include "changes/ChangeWording.h"
-#include "changes/IndexedStringList.h"
-#include "changes/NodeQueries.h"
-#include "platform/XmlDocument.h"
+#include "changes/wording/ChangeWording.h"
+#include "changes/nodes/IndexedStringList.h"
+#include "changes/nodes/NodeQueries.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <libxml/tree.h>
 

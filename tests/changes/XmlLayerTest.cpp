@@ -1,9 +1,9 @@
 #include "WordingHarness.h"
 
 #include "TestPaths.h"
-#include "changes/NodePaths.h"
-#include "changes/NodeQueries.h"
-#include "platform/XmlXPath.h"
+#include "changes/nodes/NodePaths.h"
+#include "changes/nodes/NodeQueries.h"
+#include "platform/xml/XmlXPath.h"
 
 #include <filesystem>
 #include <fstream>

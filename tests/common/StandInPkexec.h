@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestPaths.h"
-#include "platform/AdminPrivileges.h"
+#include "platform/privileges/AdminPrivileges.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "ToolRun.h"
 
 #include "TestPaths.h"
-#include "platform/ChildProcess.h"
-#include "platform/PropertyList.h"
+#include "platform/process/ChildProcess.h"
+#include "platform/plist/PropertyList.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "fcp/FinalCutProCodes.h"
 #include "fcp/FinalCutProEvent.h"
 
-#include "platform/AppleEventTransport.h"
-#include "platform/AtomicFile.h"
-#include "platform/XmlDocument.h"
+#include "platform/events/AppleEventTransport.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "fcp/FWAppleEvents.h"
 
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

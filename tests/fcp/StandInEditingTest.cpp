@@ -1,7 +1,7 @@
 #include "StandInFixture.h"
 
 #include "fcp/FWAppleEvents.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "TempHome.h"
 #include "TestPaths.h"
 
-#include "platform/AppleEventCodes.h"
-#include "platform/AppleEventTransport.h"
-#include "platform/ChildProcess.h"
-#include "platform/SessionBusNames.h"
+#include "platform/events/AppleEventCodes.h"
+#include "platform/events/AppleEventTransport.h"
+#include "platform/process/ChildProcess.h"
+#include "platform/events/SessionBusNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/FWLocalPaths.h"
 
-#include "platform/ConsoleUser.h"
+#include "platform/privileges/ConsoleUser.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "foundation/DefaultsSettings.h"
 #include "foundation/Settings.h"
 
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>

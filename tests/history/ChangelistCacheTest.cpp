@@ -4,8 +4,8 @@
 
 #include "HistoryFakes.h"
 #include "TempHome.h"
-#include "platform/AtomicFile.h"
-#include "platform/PropertyList.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/plist/PropertyList.h"
 #include "support/FWLog.h"
 
 #include <gtest/gtest.h>

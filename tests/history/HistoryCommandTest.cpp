@@ -6,9 +6,9 @@
 #include "TestPaths.h"
 #include "CurrentFolder.h"
 #include "ToolRun.h"
-#include "platform/AtomicFile.h"
-#include "platform/DateDescription.h"
-#include "platform/PropertyList.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/text/DateDescription.h"
+#include "platform/plist/PropertyList.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "foundation/Progress.h"
 #include "foundation/WindowBridge.h"
 #include "history/VersionRecordSource.h"
-#include "platform/PathNames.h"
+#include "platform/files/PathNames.h"
 
 #include <functional>
 #include <set>

@@ -9,8 +9,8 @@
 #include "history/VersionOutline.h"
 #include "history/VersionSearch.h"
 #include "history/ChangelistCacheFile.h"
-#include "platform/PlistJson.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PlistJson.h"
+#include "platform/plist/PropertyList.h"
 
 #include <gtest/gtest.h>
 

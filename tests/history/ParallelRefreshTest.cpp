@@ -3,8 +3,8 @@
 
 #include "TempHome.h"
 #include "TestPaths.h"
-#include "changes/LastDocumentMemo.h"
-#include "changes/PairChangelist.h"
+#include "changes/changelist/LastDocumentMemo.h"
+#include "changes/changelist/PairChangelist.h"
 #include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "support/FWLog.h"

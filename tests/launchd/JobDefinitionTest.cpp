@@ -1,7 +1,7 @@
 #include "JobDefinition.h"
 
 #include "TempHome.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 
 #include <gtest/gtest.h>
 

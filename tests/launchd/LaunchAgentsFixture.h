@@ -2,9 +2,9 @@
 
 #include "TempHome.h"
 #include "TestPaths.h"
-#include "platform/AtomicFile.h"
-#include "platform/ChildProcess.h"
-#include "platform/PropertyList.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/process/ChildProcess.h"
+#include "platform/plist/PropertyList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/AppleEvent.h"
-#include "platform/AppleEventCodes.h"
-#include "platform/AppleEventDescriptor.h"
-#include "platform/FileReference.h"
+#include "platform/events/AppleEvent.h"
+#include "platform/events/AppleEventCodes.h"
+#include "platform/events/AppleEventDescriptor.h"
+#include "platform/files/FileReference.h"
 
 #include <gtest/gtest.h>
 

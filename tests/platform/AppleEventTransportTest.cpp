@@ -1,7 +1,7 @@
-#include "platform/AppleEventCodes.h"
-#include "platform/AppleEventReceiver.h"
-#include "platform/AppleEventTransport.h"
-#include "platform/AppleEventWire.h"
+#include "platform/events/AppleEventCodes.h"
+#include "platform/events/AppleEventReceiver.h"
+#include "platform/events/AppleEventTransport.h"
+#include "platform/events/AppleEventWire.h"
 
 #include <sdbus-c++/sdbus-c++.h>
 

@@ -1,6 +1,6 @@
-#include "platform/DefaultsStore.h"
+#include "platform/plist/DefaultsStore.h"
 
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "TempHome.h"
 
-#include "platform/FileReference.h"
+#include "platform/files/FileReference.h"
 
 #include <gtest/gtest.h>
 

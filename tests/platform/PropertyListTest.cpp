@@ -1,6 +1,6 @@
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 
-#include "platform/PlistBytesCheck.h"
+#include "platform/plist/PlistBytesCheck.h"
 
 #include "DamagedFiles.h"
 #include "TempHome.h"

@@ -1,4 +1,4 @@
-#include "platform/SignalSafeText.h"
+#include "platform/diagnostics/SignalSafeText.h"
 
 #include <gtest/gtest.h>
 

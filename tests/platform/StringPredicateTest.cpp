@@ -1,4 +1,4 @@
-#include "platform/StringPredicate.h"
+#include "platform/text/StringPredicate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/TemporaryFile.h"
+#include "platform/files/TemporaryFile.h"
 
 #include "TempHome.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/VolumeKind.h"
+#include "platform/files/VolumeKind.h"
 
 #include "TempHome.h"
 #include "TestPaths.h"

@@ -1,8 +1,8 @@
 #include "WorkspaceTestSupport.h"
 
-#include "platform/DesktopEntry.h"
-#include "platform/ProgramSearch.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/DesktopEntry.h"
+#include "platform/process/ProgramSearch.h"
+#include "platform/desktop/Workspace.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

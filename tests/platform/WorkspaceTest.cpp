@@ -1,7 +1,7 @@
 #include "WorkspaceTestSupport.h"
 
-#include "platform/DesktopEntry.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/DesktopEntry.h"
+#include "platform/desktop/Workspace.h"
 
 #include <sdbus-c++/sdbus-c++.h>
 

@@ -1,6 +1,6 @@
-#include "platform/XmlArena.h"
+#include "platform/xml/XmlArena.h"
 
-#include "platform/XmlDocument.h"
+#include "platform/xml/XmlDocument.h"
 
 #include "TestPaths.h"
 

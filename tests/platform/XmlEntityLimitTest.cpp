@@ -1,6 +1,6 @@
-#include "platform/XmlEntityLimit.h"
+#include "platform/xml/XmlEntityLimit.h"
 
-#include "platform/XmlDocument.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

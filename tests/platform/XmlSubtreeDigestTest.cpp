@@ -1,6 +1,6 @@
-#include "platform/XmlSubtreeDigest.h"
+#include "platform/xml/XmlSubtreeDigest.h"
 
-#include "platform/XmlDocument.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

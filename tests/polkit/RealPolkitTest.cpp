@@ -1,5 +1,5 @@
 #include "TempHome.h"
-#include "platform/PolkitTextAgent.h"
+#include "platform/privileges/PolkitTextAgent.h"
 #include "support/FWAuthorization.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "VersionStoreFixture.h"
 #include "history/ChangelistCacheFile.h"
-#include "platform/AtomicFile.h"
-#include "platform/PropertyList.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/plist/PropertyList.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "FakePrograms.h"
 #include "TempHome.h"
 #include "TestPaths.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 
 #include <gtest/gtest.h>
 

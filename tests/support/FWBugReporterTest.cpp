@@ -3,8 +3,8 @@
 #include "FakePrograms.h"
 #include "TempHome.h"
 #include "foundation/Settings.h"
-#include "platform/CrashReportWriter.h"
-#include "platform/PropertyList.h"
+#include "platform/diagnostics/CrashReportWriter.h"
+#include "platform/plist/PropertyList.h"
 
 #include <gtest/gtest.h>
 

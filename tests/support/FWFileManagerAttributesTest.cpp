@@ -1,8 +1,8 @@
 #include "support/FWFileManager.h"
 
 #include "PrivilegeFixture.h"
-#include "platform/FileFlags.h"
-#include "platform/FinderInfo.h"
+#include "platform/files/FileFlags.h"
+#include "platform/files/FinderInfo.h"
 
 namespace fs = std::filesystem;
 using reelkeep::FinderLabelColor;

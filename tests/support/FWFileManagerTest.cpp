@@ -1,7 +1,7 @@
 #include "support/FWFileManager.h"
 
 #include "PrivilegeFixture.h"
-#include "platform/FinderInfo.h"
+#include "platform/files/FinderInfo.h"
 
 #include <sys/stat.h>
 #include <sys/xattr.h>

@@ -1,8 +1,8 @@
 #include "support/FWFileManager.h"
 
 #include "PrivilegeFixture.h"
-#include "platform/DesktopEntry.h"
-#include "platform/PropertyList.h"
+#include "platform/desktop/DesktopEntry.h"
+#include "platform/plist/PropertyList.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -2,7 +2,7 @@
 
 #include "FakePrograms.h"
 #include "TempHome.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/FWTask.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "support/FWLog.h"
 #include "TempHome.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "TempHome.h"
-#include "platform/AdminPrivileges.h"
-#include "platform/AtomicFile.h"
-#include "platform/ChildProcess.h"
-#include "platform/ConsoleUser.h"
-#include "platform/SearchPaths.h"
+#include "platform/privileges/AdminPrivileges.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/process/ChildProcess.h"
+#include "platform/privileges/ConsoleUser.h"
+#include "platform/files/SearchPaths.h"
 #include "support/FWAuthorization.h"
 #include "support/FWLog.h"
 

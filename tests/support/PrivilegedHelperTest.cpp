@@ -1,6 +1,6 @@
 #include "PrivilegeFixture.h"
 #include "StandInPkexec.h"
-#include "platform/SystemTools.h"
+#include "platform/desktop/SystemTools.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,7 +1,7 @@
 #include "UiHarness.h"
 
 #include "foundation/Settings.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 #include "ui/FWAlert.h"
 #include "ui/MainWindow.h"
 #include "ui/PerformancePane.h"

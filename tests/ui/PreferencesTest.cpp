@@ -1,6 +1,6 @@
 #include "UiHarness.h"
 
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 #include "ui/FilteringPane.h"
 #include "ui/FWOutlineView.h"
 #include "ui/GeneralPane.h"

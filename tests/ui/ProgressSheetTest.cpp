@@ -1,8 +1,8 @@
 #include "ui/ProgressSheet.h"
 
-#include "changes/LastDocumentMemo.h"
+#include "changes/changelist/LastDocumentMemo.h"
 #include "foundation/Progress.h"
-#include "platform/XmlDocument.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <QMainWindow>
 #include <QProgressBar>

@@ -1,8 +1,8 @@
 #include "UiHarness.h"
 
 #include "foundation/Settings.h"
-#include "platform/FinderInfo.h"
-#include "platform/PropertyList.h"
+#include "platform/files/FinderInfo.h"
+#include "platform/plist/PropertyList.h"
 #include "ui/CellRoles.h"
 #include "ui/FWTableView.h"
 #include "ui/MainWindow.h"

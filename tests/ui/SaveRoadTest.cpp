@@ -1,7 +1,7 @@
 #include "UiHarness.h"
 
 #include "app/RunMode.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 #include "ui/CellRoles.h"
 #include "ui/MainWindow.h"
 #include "ui/ProjectListModel.h"

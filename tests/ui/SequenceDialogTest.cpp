@@ -1,6 +1,6 @@
 #include "UiHarness.h"
 
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 #include "ui/FWAlert.h"
 #include "ui/FilesPane.h"
 #include "ui/MainWindow.h"

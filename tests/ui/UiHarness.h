@@ -3,7 +3,7 @@
 #include "TestPaths.h"
 
 #include "app/AppController.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 #include "ui/QtWindowBridge.h"
 
 #include <QDir>

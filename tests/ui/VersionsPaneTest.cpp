@@ -1,9 +1,9 @@
 #include "UiHarness.h"
 
 #include "foundation/Settings.h"
-#include "changes/ChangeIcons.h"
+#include "changes/wording/ChangeIcons.h"
 #include "history/ChangelistCacheFile.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 #include "ui/CellRoles.h"
 #include "ui/FWAlert.h"
 #include "ui/FWNotificationCenter.h"

@@ -2,8 +2,8 @@
 
 #include "TempHome.h"
 #include "WatchTestDoubles.h"
-#include "platform/PropertyList.h"
-#include "platform/SystemTools.h"
+#include "platform/plist/PropertyList.h"
+#include "platform/desktop/SystemTools.h"
 
 #include <gtest/gtest.h>
 

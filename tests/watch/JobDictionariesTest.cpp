@@ -1,6 +1,6 @@
 #include "watch/JobDictionaries.h"
 
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 
 #include <gtest/gtest.h>
 

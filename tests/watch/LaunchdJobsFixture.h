@@ -4,7 +4,7 @@
 #include "WatchTestDoubles.h"
 #include "foundation/ControllerState.h"
 #include "foundation/DefaultsSettings.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 #include "watch/FWLaunchd.h"
 #include "watch/JobDictionaries.h"
 #include "watch/LaunchdJobs.h"

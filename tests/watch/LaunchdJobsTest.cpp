@@ -2,7 +2,7 @@
 
 #include "TestPaths.h"
 #include "fcp/FWAppleEvents.h"
-#include "platform/SystemTools.h"
+#include "platform/desktop/SystemTools.h"
 #include "support/FWTask.h"
 
 namespace fs = std::filesystem;

@@ -4,10 +4,10 @@
 #include "StandInPkexec.h"
 #include "TempHome.h"
 #include "WatchTestDoubles.h"
-#include "platform/ConsoleUser.h"
-#include "platform/PropertyList.h"
-#include "platform/SearchPaths.h"
-#include "platform/SystemTools.h"
+#include "platform/privileges/ConsoleUser.h"
+#include "platform/plist/PropertyList.h"
+#include "platform/files/SearchPaths.h"
+#include "platform/desktop/SystemTools.h"
 #include "support/FWAuthorization.h"
 
 #include <gtest/gtest.h>

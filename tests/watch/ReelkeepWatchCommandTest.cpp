@@ -2,7 +2,7 @@
 #include "TestPaths.h"
 #include "ToolRun.h"
 #include "foundation/Settings.h"
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 #include "support/FWTask.h"
 #include "watch/FWLaunchd.h"
 #include "watch/JobDictionaries.h"

@@ -3,8 +3,8 @@
 #include "TempHome.h"
 #include "WatchTestDoubles.h"
 #include "foundation/DefaultsSettings.h"
-#include "platform/FinderInfo.h"
-#include "platform/PropertyList.h"
+#include "platform/files/FinderInfo.h"
+#include "platform/plist/PropertyList.h"
 
 #include <gtest/gtest.h>
 

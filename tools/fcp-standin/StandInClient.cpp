@@ -3,12 +3,12 @@
 #include "StandInCodes.h"
 #include "StatusWords.h"
 
-#include "platform/AppleEventTransport.h"
-#include "platform/AtomicFile.h"
-#include "platform/Bundle.h"
-#include "platform/ChildProcess.h"
-#include "platform/FileReference.h"
-#include "platform/SessionBusNames.h"
+#include "platform/events/AppleEventTransport.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/desktop/Bundle.h"
+#include "platform/process/ChildProcess.h"
+#include "platform/files/FileReference.h"
+#include "platform/events/SessionBusNames.h"
 
 #include <sdbus-c++/sdbus-c++.h>
 

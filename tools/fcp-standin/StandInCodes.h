@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FourCharCode.h"
+#include "platform/codes/FourCharCode.h"
 
 // What the stand-in answers: Final Cut Pro's own event class, events and parameters, and the
 // private events of the stand-in for tests and demonstrations.

@@ -2,10 +2,10 @@
 
 #include "StandInCodes.h"
 
-#include "platform/Bundle.h"
-#include "platform/LaunchServices.h"
-#include "platform/PropertyList.h"
-#include "platform/SearchPaths.h"
+#include "platform/desktop/Bundle.h"
+#include "platform/desktop/LaunchServices.h"
+#include "platform/plist/PropertyList.h"
+#include "platform/files/SearchPaths.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #include "StandInProject.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/XmlDocument.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <libxml/tree.h>
 

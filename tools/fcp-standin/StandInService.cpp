@@ -2,8 +2,8 @@
 
 #include "StandInCodes.h"
 
-#include "platform/AppleEventCodes.h"
-#include "platform/FileReference.h"
+#include "platform/events/AppleEventCodes.h"
+#include "platform/files/FileReference.h"
 
 #include <algorithm>
 #include <chrono>

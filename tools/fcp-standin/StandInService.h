@@ -2,8 +2,8 @@
 
 #include "StandInProject.h"
 
-#include "platform/AppleEvent.h"
-#include "platform/OSStatus.h"
+#include "platform/events/AppleEvent.h"
+#include "platform/codes/OSStatus.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/OSStatus.h"
+#include "platform/codes/OSStatus.h"
 
 #include <string>
 

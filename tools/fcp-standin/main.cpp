@@ -7,8 +7,8 @@
 #include "StandInInstaller.h"
 #include "StandInService.h"
 
-#include "platform/AppleEventReceiver.h"
-#include "platform/SessionBusNames.h"
+#include "platform/events/AppleEventReceiver.h"
+#include "platform/events/SessionBusNames.h"
 
 #include <cstdio>
 #include <cstdlib>

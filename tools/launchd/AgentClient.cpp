@@ -2,7 +2,7 @@
 
 #include "LaunchdBus.h"
 
-#include "platform/Bundle.h"
+#include "platform/desktop/Bundle.h"
 
 #include <chrono>
 #include <fcntl.h>

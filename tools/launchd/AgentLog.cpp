@@ -1,6 +1,6 @@
 #include "AgentLog.h"
 
-#include "platform/LineEscaping.h"
+#include "platform/text/LineEscaping.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "AgentService.h"
 
 #include "LaunchdBus.h"
-#include "platform/LineEscaping.h"
+#include "platform/text/LineEscaping.h"
 
 #include <unistd.h>
 

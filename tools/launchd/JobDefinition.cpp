@@ -1,6 +1,6 @@
 #include "JobDefinition.h"
 
-#include "platform/PropertyList.h"
+#include "platform/plist/PropertyList.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -8,8 +8,8 @@
 #include "RunnerState.h"
 #include "SessionStart.h"
 
-#include "platform/Bundle.h"
-#include "platform/LineEscaping.h"
+#include "platform/desktop/Bundle.h"
+#include "platform/text/LineEscaping.h"
 
 #include <filesystem>
 #include <functional>

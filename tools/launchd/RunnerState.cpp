@@ -1,7 +1,7 @@
 #include "RunnerState.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/PropertyList.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/plist/PropertyList.h"
 
 #include <filesystem>
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "SessionStart.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "MatchExplanation.h"
 
-#include "changes/WordingParts.h"
+#include "changes/wording/WordingParts.h"
 
 namespace reelkeep {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "changes/ItemMatch.h"
+#include "changes/pairing/ItemMatch.h"
 
 #include <string>
 

@@ -7,8 +7,8 @@
 #include "history/ChangeLineFilter.h"
 #include "history/VersionOutline.h"
 #include "history/VersionSearch.h"
-#include "platform/AsciiCase.h"
-#include "platform/PlistJson.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/plist/PlistJson.h"
 #include "support/FWLog.h"
 
 #include <filesystem>

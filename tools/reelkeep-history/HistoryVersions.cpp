@@ -7,7 +7,7 @@
 #include "history/VersionFolderListing.h"
 #include "history/VersionList.h"
 #include "history/VersionRecordSource.h"
-#include "platform/Bundle.h"
+#include "platform/desktop/Bundle.h"
 
 #include <filesystem>
 #include <ostream>

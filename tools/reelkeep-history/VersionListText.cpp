@@ -1,8 +1,8 @@
 #include "VersionListText.h"
 
-#include "platform/DateDescription.h"
-#include "platform/Format.h"
-#include "platform/PathNames.h"
+#include "platform/text/DateDescription.h"
+#include "platform/text/Format.h"
+#include "platform/files/PathNames.h"
 
 namespace {
 

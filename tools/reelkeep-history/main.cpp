@@ -1,7 +1,7 @@
 #include "HistoryCommand.h"
 #include "TerminalProgress.h"
-#include "changes/LastDocumentMemo.h"
-#include "changes/PairChangelist.h"
+#include "changes/changelist/LastDocumentMemo.h"
+#include "changes/changelist/PairChangelist.h"
 #include "foundation/ControllerState.h"
 #include "support/LoggingWindowBridge.h"
 

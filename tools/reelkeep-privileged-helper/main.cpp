@@ -2,10 +2,10 @@
 // program's own privileged operations that arrive on standard input, and answers each on standard
 // output. Anything else is refused. Ends when the program closes the pipe, that is with its run.
 
-#include "platform/ChildProcess.h"
-#include "platform/Console.h"
-#include "platform/Format.h"
-#include "platform/PrivilegedChannel.h"
+#include "platform/process/ChildProcess.h"
+#include "platform/diagnostics/Console.h"
+#include "platform/text/Format.h"
+#include "platform/privileges/PrivilegedChannel.h"
 #include "support/PrivilegedOperations.h"
 
 #include <cerrno>

@@ -6,7 +6,7 @@
 #include "foundation/ControllerState.h"
 #include "foundation/Settings.h"
 #include "foundation/TildePath.h"
-#include "platform/Bundle.h"
+#include "platform/desktop/Bundle.h"
 #include "support/FWLog.h"
 #include "support/LoggingWindowBridge.h"
 #include "watch/ProjectWatching.h"

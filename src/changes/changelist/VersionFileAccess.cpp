@@ -1,0 +1,97 @@
+#include "changes/changelist/VersionFileAccess.h"
+
+#include "platform/process/ChildProcess.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace reelkeep {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 16;
+
+std::string describeFailure(const std::string& path, int number) { return path + ": " + std::strerror(number); }
+
+// Reads up to size bytes; fewer only at the end of the file. -1 on a read error.
+ssize_t readFully(int fd, char* buffer, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = ::read(fd, buffer + done, size - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return -1;
+        if (count == 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+} // namespace
+
+std::optional<VersionFileAttributes> versionFileAttributes(const std::string& path, std::string& error)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    using namespace std::chrono;
+    const auto sinceEpoch = seconds(info.st_mtim.tv_sec) + nanoseconds(info.st_mtim.tv_nsec);
+    return VersionFileAttributes{static_cast<std::uint64_t>(info.st_size),
+                                 platform::PlistDate(duration_cast<system_clock::duration>(sinceEpoch))};
+}
+
+std::optional<SequentialFile> SequentialFile::open(const std::string& path, std::string& error)
+{
+    platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!fd || ::fstat(fd.get(), &info) != 0) {
+        error = describeFailure(path, errno);
+        return std::nullopt;
+    }
+    // A folder opens, but cannot be read.
+    if (S_ISDIR(info.st_mode)) {
+        error = describeFailure(path, EISDIR);
+        return std::nullopt;
+    }
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return SequentialFile(std::move(fd));
+}
+
+// The pages read are clean, so the cache can let go of them at once.
+SequentialFile::~SequentialFile()
+{
+    if (m_fd)
+        ::posix_fadvise(m_fd.get(), 0, 0, POSIX_FADV_DONTNEED);
+}
+
+bool filesHaveSameContents(const std::string& first, const std::string& second)
+{
+    const platform::UniqueFd a(::open(first.c_str(), O_RDONLY | O_CLOEXEC));
+    const platform::UniqueFd b(::open(second.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat infoA {};
+    struct stat infoB {};
+    if (!a || !b || ::fstat(a.get(), &infoA) != 0 || ::fstat(b.get(), &infoB) != 0 || infoA.st_size != infoB.st_size)
+        return false;
+    std::array<char, kChunk> bufferA{};
+    std::array<char, kChunk> bufferB{};
+    for (;;) {
+        const ssize_t countA = readFully(a.get(), bufferA.data(), bufferA.size());
+        const ssize_t countB = readFully(b.get(), bufferB.data(), bufferB.size());
+        if (countA < 0 || countA != countB)
+            return false;
+        if (std::memcmp(bufferA.data(), bufferB.data(), static_cast<std::size_t>(countA)) != 0)
+            return false;
+        if (static_cast<std::size_t>(countA) < bufferA.size())
+            return true;
+    }
+}
+
+} // namespace reelkeep

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/xml/XmlNode.h"
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+namespace reelkeep {
+
+// The XPaths of nodes of the documents of one comparison, as XmlNode::xpath() writes them, with the
+// children of each parent numbered once: the changed clips of a long track then cost the track's
+// length once, not once per clip.
+class NodePaths {
+public:
+    std::string xpath(platform::XmlNode node);
+
+private:
+    // Among the same-named elements of its parent, or among its texts for a text node.
+    std::size_t position(platform::XmlNode node);
+    void numberChildren(platform::XmlNode parent);
+
+    std::unordered_map<const void*, std::size_t> m_positions;
+};
+
+} // namespace reelkeep

@@ -1,0 +1,42 @@
+#include "changes/nodes/NodeQueries.h"
+
+namespace reelkeep {
+
+std::vector<std::string> stringValueArrayForXPath(std::string_view xpath, platform::XmlNode node)
+{
+    std::vector<std::string> values;
+    const platform::XPathResult result = node.nodesForXPath(xpath);
+    values.reserve(result.nodes.size());
+    for (const platform::XmlNode& selected : result.nodes)
+        values.push_back(selected.stringValue());
+    return values;
+}
+
+std::vector<std::string> stringValueArrayForXPath(std::string_view xpath, const platform::XmlDocument& document)
+{
+    return stringValueArrayForXPath(xpath, document.node());
+}
+
+IdentityValues uuidAndIDValues(const platform::XmlDocument& document)
+{
+    IdentityValues values;
+    for (platform::XmlNode node = document.rootElement(); node; node = node.nextNode()) {
+        if (!node.isElement())
+            continue;
+        if (node.name() == "uuid" && node.hasNoNamespace())
+            values.uuids.push_back(node.stringValue());
+        const platform::XmlNode id = node.attributeNamed("id");
+        if (!id)
+            continue;
+        if (id.hasNoNamespace()) {
+            values.ids.push_back(id.stringValue());
+        } else {
+            // A prefixed id came first: the query finds the plain one, if there is one.
+            for (std::string& value : stringValueArrayForXPath("./@id", node))
+                values.ids.push_back(std::move(value));
+        }
+    }
+    return values;
+}
+
+} // namespace reelkeep

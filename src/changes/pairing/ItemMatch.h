@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/xml/XmlNode.h"
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace reelkeep {
+
+// What made the aligned comparison take an element of the older document for one of the newer.
+enum class MatchBasis {
+    Id,       // an id both documents give to the same item
+    UUID,     // a UUID both documents hold
+    Content,  // element name, name, media file and in, out, start and end
+    Similar,  // element name, name and media file, among the items left between two matches
+    Position, // the same element name, as many on each side, between two matches
+};
+
+// The words --explain prints: "id", "UUID", "content", "name and media", "position".
+std::string_view matchBasisName(MatchBasis basis);
+
+// An item of the newer document and its counterpart in the older one; without a basis, an item only
+// one of them has (the other node is then none).
+struct ItemMatch {
+    platform::XmlNode newer;
+    platform::XmlNode older;
+    std::optional<MatchBasis> basis;
+};
+
+// Told every item the aligned comparison matched, added or removed, in the newer document's order.
+using MatchObserver = std::function<void(const ItemMatch&)>;
+
+} // namespace reelkeep

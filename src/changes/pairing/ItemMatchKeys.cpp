@@ -1,0 +1,188 @@
+#include "changes/pairing/ItemMatchKeys.h"
+
+#include "platform/process/SideBySide.h"
+#include "platform/xml/XmlSubtreeDigest.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <unordered_map>
+
+namespace reelkeep {
+namespace {
+
+using platform::XmlNode;
+
+// Separates the parts of a key; it cannot occur in XML text.
+constexpr char kSeparator = '\x1f';
+constexpr std::array<std::string_view, 4> kTimingElements{"in", "out", "start", "end"};
+
+// The children an item's keys are made of, found in one pass over its children: the first of each
+// name.
+struct KeyParts {
+    XmlNode name;
+    XmlNode file;
+    XmlNode uuid;
+    std::array<XmlNode, kTimingElements.size()> timing;
+};
+
+KeyParts keyParts(XmlNode element)
+{
+    KeyParts parts;
+    auto keepFirst = [](XmlNode& slot, XmlNode child) {
+        if (!slot)
+            slot = child;
+    };
+    for (XmlNode child = element.firstChild(); child; child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        const std::string_view name = child.name();
+        if (name == "name") {
+            keepFirst(parts.name, child);
+        } else if (name == "file") {
+            keepFirst(parts.file, child);
+        } else if (name == "uuid") {
+            keepFirst(parts.uuid, child);
+        } else if (const auto timing = std::find(kTimingElements.begin(), kTimingElements.end(), name);
+                   timing != kTimingElements.end()) {
+            keepFirst(parts.timing[static_cast<std::size_t>(timing - kTimingElements.begin())], child);
+        }
+    }
+    return parts;
+}
+
+// The item's own name, or the first name below it: a track or a filter is known by its first item.
+std::string label(XmlNode element, const KeyParts& parts)
+{
+    return (parts.name ? parts.name : element.firstDescendantNamed("name")).stringValue();
+}
+
+std::string mediaFile(const KeyParts& parts) { return parts.file.firstChildNamed("pathurl").stringValue(); }
+
+std::string similarity(XmlNode element, const KeyParts& parts)
+{
+    std::string key(element.name());
+    key.append(1, kSeparator).append(label(element, parts)).append(1, kSeparator).append(mediaFile(parts));
+    return key;
+}
+
+// The item's own in, out, start and end.
+std::string timing(const KeyParts& parts)
+{
+    std::string key;
+    for (const XmlNode value : parts.timing) {
+        key += kSeparator;
+        if (value)
+            key += value.stringValue();
+    }
+    return key;
+}
+
+// Element name, name, media file and timing. No part holds a separator, so two contents are equal
+// exactly when their similarities and their timings are.
+std::string content(XmlNode element, const KeyParts& parts) { return similarity(element, parts) + timing(parts); }
+
+// Every element of the document with an id, by its id as stored; the first one for an id repeated by
+// a reference to it.
+std::unordered_map<std::string, XmlNode> elementsByID(const platform::XmlDocument& document)
+{
+    std::unordered_map<std::string, XmlNode> elements;
+    for (XmlNode node = document.rootElement(); node; node = node.nextNode()) {
+        if (const XmlNode id = node.isElement() ? node.attributeNamed("id") : XmlNode())
+            elements.try_emplace(id.stringValue(), node);
+    }
+    return elements;
+}
+
+} // namespace
+
+ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform::XmlDocument& older,
+                             const ComparisonLists& lists)
+    : m_lists(lists)
+{
+    // An exporter either keeps its ids or renumbers them all. Where most shared ids still name items
+    // with the same content, the ids were kept, and an id whose item merely moved or was trimmed is
+    // still its id. Otherwise a shared id is a coincidence, even on a clip of the same media.
+    std::unordered_map<std::string, XmlNode> olderElements;
+    std::unordered_map<std::string, XmlNode> newerElements;
+    platform::runSideBySide([&] { olderElements = elementsByID(older); }, [&] { newerElements = elementsByID(newer); });
+    std::size_t shared = 0;
+    std::size_t unchanged = 0;
+    for (const auto& [id, element] : newerElements) {
+        const auto counterpart = olderElements.find(id);
+        if (counterpart == olderElements.end())
+            continue;
+        ++shared;
+        if (platform::haveEqualSubtreeDigests(element, counterpart->second)) {
+            ++unchanged;
+            m_trustedIDs.insert(id);
+            continue;
+        }
+        const XmlNode older = counterpart->second;
+        const KeyParts newParts = keyParts(element);
+        const KeyParts oldParts = keyParts(older);
+        if (similarity(element, newParts) != similarity(older, oldParts))
+            continue;
+        m_trustedIDs.insert(id);
+        if (timing(newParts) == timing(oldParts))
+            ++unchanged;
+    }
+    m_idsKept = shared > 0 && unchanged * 2 >= shared;
+    if (!m_idsKept)
+        m_trustedIDs.clear();
+}
+
+ItemMatchKeys::Key ItemMatchKeys::keyFor(XmlNode element) const
+{
+    std::string key(element.name());
+    key += kSeparator;
+    if (const std::optional<std::string> id = trustedID(element))
+        return {key.append("id").append(1, kSeparator).append(*id), MatchBasis::Id, true};
+    const KeyParts parts = keyParts(element);
+    if (const std::optional<std::string> uuid = sharedUUID(parts.uuid))
+        return {key.append("uuid").append(1, kSeparator).append(*uuid), MatchBasis::UUID, true};
+    return {content(element, parts), MatchBasis::Content, static_cast<bool>(parts.uuid) || hasIDOfOneSide(element)};
+}
+
+MatchBasis ItemMatchKeys::basisFor(XmlNode element) const
+{
+    if (trustedID(element))
+        return MatchBasis::Id;
+    if (sharedUUID(element.firstChildNamed("uuid")))
+        return MatchBasis::UUID;
+    return MatchBasis::Content;
+}
+
+std::optional<std::string> ItemMatchKeys::trustedID(XmlNode element) const
+{
+    const XmlNode id = element.attributeNamed("id");
+    if (!id || m_trustedIDs.empty())
+        return std::nullopt;
+    std::string value = id.stringValue();
+    if (!m_trustedIDs.contains(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> ItemMatchKeys::sharedUUID(XmlNode uuid) const
+{
+    if (!uuid)
+        return std::nullopt;
+    std::string value = uuid.stringValue();
+    if (!m_lists.oldUUIDs.contains(value) || !m_lists.newUUIDs.contains(value))
+        return std::nullopt;
+    return value;
+}
+
+bool ItemMatchKeys::hasIDOfOneSide(XmlNode element) const
+{
+    const XmlNode id = element.attributeNamed("id");
+    if (!m_idsKept || !id)
+        return false;
+    const std::string value = id.stringValue();
+    return !m_lists.oldIDs.contains(value) || !m_lists.newIDs.contains(value);
+}
+
+std::string ItemMatchKeys::similarityKeyFor(XmlNode element) { return similarity(element, keyParts(element)); }
+
+} // namespace reelkeep

@@ -1,0 +1,48 @@
+#include "platform/files/AtomicFile.h"
+
+#include "platform/files/TemporaryFile.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+bool write(const std::string& path, std::string_view contents, bool replace, std::string* error)
+{
+    removeStaleTemporaries(path);
+    // Keep the permissions of a file that is replaced; new files get the usual 0644.
+    struct stat existing {};
+    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    std::optional<TemporaryFile> temp = TemporaryFile::create(path, mode, error);
+    return temp && temp->write(contents.data(), contents.size(), error) && temp->commit(replace, error);
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view contents, std::string* error)
+{
+    return write(path, contents, true, error);
+}
+
+bool writeNewFileAtomically(const std::string& path, std::string_view contents, std::string* error)
+{
+    return write(path, contents, false, error);
+}
+
+bool readWholeFile(const std::string& path, std::string& contents)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad())
+        return false;
+    contents = std::move(buffer).str();
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,161 @@
+#include "platform/xml/XmlDocument.h"
+
+#include "platform/xml/XmlEntityLimit.h"
+#include "platform/xml/XmlLibrary.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <memory>
+#include <optional>
+
+namespace platform {
+namespace {
+
+struct ParserDeleter {
+    void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
+};
+
+std::string describe(const xmlError* error)
+{
+    if (!error || !error->message)
+        return "The document could not be parsed.";
+    std::string text = error->message;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    if (error->line > 0)
+        text += " (line " + std::to_string(error->line) + ")";
+    return text;
+}
+
+int optionsFor(XmlParseOptions options)
+{
+    // Errors are reported to the caller, not printed; nothing is fetched from the network.
+    int flags = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    if (options.repairMalformedMarkup)
+        flags |= XML_PARSE_RECOVER;
+    if (options.dropBlankText)
+        flags |= XML_PARSE_NOBLANKS;
+    if (options.readOnly)
+        flags |= XML_PARSE_COMPACT;
+    return flags;
+}
+
+} // namespace
+
+template <class Read>
+std::optional<XmlDocument> XmlDocument::parsed(XmlParseOptions options, std::string& error, Read read)
+{
+    ensureXmlLibrary();
+    error.clear();
+    std::unique_ptr<XmlArena> arena = options.readOnly ? std::make_unique<XmlArena>() : nullptr;
+    xmlDoc* document = nullptr;
+    {
+        std::optional<XmlArena::Use> use;
+        if (arena)
+            use.emplace(*arena);
+        std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
+        if (!parser) {
+            error = "Out of memory.";
+            return std::nullopt;
+        }
+        document = read(parser.get(), optionsFor(options));
+        if (!document)
+            error = describe(xmlCtxtGetLastError(parser.get()));
+        // The thread's copy of the last error may point into the arena, which can go before the thread.
+        if (arena)
+            xmlResetLastError();
+    }
+    if (!document)
+        return std::nullopt;
+    return checked(document, std::move(arena), error);
+}
+
+std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOptions options, std::string& error)
+{
+    if (data.size() > static_cast<std::size_t>(INT_MAX)) {
+        error = "The document is too large to be parsed.";
+        return std::nullopt;
+    }
+    return parsed(options, error, [data](xmlParserCtxt* parser, int flags) {
+        return xmlCtxtReadMemory(parser, data.data(), static_cast<int>(data.size()), nullptr, nullptr, flags);
+    });
+}
+
+std::optional<XmlDocument> XmlDocument::parseFile(int fd, XmlParseOptions options, std::string& error)
+{
+    return parsed(options, error, [fd](xmlParserCtxt* parser, int flags) {
+        return xmlCtxtReadFd(parser, fd, nullptr, nullptr, flags);
+    });
+}
+
+std::optional<XmlDocument> XmlDocument::checked(_xmlDoc* document, std::unique_ptr<XmlArena> arena, std::string& error)
+{
+    XmlDocument result(document);
+    result.m_arena = std::move(arena);
+    if (!entityExpansionWithinLimit(document)) {
+        error = "The document's entities expand beyond " + std::to_string(kMaxEntityExpansionBytes) + " bytes.";
+        return std::nullopt;
+    }
+    if (!result.rootElement()) {
+        error = "Document is empty";
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOptions options)
+{
+    std::string ignored;
+    return parse(data, options, ignored);
+}
+
+XmlDocument::XmlDocument(XmlDocument&& other) noexcept : m_document(other.m_document), m_arena(std::move(other.m_arena))
+{
+    other.m_document = nullptr;
+}
+
+XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_document = other.m_document;
+        other.m_document = nullptr;
+        m_arena = std::move(other.m_arena);
+    }
+    return *this;
+}
+
+XmlDocument::~XmlDocument() { release(); }
+
+// The tree first: what it holds outside its arena goes back to the system allocator.
+void XmlDocument::release()
+{
+    if (m_document)
+        xmlFreeDoc(m_document);
+    m_document = nullptr;
+    m_arena.reset();
+}
+
+XmlNode XmlDocument::node() const { return XmlNode(reinterpret_cast<_xmlNode*>(m_document)); }
+
+XmlNode XmlDocument::rootElement() const { return XmlNode(m_document ? xmlDocGetRootElement(m_document) : nullptr); }
+
+std::optional<std::string> XmlDocument::prettyPrinted() const
+{
+    if (!m_document)
+        return std::nullopt;
+    // Parsing has already refused a declared encoding that the library cannot convert.
+    const char* encoding = reinterpret_cast<const char*>(m_document->encoding);
+    xmlChar* bytes = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(m_document, &bytes, &size, encoding, 1);
+    if (!bytes)
+        return std::nullopt;
+    std::string text(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    xmlFree(bytes);
+    return text;
+}
+
+} // namespace platform

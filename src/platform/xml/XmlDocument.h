@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/xml/XmlArena.h"
+#include "platform/xml/XmlNode.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct _xmlDoc;
+
+namespace platform {
+
+struct XmlParseOptions {
+    // Repairs malformed markup instead of rejecting the document.
+    bool repairMalformedMarkup = false;
+    // Leaves out the whitespace-only text between elements.
+    bool dropBlankText = false;
+    // The tree will only be read: short texts are kept inside their nodes and the tree is built in an
+    // arena of its own (XmlArena), which makes parsing and freeing it quicker but the tree unsafe to
+    // change.
+    bool readOnly = false;
+};
+
+// A parsed XML document that owns its tree. Move-only; the source of a move is left empty.
+// External entities and DTDs are never fetched, and a document whose own entities would expand
+// beyond a small bound is refused.
+class XmlDocument {
+public:
+    // None when the data is not a document; error then holds the parser's description.
+    static std::optional<XmlDocument> parse(std::string_view data, XmlParseOptions options, std::string& error);
+    static std::optional<XmlDocument> parse(std::string_view data, XmlParseOptions options);
+    // The same, read from an open file as the parser goes, so that the file's bytes are never held
+    // whole. The descriptor stays open.
+    static std::optional<XmlDocument> parseFile(int fd, XmlParseOptions options, std::string& error);
+
+    XmlDocument(XmlDocument&& other) noexcept;
+    XmlDocument& operator=(XmlDocument&& other) noexcept;
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+    ~XmlDocument();
+
+    // The document node: the context for queries on the whole document.
+    XmlNode node() const;
+    XmlNode rootElement() const;
+
+    // The document indented, in the encoding its declaration names (UTF-8 when it names none);
+    // none when the library could not write it (out of memory).
+    std::optional<std::string> prettyPrinted() const;
+
+private:
+    explicit XmlDocument(_xmlDoc* document) : m_document(document) {}
+    // A parser set up as the options ask, given to read, which returns the tree or none.
+    template <class Read>
+    static std::optional<XmlDocument> parsed(XmlParseOptions options, std::string& error, Read read);
+    // The checks every parsed tree passes; takes the tree and its arena.
+    static std::optional<XmlDocument> checked(_xmlDoc* document, std::unique_ptr<XmlArena> arena, std::string& error);
+    void release();
+
+    _xmlDoc* m_document = nullptr;
+    std::unique_ptr<XmlArena> m_arena;
+};
+
+} // namespace platform

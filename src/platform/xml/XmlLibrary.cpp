@@ -1,0 +1,20 @@
+#include "platform/xml/XmlLibrary.h"
+
+#include "platform/xml/XmlArena.h"
+
+#include <libxml/parser.h>
+
+#include <mutex>
+
+namespace platform {
+
+void ensureXmlLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        installXmlArenaAllocator();
+        xmlInitParser();
+    });
+}
+
+} // namespace platform
