@@ -4,6 +4,7 @@
 #include "foundation/WindowBridge.h"
 #include "platform/diagnostics/Console.h"
 #include "platform/text/Format.h"
+#include "platform/files/NoFollowOperations.h"
 #include "platform/plist/PropertyList.h"
 #include "platform/desktop/SystemTools.h"
 #include "watch/LaunchdPrivileges.h"
@@ -133,8 +134,8 @@ bool FWLaunchd::startJob(const std::string& name, const platform::PlistDictionar
         std::this_thread::sleep_for(1s);
     } else {
         if (!user)
-            m_tools.runTask(chown, {"root:wheel", file});
-        m_tools.runTask(chmod, {"644", file});
+            m_tools.runTask(chown, {"-h", "root:wheel", file});
+        platform::NoFollow::setModeOfPath(file, 0644); // never through a link
     }
 
     const std::string& launchctl = systemToolPath(SystemTool::Launchctl);

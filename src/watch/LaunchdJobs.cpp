@@ -3,6 +3,7 @@
 #include "foundation/ControllerState.h"
 #include "foundation/Settings.h"
 #include "foundation/WindowBridge.h"
+#include "platform/files/NoFollowOperations.h"
 #include "platform/plist/PropertyList.h"
 #include "platform/desktop/SystemTools.h"
 #include "support/FWException.h"
@@ -142,7 +143,8 @@ void LaunchdJobs::reloadJob(const std::string& name)
         return;
     const std::string& launchctl = platform::systemToolPath(platform::SystemTool::Launchctl);
     m_deps.tools.runTask(launchctl, {"unload", *file});
-    m_deps.tools.runTask(platform::systemToolPath(platform::SystemTool::Chmod), {"644", *file});
+    // Never through a link: run by the super-user, that would change the mode of what it points at.
+    platform::NoFollow::setModeOfPath(*file, 0644);
     m_deps.tools.runTask(launchctl, {"load", *file});
 }
 

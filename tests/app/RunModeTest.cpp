@@ -167,3 +167,17 @@ TEST_F(RunModeProcessTest, ADamagedSettingsFileEndsEveryModeWithoutTouchingIt)
         EXPECT_EQ(damaged::snapshot(settings), before) << damaged::name(kind);
     }
 }
+
+TEST_F(RunModeProcessTest, AnInfoPlistThatIsALinkLoopLeavesTheReloadRunning)
+{
+    // A bundle of its own, so that the loop damages nothing the other tests use.
+    const fs::path bundle = m_home.path() / "Looped.app";
+    fs::create_directories(bundle / "Contents/MacOS");
+    fs::copy_file(exe(), bundle / "Contents/MacOS/Reelkeep");
+    fs::create_symlink("Info.plist", bundle / "Contents/Info.plist");
+    const std::string looped = (bundle / "Contents/MacOS/Reelkeep").string();
+
+    EXPECT_EQ(reelkeep::FWTask::terminationCodeFromTask(looped, {"-reload"}, 30.0), 0);
+    EXPECT_NE(allTaskLogs().find(" - Reloading launchd plist...\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_home.path() / "Library/Logs/CrashReporter"));
+}

@@ -4,6 +4,7 @@
 #include "IoPriority.h"
 
 #include <csignal>
+#include <fstream>
 #include <sys/mount.h>
 #include <sys/syscall.h>
 
@@ -253,15 +254,27 @@ TEST_F(LaunchAgentsFixture, DamagedJobFilesAreRefusedAndTheRunnerKeepsItsOtherJo
         files.emplace_back(kind, path("Library/LaunchAgents/damaged." + std::to_string(files.size()) + ".plist"));
         damaged::write(kind, files.back().second, good);
     }
+    // A sound job that anyone may write, reached through a link as the device is: refused for its
+    // permissions alone. The node is the test's own, so the machine's devices decide nothing.
+    const std::string writable = path("everyone-writes.plist");
+    std::ofstream(writable, std::ios::binary) << good;
+    fs::permissions(writable, fs::perms(0666));
+    const std::string linked = path("Library/LaunchAgents/linked.plist");
+    fs::create_symlink(writable, linked);
     load(kept);
     ASSERT_TRUE(waitUntil([&] { return recordLines("end ").size() == 1; }));
+    const Result dubious = launchctl({"load", linked});
+    EXPECT_EQ(dubious.status, 1);
+    EXPECT_NE(dubious.error.find("Dubious permissions on file (skipping): "), std::string::npos) << dubious.error;
     for (const auto& [kind, file] : files) {
         const Result result = launchctl({"load", file});
         EXPECT_EQ(result.status, 1) << damaged::name(kind);
-        // /dev/zero is writable by everyone, so the link is refused before it is read.
-        const std::string message =
-            kind == damaged::Kind::Device ? "Dubious permissions on file (skipping): " : "not a job property list";
-        EXPECT_NE(result.error.find(message), std::string::npos) << damaged::name(kind) << ": " << result.error;
+        // Whether the device is refused for its permissions or for what it reads depends on the
+        // machine; refused it is either way.
+        if (kind != damaged::Kind::Device) {
+            EXPECT_NE(result.error.find("not a job property list"), std::string::npos)
+                << damaged::name(kind) << ": " << result.error;
+        }
     }
     EXPECT_EQ(launchctl({"list"}).output, "PID\tStatus\tLabel\n-\t0\tcom.example.kept\n");
     EXPECT_EQ(starts(), 1u);

@@ -94,18 +94,19 @@ protected:
     {
         ASSERT_NE(::getuid(), 0u) << "run this as an ordinary user (run-with-polkit.sh)";
         ASSERT_FALSE(m_password.empty());
-        // Not writable by the user: only the administrator right gets anything done here.
-        ASSERT_NE(::access(m_rootFolder.c_str(), W_OK), 0);
         authorization().authEnd();
     }
     void TearDown() override { authorization().authEnd(); }
 
     static FWAuthorization& authorization() { return FWAuthorization::sharedController(); }
-    std::string inRootFolder(const std::string& name) const { return m_rootFolder + "/" + name; }
+    // The helper changes only the program's own folders; what it makes there belongs to the super-user.
+    std::string inStorageFolder(const std::string& name) const
+    {
+        return m_home.file("Library/Application Support/Fernwick/Reelkeep/" + name).string();
+    }
 
     TempHome m_home;
     const std::string m_password = environment("REELKEEP_TEST_ADMIN_PASSWORD");
-    const std::string m_rootFolder = environment("REELKEEP_TEST_ROOT_FOLDER");
 };
 
 // The desktop's dialog, played by an agent that answers for the user.
@@ -127,7 +128,7 @@ TEST_F(RealPolkitTest, OnePasswordServesEveryPrivilegedCallOfTheRun)
     m_agent.answerNextPrompts({m_password});
     const std::string mine = (m_home.path() / "mine.txt").string();
     std::ofstream(mine) << "contents";
-    const std::string folder = inRootFolder("run");
+    const std::string folder = inStorageFolder("run");
 
     EXPECT_TRUE(authorization().authCreateDir(folder));
     EXPECT_TRUE(authorization().authCopyFile(mine, folder + "/copy.txt"));
@@ -152,7 +153,7 @@ TEST_F(RealPolkitTest, OnePasswordServesEveryPrivilegedCallOfTheRun)
 TEST_F(RealPolkitTest, AFailedPromptReturnsNoEveryTimeAndTheNextCallAsksAgain)
 {
     m_agent.answerNextPrompts({"not the password", "not the password either", m_password});
-    const std::string folder = inRootFolder("refused");
+    const std::string folder = inStorageFolder("refused");
 
     EXPECT_FALSE(authorization().authCreateDir(folder));
     EXPECT_FALSE(authorization().isAuthorized());
@@ -169,7 +170,7 @@ TEST_F(RealPolkitTest, AFailedPromptReturnsNoEveryTimeAndTheNextCallAsksAgain)
 
 TEST_F(PolkitFixture, ANameAndPasswordObtainTheRightWithoutADialog)
 {
-    const std::string folder = inRootFolder("by-password");
+    const std::string folder = inStorageFolder("by-password");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(authorization().authStartWithUser(std::string("rkadmin"), std::string("not the password")));
     EXPECT_FALSE(authorization().authStartWithUser(std::string("reelkeep-no-such-user"), m_password));

@@ -37,7 +37,7 @@ echo "rkadmin:x:$uid:" >>"$work/group"
 for file in passwd shadow group; do
     mount --bind "$work/$file" "/etc/$file" || exit 77
 done
-mkdir -p "$work/home" "$work/root-only"
+mkdir -p "$work/home"
 chown "$uid:$uid" "$work/home"
 
 dbus-daemon --config-file="$here/system-bus.conf" --fork --print-pid >"$work/dbus.pid" || exit 1
@@ -51,7 +51,7 @@ for _ in $(seq 50); do
 done
 
 setpriv --reuid "$uid" --regid "$uid" --init-groups --reset-env \
-    env REELKEEP_TEST_ADMIN_PASSWORD="$password" REELKEEP_TEST_ROOT_FOLDER="$work/root-only" \
+    env REELKEEP_TEST_ADMIN_PASSWORD="$password" \
     REELKEEP_BUILD_DIR="${REELKEEP_BUILD_DIR:-}" REELKEEP_SOURCE_DIR="${REELKEEP_SOURCE_DIR:-}" \
     "$here/../run-isolated.sh" "$@"
 status=$?

@@ -37,14 +37,17 @@ protected:
     std::shared_ptr<platform::PolkitAdminPrivileges> m_helper = m_pkexec.privileges();
 };
 
+// The helper changes only the program's own folders: the tests work in the storage folder.
+const std::string kStore = "Library/Application Support/Fernwick/Reelkeep/";
+
 } // namespace
 
 TEST_F(PrivilegedHelperTest, OnePromptServesEveryPrivilegedCallUntilTheRightIsGivenUp)
 {
     m_pkexec.answerNextPrompts({true, true});
-    const std::string folder = path("made/deeper");
-    const std::string file = makeFile("file.txt", "contents");
-    const std::string other = makeFile("other.txt");
+    const std::string folder = path(kStore + "made/deeper");
+    const std::string file = makeFile(kStore + "file.txt", "contents");
+    const std::string other = makeFile(kStore + "other.txt");
 
     EXPECT_TRUE(authorization().authCreateDir(folder));
     EXPECT_TRUE(authorization().authCopyFile(file, folder + "/copy.txt"));
@@ -70,8 +73,8 @@ TEST_F(PrivilegedHelperTest, OnePromptServesEveryPrivilegedCallUntilTheRightIsGi
 TEST_F(PrivilegedHelperTest, ADismissedPromptFailsEveryTimeAndTheNextCallAsksAgain)
 {
     m_pkexec.answerNextPrompts({false, false, false});
-    const std::string file = makeFile("file.txt");
-    const std::string target = path("target.txt");
+    const std::string file = makeFile(kStore + "file.txt");
+    const std::string target = path(kStore + "target.txt");
 
     EXPECT_FALSE(authorization().authMoveFile(file, target));
     EXPECT_FALSE(authorization().isAuthorized());
@@ -92,13 +95,13 @@ TEST_F(PrivilegedHelperTest, ADismissedPromptFailsEveryTimeAndTheNextCallAsksAga
 TEST_F(PrivilegedHelperTest, AHelperThatHasGoneIsAskedForAgain)
 {
     m_pkexec.answerNextPrompts({true, true});
-    const std::string file = makeFile("file.txt");
-    ASSERT_TRUE(authorization().authCreateDir(path("first")));
+    const std::string file = makeFile(kStore + "file.txt");
+    ASSERT_TRUE(authorization().authCreateDir(path(kStore + "first")));
     ::kill(m_pkexec.helperPid(0), SIGKILL);
     EXPECT_TRUE(waitUntil([&] { return !processAlive(m_pkexec.helperPid(0)); }));
 
-    EXPECT_TRUE(authorization().authMoveFile(file, path("first/file.txt")));
-    EXPECT_TRUE(exists(path("first/file.txt")));
+    EXPECT_TRUE(authorization().authMoveFile(file, path(kStore + "first/file.txt")));
+    EXPECT_TRUE(exists(path(kStore + "first/file.txt")));
     EXPECT_EQ(m_pkexec.prompts().size(), 2u);
 }
 
@@ -106,9 +109,10 @@ TEST_F(PrivilegedHelperTest, TheHelperRefusesAnythingButTheProgramsOwnOperations
 {
     m_pkexec.answerNextPrompts({true});
     ASSERT_TRUE(m_helper->requestAdminRight());
-    const std::string marker = path("marker");
+    const std::string marker = path(kStore + "marker");
     const std::string& touch = systemToolPath(SystemTool::Touch);
     const std::string& mkdir = systemToolPath(SystemTool::MakeDirectory);
+    const std::string elsewhere = (m_home.path() / "elsewhere").string(); // not made by naming it
     const struct {
         const char* what;
         std::vector<std::string> command;
@@ -117,14 +121,18 @@ TEST_F(PrivilegedHelperTest, TheHelperRefusesAnythingButTheProgramsOwnOperations
         {"another tool path", {"/bin/touch", "-c", "--", marker}},
         {"other options", {touch, "--", marker}},
         {"a relative path", {mkdir, "-p", "--", "marker"}},
-        {"a path that climbs", {mkdir, "-p", "--", path("made") + "/../marker"}},
+        {"a path that climbs", {mkdir, "-p", "--", path(kStore + "made") + "/../marker"}},
         {"an option more", {mkdir, "-p", "-m", "777", "--", marker}},
         {"a protected folder", {systemToolPath(SystemTool::Chmod), "644", "/Volumes"}},
+        {"a folder that is not the program's", {mkdir, "-p", "--", elsewhere + "/marker"}},
+        {"a copy out of the program's folders",
+         {systemToolPath(SystemTool::Copy), "-f", "-p", "-R", "--", marker, elsewhere}},
     };
     for (const auto& c : refused) {
         const std::vector<std::string> arguments(c.command.begin() + 1, c.command.end());
         EXPECT_EQ(m_helper->runPrivileged(c.command.front(), arguments, true), EPERM) << c.what;
         EXPECT_FALSE(exists(marker)) << c.what;
+        EXPECT_FALSE(exists(elsewhere)) << c.what;
     }
     EXPECT_EQ(m_helper->runPrivileged(mkdir, {"-p", "--", marker}, true), 0);
     EXPECT_TRUE(exists(marker));

@@ -16,7 +16,6 @@ using reelkeep::JobNames::kWatcher;
 namespace {
 
 const std::string& launchctl() { return platform::systemToolPath(platform::SystemTool::Launchctl); }
-const std::string& chmod() { return platform::systemToolPath(platform::SystemTool::Chmod); }
 
 } // namespace
 
@@ -168,7 +167,6 @@ TEST_F(LaunchdJobsTest, WritingAJobReplacesTheLoadedOneAndLoadsTheNewFile)
     const std::string file = jobPath(kProjectWatcher);
     jobs().generateProjectWatcherPlist();
     EXPECT_EQ(m_tools.calls, (std::vector<ToolCall>{
-                                 {chmod(), {"644", file}},
                                  {launchctl(), {"unload", file}, 10},
                                  {launchctl(), {"load", file}, 10},
                              }));
@@ -178,7 +176,6 @@ TEST_F(LaunchdJobsTest, WritingAJobReplacesTheLoadedOneAndLoadsTheNewFile)
     EXPECT_EQ(m_tools.calls, (std::vector<ToolCall>{
                                  {launchctl(), {"unload", file}},
                                  {launchctl(), {"remove", kProjectWatcher}},
-                                 {chmod(), {"644", file}},
                                  {launchctl(), {"unload", file}, 10},
                                  {launchctl(), {"load", file}, 10},
                              }));
@@ -193,13 +190,30 @@ TEST_F(LaunchdJobsTest, ReloadingUnloadsSetsTheModeAndLoadsBothJobs)
     const std::string watcher = jobPath(kWatcher);
     EXPECT_EQ(m_tools.calls, (std::vector<ToolCall>{
                                  {launchctl(), {"unload", autosave}},
-                                 {chmod(), {"644", autosave}},
                                  {launchctl(), {"load", autosave}},
                                  {launchctl(), {"unload", watcher}},
-                                 {chmod(), {"644", watcher}},
                                  {launchctl(), {"load", watcher}},
                              }));
     EXPECT_FALSE(fs::exists(watcher)); // reloading never writes
+}
+
+TEST_F(LaunchdJobsTest, ReloadingGivesJobFilesTheirModeButNeverThroughALink)
+{
+    // The super-user runs this too: a job file that is a link must leave what it points at alone.
+    const fs::path pointedAt = m_home.path() / "someone-elses-file";
+    std::ofstream(pointedAt) << "not a job";
+    fs::permissions(pointedAt, fs::perms(0666));
+    const fs::path watcher = jobPath(kWatcher);
+    const fs::path autosave = jobPath(kAutosave);
+    fs::create_directories(watcher.parent_path());
+    fs::create_symlink(pointedAt, watcher);
+    ASSERT_TRUE(platform::PropertyList::writeFile(autosave, reelkeep::watcherJob(kProgram, {})));
+    fs::permissions(autosave, fs::perms(0600));
+
+    jobs().reloadLaunchDPlist();
+
+    EXPECT_EQ(fs::status(pointedAt).permissions(), fs::perms(0666));
+    EXPECT_EQ(fs::status(autosave).permissions(), fs::perms(0644));
 }
 
 TEST_F(LaunchdJobsTest, AWatcherOfAnotherProgramIsRewritten)

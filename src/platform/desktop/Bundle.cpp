@@ -22,10 +22,12 @@ std::optional<std::string> mainBundlePath()
     fs::path contents = macos.parent_path();
     if (macos.filename() != "MacOS" || contents.filename() != "Contents")
         return std::nullopt;
-    fs::path bundle = contents.parent_path();
-    if (!fs::exists(contents / "Info.plist"))
+    // The entry itself decides, so that a damaged Info.plist (a link loop, say) leaves a bundle whose
+    // information is simply unreadable; no filesystem error escapes.
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(contents / "Info.plist", error)))
         return std::nullopt;
-    return bundle.string();
+    return contents.parent_path().string();
 }
 
 std::optional<PlistDictionary> infoDictionary(const std::string& bundlePath)

@@ -13,9 +13,11 @@ namespace {
 bool write(const std::string& path, std::string_view contents, bool replace, std::string* error)
 {
     removeStaleTemporaries(path);
-    // Keep the permissions of a file that is replaced; new files get the usual 0644.
+    // Keep the permissions of a file that is replaced; new files get the usual 0644. A link that is
+    // replaced lends nothing of what it points at.
     struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    const bool replacesFile = ::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const mode_t mode = replacesFile ? (existing.st_mode & 07777) : 0644;
     std::optional<TemporaryFile> temp = TemporaryFile::create(path, mode, error);
     return temp && temp->write(contents.data(), contents.size(), error) && temp->commit(replace, error);
 }

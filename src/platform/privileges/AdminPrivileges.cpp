@@ -11,6 +11,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <security/pam_appl.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -39,6 +40,14 @@ bool isAdministrator(const std::string& user)
                 if (std::strcmp(g->gr_name, admin) == 0)
                     return true;
     return false;
+}
+
+std::string ownHome()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
 // Answers PAM's password prompts with the one password; the copies handed over are PAM's to free.
@@ -138,7 +147,10 @@ bool PolkitAdminPrivileges::startHelper()
 {
     // pkexec shows the dialog and, once the user proves to be an administrator, becomes the
     // helper; a dismissed or failed dialog ends it before the helper ever answers.
-    auto helper = std::make_unique<ChildProcess>(m_pkexecPath, std::vector<std::string>{m_helperPath});
+    // pkexec clears the environment: the helper is told the home whose folders it is to serve, and
+    // takes it only when it belongs to the user who asked.
+    auto helper =
+        std::make_unique<ChildProcess>(m_pkexecPath, std::vector<std::string>{m_helperPath, "--home", ownHome()});
     helper->setStandardInput(ChildProcess::Stream::Pipe);
     helper->setStandardOutput(ChildProcess::Stream::Pipe);
     if (!helper->start())
