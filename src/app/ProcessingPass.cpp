@@ -128,12 +128,8 @@ void ProcessingPass::refreshCaches(const std::vector<std::string>& changedFolder
         std::error_code ignored;
         if (!std::filesystem::is_directory(versionFolder, ignored))
             continue; // retention took the whole project
-        std::optional<PlistDictionary> cache = m_parts.changelistCache.cacheForProject(versionFolder, progress);
-        if (!cache)
-            continue;
-        (*cache)["version"] = *m_parts.programVersion;
-        if (const auto cacheFile = ChangelistCacheFile::pathForProject(versionFolder))
-            ChangelistCacheFile::write(*cacheFile, *cache);
+        // The cache stamps and writes itself when the refresh changed it.
+        m_parts.changelistCache.cacheForProject(versionFolder, progress);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/Progress.h"
 #include "foundation/WindowBridge.h"
 #include "history/ChangelistCacheFile.h"
+#include "history/ChangelistCacheRepair.h"
 #include "history/FolderRecords.h"
 #include "history/VersionFolderListing.h"
 #include "history/VersionList.h"
@@ -88,10 +89,12 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
         cache.clear();
     }
 
+    const std::vector<std::string> names = versionFolderListing(versionFolder, true);
+    // A version removed outside the program: the lines that were compared with it are made again.
+    bool changed = forgetVersionsRemovedOutside(cache, names);
     bool recomputed = false;
-    bool changed = false;
     std::optional<std::string> lastXmlFile;
-    for (const std::string& name : versionFolderListing(versionFolder, true)) {
+    for (const std::string& name : names) {
         const std::string path = appendingPathComponent(versionFolder, name);
         if (!cache.contains(name)) {
             if (!lastXmlFile) {

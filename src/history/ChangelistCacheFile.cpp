@@ -62,12 +62,11 @@ platform::PlistDictionary recordsOfFolder(const platform::PlistDictionary& legac
     platform::PlistDictionary own;
     othersLeft = false;
     for (const auto& [name, value] : legacy) {
-        const platform::PlistDictionary* record = value.asDictionary();
-        if (!record) { // a stamp of the whole cache (program version, comparison)
+        if (!ChangelistCacheFile::isVersionRecord(value)) {
             own.emplace(name, value);
             continue;
         }
-        const std::string file = platform::stringForKey(*record, VersionRecordKeys::kFile, "");
+        const std::string file = platform::stringForKey(*value.asDictionary(), VersionRecordKeys::kFile, "");
         if (!file.empty() && platform::resolvingSymlinksInPath(platform::deletingLastPathComponent(file)) == folder)
             own.emplace(name, value);
         else
@@ -119,7 +118,7 @@ std::optional<platform::PlistDictionary> ChangelistCacheFile::readForProject(con
         return std::nullopt;
     bool othersLeft = false;
     platform::PlistDictionary own = recordsOfFolder(*legacy, versionFolder, othersLeft);
-    if (std::none_of(own.begin(), own.end(), [](const auto& entry) { return entry.second.isDictionary(); }))
+    if (std::none_of(own.begin(), own.end(), [](const auto& entry) { return isVersionRecord(entry.second); }))
         return std::nullopt;
     if (write(*path, own) && !othersLeft)
         std::filesystem::remove(*legacyPath, ignored);
@@ -138,6 +137,12 @@ bool ChangelistCacheFile::write(const std::string& path, const platform::PlistDi
         return true;
     FWLog::appendLog("Unable to write cache file %@: %@", path, error);
     return false;
+}
+
+void ChangelistCacheFile::remove(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
 }
 
 } // namespace reelkeep

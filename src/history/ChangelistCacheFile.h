@@ -29,6 +29,12 @@ public:
     static std::optional<platform::PlistDictionary> read(const std::string& path);
     // Writes the XML encoding atomically; on failure logs why and returns false.
     static bool write(const std::string& path, const platform::PlistDictionary& cache);
+    // Deletes the cache file, if there is one: a cache is never moved to the Trash.
+    static void remove(const std::string& path);
+
+    // Whether an entry of a cache is a version record rather than a stamp of the whole cache
+    // (program version, comparison).
+    static bool isVersionRecord(const platform::PlistValue& entry) { return entry.isDictionary(); }
 };
 
 } // namespace reelkeep

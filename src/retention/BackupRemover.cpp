@@ -2,10 +2,10 @@
 
 #include "foundation/FWLocalPaths.h"
 #include "history/ChangelistCacheFile.h"
+#include "history/ChangelistCacheRepair.h"
 #include "platform/files/FileManager.h"
 #include "platform/files/PathNames.h"
 #include "platform/desktop/Trash.h"
-#include "retention/CacheRepair.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
 
@@ -26,12 +26,13 @@ void BackupRemover::removeBackup(const std::string& path, std::int64_t removeTyp
         if (!std::filesystem::exists(path, ignored))
             return;
         FWLog::appendLog("Removing backup %@", path);
-        repairCacheForFile(path);
+        removeVersionFromCacheFile(path);
         removeFile(path, removeType);
         if (path.ends_with(".xml")) {
             // The copy is not looked for first: when it went already, its removal fails and is logged.
             const std::string projectCopy = platform::deletingPathExtension(path) + ".fcp";
             FWLog::appendLog("Removing %@", projectCopy);
+            removeVersionFromCacheFile(projectCopy);
             removeFile(projectCopy, removeType);
         }
         removeEmptyFolder(platform::deletingLastPathComponent(path));
@@ -50,17 +51,17 @@ bool BackupRemover::removeEmptyFolder(const std::string& folder)
     return platform::FileManager::removeItem(folder);
 }
 
-void BackupRemover::repairCacheForFile(const std::string& path)
+std::optional<std::string> BackupRemover::removeProject(const std::string& versionFolder)
 {
-    const std::string versionFolder = platform::deletingLastPathComponent(path);
+    // Named from the folder's resolved path: found before the folder moves.
     const auto cacheFile = ChangelistCacheFile::pathForProject(versionFolder);
-    if (!cacheFile)
-        return;
-    auto cache = ChangelistCacheFile::readForProject(versionFolder);
-    if (!cache)
-        return;
-    if (removeRecordFromCache(*cache, platform::lastPathComponent(path)))
-        ChangelistCacheFile::write(*cacheFile, *cache);
+    const auto trash = FWLocalPaths::trashDirectory();
+    std::string error = "No Trash folder";
+    if (!trash || !platform::recycleItem(versionFolder, *trash, &error))
+        return error;
+    if (cacheFile)
+        ChangelistCacheFile::remove(*cacheFile);
+    return std::nullopt;
 }
 
 void BackupRemover::removeFile(const std::string& path, std::int64_t removeType)

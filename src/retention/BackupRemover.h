@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace reelkeep {
@@ -13,11 +14,14 @@ public:
     // Removing an XML version also removes its project copy, and a version folder left empty goes.
     void removeBackup(const std::string& path, std::int64_t removeType);
 
+    // Moves the whole version folder of a project to the Trash and deletes its changelist cache;
+    // on failure the reason, and nothing changed.
+    [[nodiscard]] std::optional<std::string> removeProject(const std::string& versionFolder);
+
     // Deletes the folder when it holds nothing, or only one hidden item; false otherwise.
     bool removeEmptyFolder(const std::string& folder);
 
 private:
-    void repairCacheForFile(const std::string& path);
     void removeFile(const std::string& path, std::int64_t removeType);
 };
 

@@ -1,16 +1,12 @@
 #include "ui/RemoveCommands.h"
 
 #include "app/AppController.h"
-#include "foundation/FWLocalPaths.h"
-#include "history/ChangelistCacheFile.h"
+#include "app/ProjectRemoval.h"
 #include "platform/text/Format.h"
-#include "platform/desktop/Trash.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
 #include "ui/FWAlert.h"
 #include "ui/FWOutlineView.h"
-
-#include <filesystem>
 
 namespace reelkeep::ui {
 
@@ -46,24 +42,12 @@ void RemoveCommands::deleteAllBackups()
             "The files will be moved to the Trash.", nullptr, true);
         if (answer != 1)
             return;
-        // Named from the folder's resolved path: found before the folder moves.
-        const auto cache = ChangelistCacheFile::pathForProject(folder);
-        const auto trash = FWLocalPaths::trashDirectory();
-        std::string error;
-        if (!trash || !platform::recycleItem(folder, *trash, &error)) {
+        if (removeProjectWithAllVersions(m_controller.backupRemover(), m_controller.watching(), folder)) {
             FWAlert::alertSheetWithMessageText(
                 "Unable to delete project",
                 platform::stringWithFormat("Please check permissions for the folder %@.", folder), m_window.mainWindow);
             return;
         }
-        if (cache) {
-            std::error_code ignored;
-            std::filesystem::remove(*cache, ignored);
-        }
-        m_controller.watching().watchList().removeWatchFileForProjectName(
-            std::filesystem::path(folder).filename().string());
-        m_controller.watching().jobs().generateLaunchdPlist();
-        m_controller.watching().jobs().generateProjectWatcherPlist();
         m_window.rebuildVersionList();
     });
 }

@@ -175,12 +175,16 @@ TEST_F(ChangelistCacheTest, ACacheOfAnotherProgramVersionIsRebuilt)
 {
     for (int version = 1; version <= 3; ++version)
         addVersion(version);
+    primeCache();
+    // Complete but for its stamp: only the stamp can tell that it is not current.
+    const PlistDictionary complete = cacheOnDisk().value();
     for (const std::optional<std::string>& stamp :
-         {std::optional<std::string>("0.9.0"), std::optional<std::string>()}) {
-        PlistDictionary old{{"Film.00001.fcp", PlistDictionary{{"type", "fcp"}}}};
+         {std::optional<std::string>("0.9.0"), std::optional<std::string>("1.0.0 "), std::optional<std::string>()}) {
+        SCOPED_TRACE(stamp.value_or("no stamp"));
+        PlistDictionary old = complete;
+        old.erase("version");
         if (stamp)
             old["version"] = *stamp;
-        fs::create_directories(cachesFolder());
         ASSERT_TRUE(platform::PropertyList::writeFile(cacheFile(), old));
         m_source.pairs.clear();
         const auto result = cache().cacheForProject(m_folder, m_window);

@@ -108,6 +108,20 @@ TEST_F(HistoryCommandTest, PrintsTheVersionsNewestFirstAndKeepsTheCache)
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
+TEST_F(HistoryCommandTest, AVersionDeletedByHandIsNoLongerTheOneTheNextIsComparedWith)
+{
+    ASSERT_EQ(runHistory({m_folder.string()}).status, 0);
+    fs::remove(m_folder / "Fade.00002.xml");
+    fs::remove(m_folder / "Fade.00002.fcp");
+
+    const ToolResult cached = runHistory({m_folder.string()});
+    ASSERT_EQ(cached.status, 0) << cached.errors;
+    const ToolResult fresh = runHistory({"--no-cache", m_folder.string()});
+    ASSERT_EQ(fresh.status, 0) << fresh.errors;
+    EXPECT_EQ(cached.output, fresh.output);
+    EXPECT_NE(cached.output.find("Fade.00003.xml"), std::string::npos) << cached.output;
+}
+
 TEST_F(HistoryCommandTest, PrintsTheRecordsAsJson)
 {
     const ToolResult result = runHistory({"--json", m_folder.string()});
