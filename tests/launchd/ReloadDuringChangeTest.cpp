@@ -42,7 +42,7 @@ protected:
         const std::string program = path("bin/reloading");
         std::ofstream(program) << "#!/bin/sh\n"
                                << "echo \"start $$ $(wc -l < '" << watched << "')\" >> '" << recordPath() << "'\n"
-                               << "sleep 0.$(shuf -i 0-3 -n 1)\n"
+                               << "sleep 0.$(shuf -i 1-9 -n 1)\n"
                                << "'" << launchctlPath << "' unload '" << jobFile << "'\n"
                                << "sleep 0.0$(shuf -i 0-9 -n 1)\n"
                                << "'" << launchctlPath << "' load '" << jobFile << "'\n"
