@@ -12,7 +12,8 @@ home=$(mktemp -d "${TMPDIR:-/tmp}/reelkeep-bench.XXXXXX")
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/.run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 job="$home/Library/LaunchAgents/com.example.bench.plist"
-trap '"$bin/launchctl" unload "$job" >/dev/null 2>&1 || true; rm -rf "$home"' EXIT
+# The runner may still write its last log lines while the folder goes.
+trap '"$bin/launchctl" unload "$job" >/dev/null 2>&1 || true; for _ in 1 2 3 4 5; do rm -rf "$home" 2>/dev/null && break; sleep 0.5; done' EXIT
 
 mkdir -p "$home/Movies" "$home/Library/LaunchAgents"
 watched="$home/Movies/Cut.fcp"

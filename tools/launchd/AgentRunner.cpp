@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 // A save comes as a burst of events (temporary file, rename, attributes): start once it is quiet,
 // but never later than the longest wait after the first event.
-constexpr auto kQuietTime = 200ms;
+constexpr auto kQuietTime = 50ms;
 constexpr auto kLongestWait = 1s;
 constexpr auto kRearmInterval = 1s;
 constexpr auto kStopGrace = 3s;
