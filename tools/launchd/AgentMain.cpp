@@ -1,10 +1,12 @@
 // The per-user agent runner: keeps the jobs that launchctl loads and runs them when they fall due.
 // Started with the user's session ("--login": it then loads every job of ~/Library/LaunchAgents, as
 // a login does) and by launchctl when none serves this home folder; stops by itself once it has had
-// no job for the idle time, when its session bus goes away or when the home folder is deleted.
+// no job for the idle time, when its session bus goes away or when the home folder is deleted. A
+// runner killed or crashed is started again by the process that started it first.
 #include "AgentRunner.h"
 #include "AgentService.h"
 #include "LaunchdBus.h"
+#include "RunnerSupervisor.h"
 
 #include <algorithm>
 #include <csignal>
@@ -114,6 +116,7 @@ int main(int argc, char** argv)
     if (home.empty())
         return 1;
     (void)!::chdir("/");
+    launchd::superviseRunner(home);
     platform::UniqueFd signals = takeSignals();
 
     std::unique_ptr<sdbus::IConnection> bus;

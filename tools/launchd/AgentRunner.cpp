@@ -1,6 +1,7 @@
 #include "AgentRunner.h"
 
 #include "JobProcess.h"
+#include "WatchedState.h"
 
 #include <algorithm>
 #include <csignal>
@@ -16,7 +17,7 @@ using namespace std::chrono_literals;
 
 // A save comes as a burst of events (temporary file, rename, attributes): start once it is quiet,
 // but never later than the longest wait after the first event.
-constexpr auto kQuietTime = 200ms;
+constexpr auto kQuietTime = 50ms;
 constexpr auto kLongestWait = 1s;
 constexpr auto kRearmInterval = 1s;
 constexpr auto kStopGrace = 3s;
@@ -61,6 +62,8 @@ void AgentRunner::restore()
         m_log.write(run.label, "pid " + std::to_string(run.pid) + " of an earlier runner still runs; taken over");
     }
     for (const RunnerState::Job& recorded : state->jobs) {
+        if (!recorded.seen.empty())
+            m_seen[recorded.label] = recorded.seen;
         try {
             const std::string label = load(recorded.path);
             m_log.write(label, "loaded again after a restart");
@@ -82,7 +85,8 @@ void AgentRunner::recordState() const
 {
     RunnerState state;
     for (const auto& [label, job] : m_jobs)
-        state.jobs.push_back({job.path, label, job.changeStart.has_value() || job.startAgainWhenDone});
+        state.jobs.push_back({job.path, label, job.changeStart.has_value() || job.startAgainWhenDone,
+                              m_seen.contains(label) ? m_seen.at(label) : std::string()});
     for (const auto& [pid, label] : m_running) {
         const auto process = m_processes.find(pid);
         state.runs.push_back({label, pid, process == m_processes.end() ? std::string() : process->second});
@@ -99,10 +103,11 @@ std::string AgentRunner::load(const std::string& path)
     if (m_jobs.contains(label))
         throw JobError(label + ": Already loaded");
 
+    // Changes already reported for the unloaded job count for it before its watch changes hands.
+    pathsChanged();
     bool changedWhileUnloaded = false;
     if (auto unloaded = m_unloaded.find(label); unloaded != m_unloaded.end()) {
         changedWhileUnloaded = unloaded->second.changed;
-        m_watcher.removeAll(label);
         m_unloaded.erase(unloaded);
     }
     LoadedJob& job = m_jobs[label];
@@ -112,16 +117,30 @@ std::string AgentRunner::load(const std::string& path)
     m_log.write(label, "loaded from " + path);
     for (const std::string& warning : file.warnings)
         m_log.write(label, warning);
-    for (const std::string& watched : job.definition.watchPaths)
-        m_watcher.add(label, watched);
+    m_watcher.replace(label, job.definition.watchPaths);
+    const bool changedUnseen = changedSinceLastSeen(label, job.definition.watchPaths);
     if (job.definition.startInterval > 0)
         job.nextInterval = Clock::now() + std::chrono::seconds(job.definition.startInterval);
+    const bool wasRunning = runningPid(label) != 0;
     if (job.definition.runAtLoad)
         trigger(job, "at load", false);
-    else if (changedWhileUnloaded)
-        trigger(job, "a watched path changed while it was reloaded", true);
+    if (!job.definition.runAtLoad || wasRunning) {
+        if (changedWhileUnloaded)
+            trigger(job, "a watched path changed while it was reloaded", true);
+        else if (changedUnseen)
+            trigger(job, "a watched path changed since its last run", true);
+    }
     recordState();
     return label;
+}
+
+bool AgentRunner::changedSinceLastSeen(const std::string& label, const std::vector<std::string>& watchPaths)
+{
+    if (watchPaths.empty())
+        return false;
+    const std::string now = watchedPathsState(watchPaths);
+    const auto [seen, first] = m_seen.try_emplace(label, now);
+    return !first && seen->second != now;
 }
 
 std::vector<std::string> AgentRunner::loadLaunchAgents()
@@ -145,7 +164,7 @@ std::vector<std::string> AgentRunner::loadLaunchAgents()
     return labels;
 }
 
-void AgentRunner::unload(const std::string& path)
+void AgentRunner::unload(const std::string& path, pid_t caller)
 {
     std::string error;
     const std::optional<std::string> label = readJobLabel(path, error);
@@ -154,24 +173,52 @@ void AgentRunner::unload(const std::string& path)
     auto job = m_jobs.find(*label);
     if (job == m_jobs.end())
         throw JobError("Error unloading: " + *label + " is not loaded");
-    unloadJob(job);
+    unloadJob(job, caller);
 }
 
-void AgentRunner::remove(const std::string& label)
+void AgentRunner::remove(const std::string& label, pid_t caller)
 {
     auto job = m_jobs.find(label);
     if (job == m_jobs.end())
         throw JobError("Error removing: " + label + " is not loaded");
-    unloadJob(job);
+    unloadJob(job, caller);
 }
 
-void AgentRunner::unloadJob(std::map<std::string, LoadedJob>::iterator job)
+void AgentRunner::unloadJob(std::map<std::string, LoadedJob>::iterator job, pid_t caller)
 {
-    // A change still waiting for its quiet moment is kept for the job's return.
-    m_unloaded[job->first] = {Clock::now() + kReloadGrace, job->second.changeStart.has_value()};
+    // A change still waiting for its quiet moment, or for the run in progress to end, is kept for
+    // the job's return.
+    UnloadedJob& unloaded = m_unloaded[job->first];
+    unloaded = {};
+    unloaded.forgetAt = Clock::now() + kReloadGrace;
+    unloaded.changed = job->second.changeStart.has_value() || job->second.startAgainWhenDone;
+    unloaded.path = job->second.path;
+    if (const pid_t owner = caller > 0 ? RunnerStateFile::parentOf(caller) : 0; owner > 1) {
+        unloaded.owner = owner;
+        unloaded.ownerProcess = RunnerStateFile::processIdentity(owner);
+    }
     m_log.write(job->first, runningPid(job->first) ? "unloaded; the run in progress goes on to its end" : "unloaded");
     m_jobs.erase(job);
     recordState();
+}
+
+void AgentRunner::reloadAbandonedJobs()
+{
+    std::vector<std::pair<std::string, std::string>> abandoned; // label, job file
+    for (auto& [label, unloaded] : m_unloaded) {
+        if (unloaded.owner == 0 || RunnerStateFile::processIdentity(unloaded.owner) == unloaded.ownerProcess)
+            continue;
+        unloaded.owner = 0;
+        abandoned.emplace_back(label, unloaded.path);
+    }
+    for (const auto& [label, path] : abandoned) {
+        try {
+            load(path);
+            m_log.write(label, "loaded again: what unloaded it ended without loading it again");
+        } catch (const JobError& refused) {
+            m_log.write(label, std::string("not loaded again: ") + refused.what());
+        }
+    }
 }
 
 void AgentRunner::forgetUnloaded(Clock::time_point now)
@@ -223,6 +270,8 @@ void AgentRunner::trigger(LoadedJob& job, const std::string& reason, bool startA
 void AgentRunner::start(LoadedJob& job, const std::string& reason)
 {
     const std::string& label = job.definition.label;
+    // What this run will find; a change after this point is the next run's.
+    m_seen[label] = watchedPathsState(job.definition.watchPaths);
     const SpawnResult spawned = spawnJob(job.definition);
     if (spawned.pid < 0) {
         m_log.write(label, spawned.error);
@@ -318,6 +367,7 @@ AgentRunner::Clock::time_point AgentRunner::runDueWork(Clock::time_point now)
         m_watcher.rearm();
         m_nextRearm = now + kRearmInterval;
     }
+    reloadAbandonedJobs();
     forgetUnloaded(now);
     checkAdoptedRuns();
     Clock::time_point next = m_nextRearm;
@@ -359,7 +409,7 @@ void AgentRunner::shutdown(const std::string& reason)
 {
     m_log.write(kRunnerLabel, "stopping: " + reason);
     while (!m_jobs.empty())
-        unloadJob(m_jobs.begin());
+        unloadJob(m_jobs.begin(), 0);
     m_unloaded.clear();
     // Each run is a session of its own: end everything it started too.
     for (int signal : {SIGTERM, SIGKILL}) {

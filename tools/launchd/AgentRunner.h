@@ -36,8 +36,10 @@ struct JobStatus {
 // stop a run in progress, which goes on to its end and still counts as the job's run when the job
 // is loaded again (a job may well unload and reload itself). What it has loaded and started is kept
 // on disk, so that a runner started after this one was killed carries on with it. A job's paths stay watched for a
-// moment after it is unloaded, so that a change seen while it is being reloaded under its label still starts it once it
-// is back.
+// moment after it is unloaded, so that a change seen while it is being reloaded under its label, and a start it still
+// owed, start it once it is back; a load also compares the watched paths with what they held when the job last
+// started, for the changes no watch saw. A job unloaded by a process that ends within that moment without loading it
+// again (a reload cut short) is loaded again from its file.
 class AgentRunner {
 public:
     using Clock = std::chrono::steady_clock;
@@ -50,8 +52,9 @@ public:
     std::string load(const std::string& path);
     // Loads every job file of the user's LaunchAgents folder, as a login does; the labels loaded.
     std::vector<std::string> loadLaunchAgents();
-    void unload(const std::string& path);
-    void remove(const std::string& label);
+    // caller: the process that asks (launchctl), whose parent owns the unload; 0 when unknown.
+    void unload(const std::string& path, pid_t caller = 0);
+    void remove(const std::string& label, pid_t caller = 0);
     std::vector<JobStatus> list() const;
     JobStatus status(const std::string& label) const;
 
@@ -84,7 +87,11 @@ private:
     // Starts the job unless it runs; a change seen while it runs starts it again when it ends.
     void trigger(LoadedJob& job, const std::string& reason, bool startAgainIfRunning);
     void start(LoadedJob& job, const std::string& reason);
-    void unloadJob(std::map<std::string, LoadedJob>::iterator job);
+    void unloadJob(std::map<std::string, LoadedJob>::iterator job, pid_t caller);
+    // Whether the job should start for changes made while it was not loaded or not watched.
+    bool changedSinceLastSeen(const std::string& label, const std::vector<std::string>& watchPaths);
+    // Loads again the jobs whose unload's owner has ended without loading them.
+    void reloadAbandonedJobs();
     // Stops watching the paths of jobs unloaded longer ago than the reload grace.
     void forgetUnloaded(Clock::time_point now);
     pid_t runningPid(const std::string& label) const;
@@ -102,11 +109,15 @@ private:
     struct UnloadedJob {
         Clock::time_point forgetAt;
         bool changed = false; // a watched path changed since (or just before) the unload
+        std::string path;
+        pid_t owner = 0; // the process that had it unloaded, while that one lives
+        std::string ownerProcess;
     };
     std::map<std::string, UnloadedJob> m_unloaded; // by label, while their paths are still watched
     std::map<pid_t, std::string> m_running;        // pid to label, also for jobs unloaded since
     std::map<pid_t, std::string> m_processes;      // pid to the process identity of the run
     std::map<pid_t, std::string> m_adopted;        // runs of an earlier runner: pid to process identity
+    std::map<std::string, std::string> m_seen;     // by label: watchedPathsState at the job's last start
     RunnerStateFile m_stateFile;
     std::optional<Clock::time_point> m_idleSince;
     Clock::time_point m_nextRearm;

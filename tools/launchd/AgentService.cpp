@@ -56,6 +56,12 @@ void AgentService::checkCaller() const
         throw sdbus::Error(kAccessDeniedError, "Only the owner of these agents may control them");
 }
 
+pid_t AgentService::callerPid() const
+{
+    const sdbus::Message* call = m_object->getCurrentlyProcessedMessage();
+    return call ? call->getCredsPid() : 0;
+}
+
 template <class Work> auto AgentService::answer(Work&& work) const
 {
     checkCaller();
@@ -78,11 +84,11 @@ AgentService::AgentService(sdbus::IConnection& bus, AgentRunner& runner)
     m_object->registerMethod("Unload")
         .onInterface(kInterface)
         .withInputParamNames("path")
-        .implementedAs([this](const std::string& path) { answer([&] { m_runner.unload(path); }); });
+        .implementedAs([this](const std::string& path) { answer([&] { m_runner.unload(path, callerPid()); }); });
     m_object->registerMethod("Remove")
         .onInterface(kInterface)
         .withInputParamNames("label")
-        .implementedAs([this](const std::string& label) { answer([&] { m_runner.remove(label); }); });
+        .implementedAs([this](const std::string& label) { answer([&] { m_runner.remove(label, callerPid()); }); });
     m_object->registerMethod("List").onInterface(kInterface).withOutputParamNames("jobs").implementedAs([this] {
         return answer([&] {
             std::vector<JobListEntry> jobs;

@@ -15,6 +15,7 @@ public:
 
 private:
     void checkCaller() const;
+    pid_t callerPid() const;
     template <class Work> auto answer(Work&& work) const;
 
     AgentRunner& m_runner;

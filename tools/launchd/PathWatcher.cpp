@@ -41,7 +41,7 @@ void PathWatcher::add(const std::string& label, const std::string& path)
     }
 }
 
-void PathWatcher::removeAll(const std::string& label)
+void PathWatcher::replace(const std::string& label, const std::vector<std::string>& paths)
 {
     std::set<std::string> folders;
     std::erase_if(m_entries, [&](const Entry& entry) {
@@ -50,6 +50,8 @@ void PathWatcher::removeAll(const std::string& label)
         folders.insert(entry.folder);
         return true;
     });
+    for (const std::string& path : paths)
+        add(label, path);
     for (const std::string& folder : folders) {
         const bool stillUsed =
             std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& entry) { return entry.folder == folder; });

@@ -17,8 +17,10 @@ public:
     PathWatcher(); // throws std::system_error when inotify is not available
     int fd() const { return m_inotify.get(); }
 
-    void add(const std::string& label, const std::string& path);
-    void removeAll(const std::string& label);
+    // Watches these paths for the label instead of the ones it had. A folder that stays watched
+    // keeps its watch, so that a change it reported and nobody read yet still counts.
+    void replace(const std::string& label, const std::vector<std::string>& paths);
+    void removeAll(const std::string& label) { replace(label, {}); }
 
     // Reads the pending events; the labels whose paths were written, replaced, created, deleted
     // or had their attributes changed.
@@ -33,6 +35,7 @@ private:
         std::string name; // empty: anything inside the folder
     };
 
+    void add(const std::string& label, const std::string& path);
     void arm(const std::string& folder);
     void disarm(const std::string& folder);
 

@@ -42,7 +42,8 @@ std::optional<RunnerState> RunnerStateFile::read() const
             if (!job)
                 continue;
             state.jobs.push_back({platform::stringForKey(*job, "path", ""), platform::stringForKey(*job, "label", ""),
-                                  platform::integerForKey(*job, "startPending", 0) != 0});
+                                  platform::integerForKey(*job, "startPending", 0) != 0,
+                                  platform::stringForKey(*job, "seen", "")});
         }
     }
     if (const PlistValue* runs = platform::valueForKey(*dict, "runs"); runs && runs->isArray()) {
@@ -66,8 +67,10 @@ void RunnerStateFile::write(const RunnerState& state) const
         return;
     PlistArray jobs;
     for (const RunnerState::Job& job : state.jobs)
-        jobs.emplace_back(PlistDictionary{
-            {"path", job.path}, {"label", job.label}, {"startPending", static_cast<long long>(job.startPending)}});
+        jobs.emplace_back(PlistDictionary{{"path", job.path},
+                                          {"label", job.label},
+                                          {"startPending", static_cast<long long>(job.startPending)},
+                                          {"seen", job.seen}});
     PlistArray runs;
     for (const RunnerState::Run& run : state.runs)
         runs.emplace_back(
@@ -82,25 +85,42 @@ void RunnerStateFile::remove() const
     fs::remove(m_path, ignored);
 }
 
-std::string RunnerStateFile::processIdentity(pid_t pid)
+namespace {
+
+// The fields of /proc/PID/stat after the name, which is in parentheses and may hold blanks: the
+// state (field 3) first.
+std::vector<std::string> statFields(pid_t pid)
 {
     std::string stat;
     if (pid <= 0 || !platform::readWholeFile("/proc/" + std::to_string(pid) + "/stat", stat))
         return {};
-    // The name in parentheses may hold blanks; the fields after it are the state (3) to the start
-    // time (22).
     const auto close = stat.rfind(')');
     if (close == std::string::npos)
         return {};
-    std::istringstream fields(stat.substr(close + 1));
-    std::string field, state, start;
-    fields >> state;
-    if (state == "Z" || state == "X")
+    std::istringstream in(stat.substr(close + 1));
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;)
+        fields.push_back(field);
+    if (fields.empty() || fields.front() == "Z" || fields.front() == "X")
         return {};
-    for (int index = 4; index <= 22 && fields >> field; ++index)
-        if (index == 22)
-            start = field;
-    return start.empty() ? std::string() : bootIdentity() + ":" + start;
+    return fields;
+}
+
+constexpr std::size_t kParentField = 4 - 3;
+constexpr std::size_t kStartTimeField = 22 - 3;
+
+} // namespace
+
+std::string RunnerStateFile::processIdentity(pid_t pid)
+{
+    const std::vector<std::string> fields = statFields(pid);
+    return fields.size() > kStartTimeField ? bootIdentity() + ":" + fields[kStartTimeField] : std::string();
+}
+
+pid_t RunnerStateFile::parentOf(pid_t pid)
+{
+    const std::vector<std::string> fields = statFields(pid);
+    return fields.size() > kParentField ? static_cast<pid_t>(std::stol(fields[kParentField])) : 0;
 }
 
 } // namespace launchd

@@ -10,11 +10,14 @@ namespace launchd {
 // What a runner had in hand, kept on disk so that a runner started after one was killed takes it
 // over: the jobs loaded (and whether a start was due), and the runs still going, each with the
 // identity of its process so that a pid used again by another process is not mistaken for it.
+// What the watched paths held when each job last started tells the next runner which changes it
+// missed while no runner watched.
 struct RunnerState {
     struct Job {
         std::string path;
         std::string label;
         bool startPending = false;
+        std::string seen; // watchedPathsState when the job last started
     };
     struct Run {
         std::string label;
@@ -38,6 +41,8 @@ public:
     // The boot and start time of a live process; empty when there is no such process (or only its
     // zombie).
     static std::string processIdentity(pid_t pid);
+    // The parent of a live process; 0 when there is no such process.
+    static pid_t parentOf(pid_t pid);
 
 private:
     std::string m_home;

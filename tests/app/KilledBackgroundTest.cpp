@@ -1,0 +1,168 @@
+// The program's reload and the agent runner killed at their worst moments, with the stand-in editor
+// saving a watched project: every save still ends up as a stored version.
+#include "TempHome.h"
+#include "TestPaths.h"
+#include "WaitFor.h"
+#include "foundation/ControllerState.h"
+#include "foundation/Settings.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/process/ChildProcess.h"
+#include "platform/plist/PropertyList.h"
+#include "platform/events/SessionBusNames.h"
+#include "support/FWTask.h"
+#include "support/LoggingWindowBridge.h"
+#include "watch/ProjectWatching.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using platform::PlistArray;
+using platform::PlistDictionary;
+
+std::string program() { return (testpaths::bundleDir() / "Contents/MacOS/Reelkeep").string(); }
+std::string standIn() { return (testpaths::toolsDir() / "fcp-standin").string(); }
+
+std::string cutWithInPoint(int frame)
+{
+    std::string xml;
+    platform::readWholeFile((testpaths::sourceDir() / "tests/changes/fixtures/comparison/cut.xml").string(), xml);
+    const std::string original = "<in>25</in>";
+    xml.replace(xml.find(original), original.size(), "<in>" + std::to_string(frame) + "</in>");
+    return xml;
+}
+
+class KilledBackgroundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::exists(program()) && fs::exists(standIn())) << "build Reelkeep and fcp-standin first";
+        std::ofstream(m_project) << cutWithInPoint(25);
+        const std::string settings = reelkeep::settingsFilePath().value();
+        fs::create_directories(fs::path(settings).parent_path());
+        ASSERT_TRUE(platform::PropertyList::writeFile(
+            settings, PlistDictionary{{"filelist", PlistArray{PlistDictionary{{"path", "~/Movies/Film.fcp"}}}}}));
+        reelkeep::SettingsFile file;
+        reelkeep::LoggingWindowBridge window;
+        reelkeep::ControllerState state;
+        reelkeep::ProjectWatching(
+            file, window, state, [] { return 7; }, program())
+            .jobs()
+            .generateLaunchdPlist();
+        ASSERT_TRUE(waitFor([&] { return count("com.fernwick.Reelkeep: loaded") > 0; })) << agentLog();
+
+        m_editor = std::make_unique<platform::ChildProcess>(standIn(), std::vector<std::string>{"serve", m_project});
+        ASSERT_TRUE(m_editor->start());
+        ASSERT_TRUE(waitFor([] { return platform::SessionBusNames().hasOwner("com.apple.FinalCutPro"); }, 10s));
+    }
+
+    void TearDown() override
+    {
+        editor({"quit"});
+        waitFor([&] { return !m_editor || !m_editor->isRunning(); }, 5s);
+        waitFor([&] { return runsEnded(); });
+    }
+
+    static int editor(const std::vector<std::string>& arguments)
+    {
+        return reelkeep::FWTask::terminationCodeFromTask(standIn(), arguments);
+    }
+
+    // A save in the editor with an edit of its own, so that it makes a version of its own; whether
+    // that version was stored.
+    bool saveIsStored()
+    {
+        ++m_saves;
+        const std::string edit = m_home.file("edit.xml").string();
+        std::ofstream(edit) << cutWithInPoint(25 + m_saves);
+        if (editor({"edit", m_project, edit}) != 0 || editor({"save", m_project}) != 0)
+            return false;
+        char name[32];
+        std::snprintf(name, sizeof name, "Film.%05d.xml", m_saves);
+        return waitFor([&] { return fs::exists(m_versions / name); }, 20s);
+    }
+
+    std::string agentLog() const
+    {
+        std::string text;
+        platform::readWholeFile((m_home.path() / "Library/Logs/launchd-agent.log").string(), text);
+        return text;
+    }
+    size_t count(const std::string& what) const
+    {
+        const std::string log = agentLog();
+        size_t found = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + what.size()))
+            ++found;
+        return found;
+    }
+    bool runsEnded() const { return count("com.fernwick.Reelkeep: started") == count("com.fernwick.Reelkeep: pid"); }
+
+    // The runner that started last, from its log.
+    pid_t runnerPid() const
+    {
+        static const std::regex started(R"(launchd-agent: started \(pid (\d+)\))");
+        const std::string log = agentLog();
+        pid_t pid = 0;
+        for (std::sregex_iterator match(log.begin(), log.end(), started), end; match != end; ++match)
+            pid = static_cast<pid_t>(std::stol((*match)[1]));
+        return pid;
+    }
+
+    TempHome m_home;
+    std::string m_project = m_home.file("Movies/Film.fcp").string();
+    fs::path m_versions = m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Versions/Film.fcp";
+    std::unique_ptr<platform::ChildProcess> m_editor;
+    int m_saves = 0;
+    std::mt19937 m_random{33};
+};
+
+} // namespace
+
+TEST_F(KilledBackgroundTest, AReloadKilledBetweenItsUnloadAndLoadLeavesTheWatcherRunning)
+{
+    ASSERT_TRUE(saveIsStored()) << agentLog();
+    const auto deadline = Clock::now() + 90s;
+    int kills = 0;
+    for (; kills < 6 && Clock::now() < deadline; ++kills) {
+        ASSERT_TRUE(waitFor([&] { return runsEnded(); })) << agentLog();
+        const size_t unloads = count("com.fernwick.Reelkeep: unloaded");
+        platform::ChildProcess reload(program(), {"-reload"});
+        ASSERT_TRUE(reload.start());
+        waitFor([&] { return count("com.fernwick.Reelkeep: unloaded") > unloads; }, 10s);
+        ::kill(reload.processIdentifier(), SIGKILL);
+        reload.waitUntilExit();
+
+        ASSERT_TRUE(saveIsStored()) << "kill " << kills << "\n" << agentLog();
+    }
+    EXPECT_GE(kills, 3);
+}
+
+TEST_F(KilledBackgroundTest, AKilledRunnerIsStartedAgainAndMissesNoSave)
+{
+    ASSERT_TRUE(saveIsStored()) << agentLog();
+    const auto deadline = Clock::now() + 90s;
+    int kills = 0;
+    for (; kills < 6 && Clock::now() < deadline; ++kills) {
+        ASSERT_TRUE(waitFor([&] { return runsEnded(); })) << agentLog();
+        const pid_t runner = runnerPid();
+        ASSERT_GT(runner, 0);
+        // Lived long enough not to be taken for a runner that crashes at its start.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 + m_random() % 500));
+        ASSERT_EQ(::kill(runner, SIGKILL), 0);
+        // Saved at once: no runner watches the file for a moment, and nothing else starts one.
+        ASSERT_TRUE(saveIsStored()) << "kill " << kills << "\n" << agentLog();
+    }
+    EXPECT_GE(kills, 3);
+}
