@@ -22,8 +22,9 @@ foreach(line IN LISTS lines)
     set(test "${NAME}.${function}")
     string(APPEND script "add_test([==[${test}]==]${launcher} [==[${PROGRAM}]==] [==[${function}]==])\n")
     # QtTest's own watchdog ends a hung function after 300 s; CTest's limit stays above it.
+    # A function that ends in QSKIP is reported as skipped, as a GoogleTest case is.
     string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES TIMEOUT 330"
-      " ENVIRONMENT QT_QPA_PLATFORM=offscreen")
+      " ENVIRONMENT QT_QPA_PLATFORM=offscreen SKIP_REGULAR_EXPRESSION [==[\nSKIP   : ]==]")
     if(RUN_SERIAL)
       string(APPEND script " RUN_SERIAL TRUE")
     endif()
