@@ -59,37 +59,36 @@ void print(const std::string& what, const Totals& totals)
 }
 
 // The real exports, each edited in the five ways, with its ids kept and with them renumbered: the
-// aligned comparison must report nearly every edit and almost nothing else. The designed walk is
-// scored too, for comparison; it is not held to the figures.
+// aligned comparison must report nearly every edit and almost nothing else. Each pair is compared
+// once, with the subtree digests the pair changelist records (that they change no line is the other
+// comparison tests' concern).
 TEST(ChangeRecall, theAlignedComparisonReportsTheEditsOfRealExportsAndLittleElse)
 {
     REQUIRE_SAMPLE(testpaths::xmemlSamplesDir());
     const EditGenerator generator(kEditsPerPair);
-    std::map<std::pair<reelkeep::ComparisonMethod, bool>, Totals> totals;
+    std::map<bool, Totals> totals;
+    ComparisonRunner runner(reelkeep::ComparisonMethod::Aligned);
     for (const fs::path& sample : samples()) {
         const std::string xml = readAll(sample);
         for (const bool renumbered : {false, true}) {
-            const platform::XmlDocument older = parsed(xml);
-            const platform::XmlDocument newer = parsed(xml);
+            platform::XmlDocument older = parsed(xml);
+            platform::XmlDocument newer = parsed(xml);
             const EditedPair pair = generator.edit(newer);
             if (pair.edits.empty())
                 continue;
             if (renumbered)
                 EditGenerator::renumber(newer);
+            platform::recordSubtreeDigests(older);
+            platform::recordSubtreeDigests(newer);
             const std::string pairName = sample.filename().string() + (renumbered ? " (renumbered)" : "");
-            for (const reelkeep::ComparisonMethod method : kBothMethods) {
-                ComparisonRunner runner(method);
-                const std::optional<Lines> lines = runner.compare(older, newer);
-                ASSERT_TRUE(lines) << pairName;
-                add(totals[{method, renumbered}], score(pair, *lines), pairName);
-            }
+            const std::optional<Lines> lines = runner.compareAsGiven(older, newer);
+            ASSERT_TRUE(lines) << pairName;
+            add(totals[renumbered], score(pair, *lines), pairName);
         }
     }
-    for (const auto& [key, total] : totals) {
-        print(std::string(comparisonMethodName(key.first)) + (key.second ? ", ids renumbered" : ", ids kept"), total);
-    }
     for (const bool renumbered : {false, true}) {
-        const Totals& aligned = totals[{reelkeep::ComparisonMethod::Aligned, renumbered}];
+        const Totals& aligned = totals[renumbered];
+        print(renumbered ? "ids renumbered" : "ids kept", aligned);
         ASSERT_GT(aligned.score.edits, 0);
         EXPECT_GE(aligned.score.found * 100, aligned.score.edits * 95) << testing::PrintToString(aligned.misses);
         EXPECT_EQ(aligned.noisyPairs, 0) << testing::PrintToString(aligned.misses);

@@ -152,7 +152,7 @@ struct ComparisonRunner {
         return lines;
     }
 
-private:
+    // The lines of the documents as given, compared once.
     std::optional<Lines> compareAsGiven(const platform::XmlDocument& older, const platform::XmlDocument& newer)
     {
         const reelkeep::IndexedStringList oldUUIDs(reelkeep::stringValueArrayForXPath("//uuid", older));
@@ -162,6 +162,7 @@ private:
         return comparison.changeListForXMLDoc(&newer, &older, oldUUIDs, oldIDs, newUUIDs, newIDs, progress);
     }
 
+private:
     // Written out and read back exactly (the edits may have left text a blank-dropping parse would lose).
     static platform::XmlDocument digestedCopy(const platform::XmlDocument& document)
     {

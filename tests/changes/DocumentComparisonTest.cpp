@@ -178,23 +178,23 @@ const ComparisonCase kEditsOnlyTheAlignedComparisonReads[] = {
 INSTANTIATE_TEST_SUITE_P(EditsOnlyTheAlignedComparisonReads, DocumentComparisonTable,
                          testing::ValuesIn(kEditsOnlyTheAlignedComparisonReads), comparisonCaseName);
 
-// Read literally, the walk turns for ever here: the jump past the empty sequence leaves the new
-// cursor on it, the realign gives the old cursor back, and the lookahead holds the new cursor.
+// Faults of the comparison that were fixed: the older file, the newer file (under
+// fixtures/regressions/) and the lines the newer one gets. The next fix adds its pair of files and a
+// row here.
 // clang-format off
-const ComparisonCase kWalksThatMustEnd[] = {
+const ComparisonCase kRegressions[] = {
+    // Read literally, the walk turned for ever here: the jump past the empty sequence left the new
+    // cursor on it, the realign gave the old cursor back, and the lookahead held the new cursor.
     // Two empty sequences without names or UUIDs look alike to the aligned comparison, whatever their ids.
-    {"empty sequence where the older version has another element first",
-     {"<xmeml><project><children><x/><sequence id='s'/></children></project></xmeml>"},
-     {"<xmeml><project><children><sequence id='s2'/><y/></children></project></xmeml>"},
+    {"empty sequence where the older version has another element first", {"regressions/empty-sequence-older.xml"},
+     {"regressions/empty-sequence-first-newer.xml"},
      {"New sequence added: s2", "Sequence s removed"}, Lines{"No notable changes"}},
-    {"empty sequence that is not new",
-     {"<xmeml><project><children><x/><sequence id='s'/></children></project></xmeml>"},
-     {"<xmeml><project><children><sequence id='s'/><y/></children></project></xmeml>"},
+    {"empty sequence that is not new", {"regressions/empty-sequence-older.xml"},
+     {"regressions/empty-sequence-kept-newer.xml"},
      {"No notable changes"}},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(WalksThatMustEnd, DocumentComparisonTable, testing::ValuesIn(kWalksThatMustEnd),
-                         comparisonCaseName);
+INSTANTIATE_TEST_SUITE_P(Regressions, DocumentComparisonTable, testing::ValuesIn(kRegressions), comparisonCaseName);
 
 // Records the window requests, and whether each ran on the main thread for a caller that waited.
 class RecordingWindowBridge final : public reelkeep::LoggingWindowBridge {

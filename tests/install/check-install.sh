@@ -3,7 +3,7 @@
 # files of its own, runs each installed tool, uninstalls, and checks that the prefix is as it was.
 set -uo pipefail
 cmake=$1 build=$2 source=$3
-samples="$source/../shared/xmeml-samples"
+samples="$(cd "$source/.." && pwd -L)/shared/xmeml-samples"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 expect() { # expect NAME EXPECTED ACTUAL
@@ -11,7 +11,14 @@ expect() { # expect NAME EXPECTED ACTUAL
 }
 listing() { (cd "$prefix" && find . -printf '%y %m %p\n' | sort && sha256sum bin/other-tool); }
 
-[[ -d $samples ]] || { echo "FAIL: the shared XMEML samples are missing at $samples" >&2; exit 1; }
+# Without the samples the check is skipped (status 77, which CTest reports as skipped) naming the
+# folder, as the other tests are; under CI the run fails instead.
+if [[ ! -d $samples ]]; then
+    missing="the XMEML samples folder $samples is not there (the tests read ../shared/xmeml-samples beside the checkout)"
+    [[ ${CI:-} == true || ${CI:-} == 1 ]] && { echo "FAIL: $missing; CI=true, so the test fails instead of skipping" >&2; exit 1; }
+    echo "SKIPPED: $missing"
+    exit 77
+fi
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/reelkeep-prefix.XXXXXX")
 work=$(mktemp -d "${TMPDIR:-/tmp}/reelkeep-work.XXXXXX")
 trap 'rm -rf "$prefix" "$work"' EXIT

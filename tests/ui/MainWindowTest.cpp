@@ -102,7 +102,8 @@ private slots:
     void paneSwitchingAndTheToolbar()
     {
         awake();
-        storeTwoVersions();
+        REQUIRE_SAMPLES();
+        CHECKED(storeTwoVersions());
         QToolBar* toolbar = m_window->toolbar();
         QCOMPARE(m_window->indexOfToolbarItem(m_window->toolbarSearch()), -1);
         QCOMPARE(m_window->indexOfToolbarItem(m_window->toolbarGenerateXMLItem()), -1);
@@ -127,7 +128,8 @@ private slots:
     void versionsPaneListsTheStoredVersions()
     {
         awake();
-        storeTwoVersions();
+        REQUIRE_SAMPLES();
+        CHECKED(storeTwoVersions());
         m_window->setPrintAction([] {});
         m_window->toolbarVersions();
         QCOMPARE(m_window->versionsPane()->chosenProjectTitle(), std::string("Interview.fcp"));
@@ -144,7 +146,8 @@ private slots:
     void aVersionStoredMeanwhileIsPickedUp()
     {
         awake();
-        storeTwoVersions();
+        REQUIRE_SAMPLES();
+        CHECKED(storeTwoVersions());
         m_window->toolbarVersions();
         QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(2), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 20000);
@@ -157,6 +160,7 @@ private slots:
     {
         awake();
         // Two long programs, so that the refresh is still comparing when the third version comes.
+        REQUIRE_SAMPLES();
         const std::string first = sample("DNPR63700211 Helt program-timeline.xml");
         const std::string second = sample("DNPR63700211 Spor i snø.xml");
         QVERIFY2(!first.empty() && !second.empty(), "the shared XMEML samples are missing");
@@ -241,7 +245,8 @@ private slots:
     void closingPreferencesReloadsTheProject()
     {
         awake();
-        storeTwoVersions();
+        REQUIRE_SAMPLES();
+        CHECKED(storeTwoVersions());
         m_window->toolbarVersions();
         QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(2), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 20000);

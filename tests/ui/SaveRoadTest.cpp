@@ -20,6 +20,7 @@ class SaveRoadTest : public QObject {
 private slots:
     void aSaveInTheEditorShowsInTheWindowWithoutARestart()
     {
+        REQUIRE_SAMPLES();
         QFile sample(QString::fromStdString((testpaths::xmemlSamplesDir() / "enabled.xml").string()));
         QVERIFY2(sample.open(QIODevice::ReadOnly), "the shared XMEML samples are missing");
         const std::string project = uitest::writeFile("Movies/Interview.fcp", sample.readAll().toStdString());

@@ -40,7 +40,7 @@ private slots:
     void aProjectWithoutSequenceUUIDsListsNothing()
     {
         auto project = watch("Movies/Plain.fcp", {{"", "Sequence 1"}});
-        openAndLoad(project);
+        CHECKED(openAndLoad(project));
         QCOMPARE(dialog()->statusText(), QString("Select a sequence from the list below and click Choose."));
         QCOMPARE(dialog()->sequenceTable()->count(), 0);
         QVERIFY(!dialog()->chooseButton()->isEnabled());
@@ -86,7 +86,7 @@ private slots:
     {
         QFETCH(QString, version);
         auto project = watch("Movies/Cut.fcp", {{"UUID-A", "Opening"}}, version);
-        openAndLoad(project);
+        CHECKED(openAndLoad(project));
         QCOMPARE(dialog()->sequenceTable()->count(), 1);
         QCOMPARE(dialog()->sequenceTable()->item(0)->text(), QString("Opening"));
     }
@@ -94,7 +94,7 @@ private slots:
     void choosingASequenceStoresIt()
     {
         auto project = watch("Movies/Cut.fcp", {{"UUID-A", "Opening"}, {"UUID-B", "Ending"}});
-        openAndLoad(project);
+        CHECKED(openAndLoad(project));
         QCOMPARE(dialog()->sequenceTable()->count(), 2);
         QCOMPARE(dialog()->sequenceTable()->item(1)->text(), QString("Ending"));
         QVERIFY(!dialog()->chooseButton()->isEnabled());
@@ -119,7 +119,7 @@ private slots:
         auto project = watch("Movies/Cut.fcp", {{"UUID-A", "Opening"}});
         const std::size_t choose = project->sequencePopup().items().size() - 1;
         project->selectMenuItemAtIndex(choose); // the user picked "Choose Sequence..."
-        openAndLoad(project);
+        CHECKED(openAndLoad(project));
         QTest::mouseClick(dialog()->cancelButton(), Qt::LeftButton);
         QVERIFY(!dialog()->isVisible());
         QCOMPARE(project->sequencePopup().selectedItem().title, std::string("Entire Project"));

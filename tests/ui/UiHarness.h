@@ -22,6 +22,26 @@
 
 // What the window tests share: the real controller on the window's bridge in the test's throwaway
 // home, XMEML projects written there, and the stand-in editor on the private bus.
+// Runs a helper that checks with QVERIFY or QCOMPARE, and ends the test when one of its checks
+// failed: a check returns only from the helper, and the test would go on to wait for what never comes.
+#define CHECKED(call)                                                                                                  \
+    do {                                                                                                               \
+        call;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
+// Ends the test when the shared XMEML samples are missing: a skip that names the folder, or a
+// failure under CI.
+#define REQUIRE_SAMPLES()                                                                                              \
+    do {                                                                                                               \
+        const std::string missing = testpaths::missingSample(testpaths::xmemlSamplesDir());                            \
+        if (!missing.empty() && testpaths::dataRequired())                                                             \
+            QFAIL(missing.c_str());                                                                                    \
+        if (!missing.empty())                                                                                          \
+            QSKIP(missing.c_str());                                                                                    \
+    } while (false)
+
 namespace uitest {
 
 inline constexpr const char* kFinalCutPro = "com.apple.FinalCutPro";

@@ -154,9 +154,10 @@ private slots:
 
     void outlineOfMixedXMLAndProjectCopyVersions()
     {
-        storeSample(1, "enabled.xml");
+        REQUIRE_SAMPLES();
+        CHECKED(storeSample(1, "enabled.xml"));
         storeProjectCopy(2);
-        storeSample(3, "disabled.xml");
+        CHECKED(storeSample(3, "disabled.xml"));
         m_window->toolbarVersions();
         VersionsPane* pane = m_window->versionsPane();
         QTRY_COMPARE_WITH_TIMEOUT(pane->versionArray().size(), std::size_t(3), 30000);
@@ -256,9 +257,10 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, removed);
-        storeSample(1, "enabled.xml");
-        storeSample(2, "disabled.xml");
-        openVersions(2);
+        REQUIRE_SAMPLES();
+        CHECKED(storeSample(1, "enabled.xml"));
+        CHECKED(storeSample(2, "disabled.xml"));
+        CHECKED(openVersions(2));
         FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
         outline->setCurrentItem(outline->topLevelItem(0));
         FWAlert::setNextAnswer(answer);
@@ -270,11 +272,12 @@ private slots:
 
     void removeAllTakesTheProjectAway()
     {
+        REQUIRE_SAMPLES();
         uitest::writeProject("Movies/Interview.fcp", {});
         m_controller->controller->watching().watchList().addFileToList("~/Movies/Interview.fcp");
-        storeSample(1, "enabled.xml");
-        storeSample(2, "disabled.xml");
-        openVersions(2);
+        CHECKED(storeSample(1, "enabled.xml"));
+        CHECKED(storeSample(2, "disabled.xml"));
+        CHECKED(openVersions(2));
         const QString cache =
             QString::fromStdString(ChangelistCacheFile::pathForProject(versionFolder().toStdString()).value_or(""));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(cache), 10000);
@@ -297,8 +300,9 @@ private slots:
 
     void removeNotificationsAreIgnoredInTheFilesPane()
     {
-        storeSample(1, "enabled.xml");
-        openVersions(1);
+        REQUIRE_SAMPLES();
+        CHECKED(storeSample(1, "enabled.xml"));
+        CHECKED(openVersions(1));
         m_window->toolbarFiles();
         FWNotificationCenter::defaultCenter().postNotificationName(FWNotificationCenter::kDeleteAllBackups);
         QVERIFY(QFileInfo::exists(versionFolder() + "/Interview.00001.xml")); // no question was asked either
@@ -307,11 +311,12 @@ private slots:
 
     void generateXMLControlAsksTheEditorForThatVersion()
     {
-        storeSample(1, "enabled.xml");
+        REQUIRE_SAMPLES();
+        CHECKED(storeSample(1, "enabled.xml"));
         storeProjectCopy(2);
         uitest::StandIn editor({(versionFolder() + "/Interview.00002.fcp").toStdString()});
         QVERIFY(editor.started());
-        openVersions(2);
+        CHECKED(openVersions(2));
         FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
         QTreeWidgetItem* line = outline->topLevelItem(0)->child(0);
         QCOMPARE(line->text(0), QString("XML copy 00002 not generated"));
@@ -342,7 +347,7 @@ private slots:
                 (versionFolder() + QString("/Interview.%1.fcp").arg(number, 5, 10, QChar('0'))).toStdString());
         uitest::StandIn editor(served);
         QVERIFY(editor.started());
-        openVersions(3);
+        CHECKED(openVersions(3));
         ProgressSheet* sheet = m_window->progressSheet();
         QString status;
         // Cancel as the first version is done, the way a user's click lands between two versions.

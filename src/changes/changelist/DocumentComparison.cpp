@@ -4,7 +4,6 @@
 #include "changes/walks/ComparisonWalk.h"
 #include "changes/walks/DocumentEquality.h"
 #include "changes/pairing/ItemMatchKeys.h"
-#include "changes/walks/ItemRemovals.h"
 #include "changes/nodes/NodeIdentity.h"
 #include "changes/nodes/NodeQueries.h"
 #include "changes/wording/WordingParts.h"
@@ -99,23 +98,24 @@ std::optional<Lines> DocumentComparison::walkLines(const platform::XmlDocument& 
     auto findMarkerNames = [&] {
         oldMarkerNames = IndexedStringList(stringValueArrayForXPath("//marker/name[1]", baseDoc));
     };
-    const ChangeWording wording(progress, m_window);
+    std::optional<ItemMatchKeys> keys;
     if (m_method == ComparisonMethod::Aligned) {
-        std::optional<ItemMatchKeys> keys;
         // Both read the whole of a document, so they are made side by side.
         platform::runSideBySide(findMarkerNames, [&] { keys.emplace(newDoc, baseDoc, lists); });
-        AlignedWalk walk(progress, m_window, wording, lists, oldMarkerNames, *keys,
-                         m_matchObserver ? &m_matchObserver : nullptr);
-        return walk.run(newDoc.rootElement(), baseDoc.rootElement());
+    } else {
+        findMarkerNames();
     }
-    findMarkerNames();
-    ComparisonWalk walk(progress, m_window, wording, lists, oldMarkerNames);
-    std::optional<Lines> lines = walk.run(newDoc.rootElement(), baseDoc.rootElement());
-    if (lines) {
-        for (std::string& line : removalLines(baseDoc, lists))
-            lines->push_back(std::move(line));
-    }
-    return lines;
+    const ChangeWording wording(progress, m_window);
+    const WalkInputs inputs{progress, m_window, wording, lists, oldMarkerNames};
+    return makeWalk(inputs, keys)->run(newDoc, baseDoc);
+}
+
+std::unique_ptr<DocumentWalk> DocumentComparison::makeWalk(const WalkInputs& inputs,
+                                                           const std::optional<ItemMatchKeys>& keys) const
+{
+    if (keys)
+        return std::make_unique<AlignedWalk>(inputs, *keys, m_matchObserver ? &m_matchObserver : nullptr);
+    return std::make_unique<ComparisonWalk>(inputs);
 }
 
 } // namespace reelkeep

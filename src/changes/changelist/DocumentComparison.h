@@ -7,14 +7,18 @@
 #include "changes/pairing/ItemMatch.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace reelkeep {
 
+class DocumentWalk;
+class ItemMatchKeys;
 class Progress;
 class WindowBridge;
+struct WalkInputs;
 
 // The changelist of a version: every difference between its XMEML document and that of the version
 // before it, as plain English lines.
@@ -43,6 +47,8 @@ private:
     std::optional<std::vector<std::string>> walkLines(const platform::XmlDocument& newDoc,
                                                       const platform::XmlDocument& baseDoc,
                                                       const ComparisonLists& lists, Progress& progress) const;
+    // The aligned walk when the match keys were made for it, otherwise the walk in document order.
+    std::unique_ptr<DocumentWalk> makeWalk(const WalkInputs& inputs, const std::optional<ItemMatchKeys>& keys) const;
 
     WindowBridge& m_window;
     ComparisonMethod m_method = ComparisonMethod::Aligned;

@@ -1,13 +1,10 @@
 #include "changes/walks/AlignedWalk.h"
 
-#include "foundation/Progress.h"
-#include "foundation/WindowBridge.h"
-#include "changes/wording/ChangeWording.h"
 #include "changes/pairing/ChildPairing.h"
 #include "changes/walks/ItemAdditions.h"
 #include "changes/walks/ItemRemovals.h"
+#include "changes/walks/WalkRules.h"
 #include "platform/xml/XmlSubtreeDigest.h"
-#include "support/FWLog.h"
 
 #include <algorithm>
 #include <array>
@@ -16,11 +13,6 @@ namespace reelkeep {
 namespace {
 
 using platform::XmlNode;
-
-// Bookkeeping elements whose content is never compared nor entered.
-constexpr std::array<std::string_view, 7> kNeverCompared{
-    "uuid", "itemhistory", "link", "linkclipref", "trackindex", "file", "mediatype",
-};
 
 // Items whose coming and going has a line of its own ("New bin added: %@", "%@ %@ removed").
 constexpr std::array<std::string_view, 8> kItems{
@@ -45,12 +37,6 @@ std::vector<XmlNode> elementChildren(XmlNode element)
             children.push_back(child);
     }
     return children;
-}
-
-// Changes inside a timecode or of a multiclip angle are not reported.
-bool isTimecodeOrAngle(std::string_view name, XmlNode parent)
-{
-    return parent.hasName("timecode") || (name == "angle" && parent.hasName("multiclip"));
 }
 
 std::string additionLine(XmlNode item)
@@ -86,46 +72,25 @@ std::vector<XmlNode> effectsOf(XmlNode element)
 
 } // namespace
 
-AlignedWalk::AlignedWalk(Progress& progress, WindowBridge& window, const ChangeWording& wording,
-                         const ComparisonLists& lists, const IndexedStringList& oldMarkerNames,
-                         const ItemMatchKeys& keys, const MatchObserver* observer)
-    : m_progress(progress), m_window(window), m_wording(wording), m_lists(lists), m_oldMarkerNames(oldMarkerNames),
-      m_keys(keys), m_observer(observer)
+std::optional<std::vector<std::string>> AlignedWalk::run(const platform::XmlDocument& newDoc,
+                                                         const platform::XmlDocument& oldDoc)
 {
-}
-
-std::optional<std::vector<std::string>> AlignedWalk::run(XmlNode newRoot, XmlNode oldRoot)
-{
-    m_paths = NodePaths();
-    m_lines.clear();
+    startRun();
     m_removals.clear();
     m_lastDescribed.reset();
-    m_cancelled = false;
     // The roots themselves are not compared: the walk starts with what they hold.
     if (!stopIfCancelled())
-        compareChildren(newRoot, oldRoot);
-    if (m_cancelled)
+        compareChildren(newDoc.rootElement(), oldDoc.rootElement());
+    if (wasCancelled())
         return std::nullopt;
     m_lines.insert(m_lines.end(), std::make_move_iterator(m_removals.begin()),
                    std::make_move_iterator(m_removals.end()));
     return std::move(m_lines);
 }
 
-bool AlignedWalk::cancelled() const { return m_progress.progressCancelled(); }
-
-bool AlignedWalk::stopIfCancelled()
-{
-    if (!m_cancelled && cancelled()) {
-        m_cancelled = true;
-        FWLog::appendLog("Change log generation was cancelled");
-        m_window.performOnMainThread([this] { m_progress.endProgress(); }, true);
-    }
-    return m_cancelled;
-}
-
 bool AlignedWalk::comparePair(XmlNode newer, XmlNode older, MatchBasis basis)
 {
-    if (stopIfCancelled() || isOneOf(newer.name(), kNeverCompared))
+    if (stopIfCancelled() || isNeverCompared(newer.name()))
         return true;
     // Equal subtrees hold no change; only an explanation of the matches needs to see inside them.
     if (!m_observer && platform::haveEqualSubtreeDigests(newer, older))
@@ -139,16 +104,9 @@ bool AlignedWalk::comparePair(XmlNode newer, XmlNode older, MatchBasis basis)
     case LeafOutcome::Unchanged:
         compareChildren(newer, older);
         break;
-    case LeafOutcome::Worded: {
-        // The line told the whole text below a single child element; what lies deeper is still compared.
-        const XmlNode newChild = newer.firstChild();
-        const XmlNode oldChild = older.firstChild();
-        if (newChild.isElement() && oldChild.isElement() && newChild.name() == oldChild.name())
-            compareChildren(newChild, oldChild);
-        else
-            compareChildren(newer, older);
+    case LeafOutcome::Worded:
+        compareWordedLeafChildren(newer, older);
         break;
-    }
     case LeafOutcome::SkipElement:
         break;
     case LeafOutcome::SkipParent:
@@ -157,56 +115,71 @@ bool AlignedWalk::comparePair(XmlNode newer, XmlNode older, MatchBasis basis)
     return true;
 }
 
+// The line told the whole text below a single child element; what lies deeper is still compared.
+void AlignedWalk::compareWordedLeafChildren(XmlNode newer, XmlNode older)
+{
+    const XmlNode newChild = newer.firstChild();
+    const XmlNode oldChild = older.firstChild();
+    if (newChild.isElement() && oldChild.isElement() && newChild.name() == oldChild.name())
+        compareChildren(newChild, oldChild);
+    else
+        compareChildren(newer, older);
+}
+
 AlignedWalk::LeafOutcome AlignedWalk::compareLeaf(XmlNode newer, XmlNode older)
 {
     const std::string newValue = newer.stringValue();
     const std::string oldValue = older.stringValue();
     if (newValue == oldValue)
         return LeafOutcome::Unchanged;
-    const std::string_view name = newer.name();
-    const XmlNode parent = newer.parent();
-    if (isTimecodeOrAngle(name, parent))
+    if (isTimecodeOrAngle(newer.name(), newer.parent()))
         return LeafOutcome::SkipElement;
-    if (name == "name" && parent.hasName("effect")) {
+    if (std::optional<LeafOutcome> renamed = compareRenamed(newer, newValue))
+        return *renamed;
+    if (retellsLastMove(newer))
+        return LeafOutcome::SkipElement;
+    dropLineSupersededBy(newer);
+    appendWordedLine(newer, older, newValue, oldValue);
+    // Nothing else of a renamed codec is compared.
+    return isNameOf(newer.name(), newer.parent(), "codec") ? LeafOutcome::SkipParent : LeafOutcome::Worded;
+}
+
+std::optional<AlignedWalk::LeafOutcome> AlignedWalk::compareRenamed(XmlNode newer, const std::string& newValue)
+{
+    const XmlNode parent = newer.parent();
+    if (isNameOf(newer.name(), parent, "effect")) {
         if (std::optional<std::string> line = effectNameChangeLine(newer, newValue))
             m_lines.push_back(std::move(*line));
         // Nothing else of a renamed effect is compared in this version.
         return LeafOutcome::SkipParent;
     }
-    if (name == "name" && parent.hasName("sequence")) {
-        if (std::optional<std::string> line = sequenceNameChangeLine(newer, newValue, m_lists.oldUUIDs))
+    if (isNameOf(newer.name(), parent, "sequence")) {
+        if (std::optional<std::string> line = sequenceNameChangeLine(newer, newValue, m_in.lists.oldUUIDs))
             m_lines.push_back(std::move(*line));
         return LeafOutcome::Worded;
     }
-    const bool sameItemAsLast = m_lastDescribed && m_lastDescribed->parent == parent;
-    // An in point right after a changed start of the same item (an out point after an end) tells the
-    // same move again.
-    if (sameItemAsLast &&
-        ((name == "in" && m_lastDescribed->name == "start") || (name == "out" && m_lastDescribed->name == "end")))
-        return LeafOutcome::SkipElement;
-    // A start after an in point of the same item: the start line replaces the in point's.
-    if (sameItemAsLast &&
-        ((name == "start" && m_lastDescribed->name == "in") || (name == "end" && m_lastDescribed->name == "out")) &&
-        m_lastDescribed->line + 1 == m_lines.size())
+    return std::nullopt;
+}
+
+bool AlignedWalk::retellsLastMove(XmlNode newer) const
+{
+    return m_lastDescribed && m_lastDescribed->parent == newer.parent() &&
+           retellsMove(newer.name(), m_lastDescribed->name);
+}
+
+void AlignedWalk::dropLineSupersededBy(XmlNode newer)
+{
+    if (m_lastDescribed && m_lastDescribed->parent == newer.parent() &&
+        supersedesMove(newer.name(), m_lastDescribed->name) && m_lastDescribed->line + 1 == m_lines.size())
         m_lines.pop_back();
-    appendWordedLine(newer, older, newValue, oldValue);
-    if (name == "name" && parent.hasName("codec"))
-        return LeafOutcome::SkipParent;
-    return LeafOutcome::Worded;
 }
 
 void AlignedWalk::appendWordedLine(XmlNode newer, XmlNode older, const std::string& newValue,
                                    const std::string& oldValue)
 {
-    const XmlNode parent = newer.parent();
-    std::optional<std::string> line =
-        m_wording.changeStringFromNode(newer, newer.name(), newValue, parent, parent.name(), older, oldValue,
-                                       m_lists.oldUUIDs, m_lists.oldIDs, &m_oldMarkerNames, &m_paths);
-    // The same line twice in a row (the two channels of a stereo clip) is listed once.
-    if (line && (m_lines.empty() || m_lines.back() != *line)) {
-        m_lines.push_back(std::move(*line));
-        m_lastDescribed = Described{std::string(newer.name()), parent, m_lines.size() - 1};
-    }
+    std::optional<std::string> line = wordedLine(newer, older, newValue, oldValue);
+    if (line && appendUnlessRepeated(std::move(*line)))
+        m_lastDescribed = Described{std::string(newer.name()), newer.parent(), m_lines.size() - 1};
 }
 
 void AlignedWalk::compareChildren(XmlNode newer, XmlNode older)
@@ -217,7 +190,7 @@ void AlignedWalk::compareChildren(XmlNode newer, XmlNode older)
         return;
     const ChildPairing pairing = pairChildren(newChildren, oldChildren, m_keys);
     for (std::size_t i = 0; i < newChildren.size(); ++i) {
-        if (m_cancelled)
+        if (wasCancelled())
             return;
         if (const std::optional<ChildPairing::Match>& match = pairing.forNewer[i]) {
             if (!comparePair(newChildren[i], oldChildren[match->older], match->basis))
@@ -235,7 +208,7 @@ void AlignedWalk::compareChildren(XmlNode newer, XmlNode older)
 void AlignedWalk::announceAddition(XmlNode element)
 {
     const std::string_view name = element.name();
-    if (isOneOf(name, kNeverCompared))
+    if (isNeverCompared(name))
         return;
     observe(element, XmlNode(), std::nullopt);
     if (isOneOf(name, kItems)) {
@@ -256,7 +229,7 @@ void AlignedWalk::announceAddition(XmlNode element)
 void AlignedWalk::announceRemoval(XmlNode element)
 {
     const std::string_view name = element.name();
-    if (isOneOf(name, kNeverCompared) || name == "keyframe")
+    if (isNeverCompared(name) || name == "keyframe")
         return;
     observe(XmlNode(), element, std::nullopt);
     if (isOneOf(name, kItems)) {

@@ -1,29 +1,14 @@
 #include "changes/walks/ComparisonWalk.h"
 
-#include "foundation/Progress.h"
-#include "foundation/WindowBridge.h"
-#include "changes/wording/ChangeWording.h"
 #include "changes/walks/ItemAdditions.h"
+#include "changes/walks/ItemRemovals.h"
+#include "changes/walks/WalkRules.h"
 #include "changes/nodes/NodeWalk.h"
-#include "support/FWLog.h"
-
-#include <algorithm>
-#include <array>
 
 namespace reelkeep {
 namespace {
 
 using platform::XmlNode;
-
-// Bookkeeping elements whose content is never compared nor entered.
-constexpr std::array<std::string_view, 7> kNeverCompared{
-    "uuid", "itemhistory", "link", "linkclipref", "trackindex", "file", "mediatype",
-};
-
-bool isNeverCompared(std::string_view name)
-{
-    return std::find(kNeverCompared.begin(), kNeverCompared.end(), name) != kNeverCompared.end();
-}
 
 // A missing name matches nothing.
 bool isNamed(XmlNode node, std::string_view name) { return !name.empty() && node.hasName(name); }
@@ -52,26 +37,14 @@ Lookahead lookaheadFor(XmlNode newNode, XmlNode oldNode, std::string_view newNam
     return Lookahead::None;
 }
 
-// Changes inside a timecode or of a multiclip angle are not reported.
-bool isTimecodeOrAngle(std::string_view name, XmlNode parent)
-{
-    return parent.hasName("timecode") || (name == "angle" && parent.hasName("multiclip"));
-}
-
 } // namespace
 
-ComparisonWalk::ComparisonWalk(Progress& progress, WindowBridge& window, const ChangeWording& wording,
-                               const ComparisonLists& lists, const IndexedStringList& oldMarkerNames)
-    : m_progress(progress), m_window(window), m_wording(wording), m_lists(lists), m_oldMarkerNames(oldMarkerNames)
+std::optional<std::vector<std::string>> ComparisonWalk::run(const platform::XmlDocument& newDoc,
+                                                            const platform::XmlDocument& oldDoc)
 {
-}
-
-std::optional<std::vector<std::string>> ComparisonWalk::run(XmlNode newRoot, XmlNode oldRoot)
-{
-    m_old = oldRoot;
-    m_new = newRoot.nextNode();
-    m_paths = NodePaths();
-    m_lines.clear();
+    startRun();
+    m_old = oldDoc.rootElement();
+    m_new = newDoc.rootElement().nextNode();
     m_lastDescribed.clear();
     while (m_new) {
         const XmlNode newBefore = m_new;
@@ -85,21 +58,18 @@ std::optional<std::vector<std::string>> ComparisonWalk::run(XmlNode newRoot, Xml
         if (m_new == newBefore && m_old == oldBefore)
             m_new = m_new.nextNode();
     }
+    for (std::string& line : removalLines(oldDoc, m_in.lists))
+        m_lines.push_back(std::move(line));
     return std::move(m_lines);
 }
-
-bool ComparisonWalk::cancelled() const { return m_progress.progressCancelled(); }
 
 bool ComparisonWalk::turn()
 {
     m_old = m_old.nextNode();
     const std::string_view newName = m_new.name();
     const std::string_view oldName = m_old.name();
-    if (cancelled()) {
-        FWLog::appendLog("Change log generation was cancelled");
-        m_window.performOnMainThread([this] { m_progress.endProgress(); }, true);
+    if (stopIfCancelled())
         return false;
-    }
     if (isNeverCompared(newName)) {
         m_new = pastElement(m_new);
         if (oldName == newName)
@@ -129,43 +99,48 @@ void ComparisonWalk::compareLeaves(std::string_view name)
     if (isTimecodeOrAngle(name, parent)) {
         m_new = pastElement(m_new);
         m_old = pastElement(m_old);
-        return;
+    } else if (isNameOf(name, parent, "effect") || isNameOf(name, parent, "sequence")) {
+        compareRenamed(parent, newValue);
+    } else if (retellsMove(name, m_lastDescribed)) {
+        stepBoth();
+    } else {
+        appendWordedLine(name, newValue, oldValue);
     }
-    if (name == "name" && (parent.hasName("effect") || parent.hasName("sequence"))) {
-        const std::optional<std::string> line = parent.hasName("effect")
-                                                    ? effectNameChangeLine(m_new, newValue)
-                                                    : sequenceNameChangeLine(m_new, newValue, m_lists.oldUUIDs);
-        if (line)
-            m_lines.push_back(*line);
-        // Nothing else of a renamed effect or sequence is compared in this version.
-        m_new = pastElement(parent);
-        m_old = pastElement(m_old.parent());
-        return;
-    }
-    // An in point right after a changed start (an out point after an end) tells the same move again.
-    if ((name == "in" && m_lastDescribed == "start") || (name == "out" && m_lastDescribed == "end")) {
-        m_new = m_new.nextNode();
-        m_old = m_old.nextNode();
-        return;
-    }
-    if ((name == "start" && m_lastDescribed == "in") || (name == "end" && m_lastDescribed == "out")) {
-        if (!m_lines.empty())
-            m_lines.pop_back();
-    }
-    std::optional<std::string> line =
-        m_wording.changeStringFromNode(m_new, name, newValue, parent, parent.name(), m_old, oldValue, m_lists.oldUUIDs,
-                                       m_lists.oldIDs, &m_oldMarkerNames, &m_paths);
-    if (line && (m_lines.empty() || m_lines.back() != *line)) {
-        m_lines.push_back(std::move(*line));
+}
+
+void ComparisonWalk::compareRenamed(XmlNode parent, const std::string& newValue)
+{
+    const std::optional<std::string> line = parent.hasName("effect")
+                                                ? effectNameChangeLine(m_new, newValue)
+                                                : sequenceNameChangeLine(m_new, newValue, m_in.lists.oldUUIDs);
+    if (line)
+        m_lines.push_back(*line);
+    // Nothing else of a renamed effect or sequence is compared in this version.
+    m_new = pastElement(parent);
+    m_old = pastElement(m_old.parent());
+}
+
+void ComparisonWalk::appendWordedLine(std::string_view name, const std::string& newValue, const std::string& oldValue)
+{
+    if (supersedesMove(name, m_lastDescribed) && !m_lines.empty())
+        m_lines.pop_back();
+    std::optional<std::string> line = wordedLine(m_new, m_old, newValue, oldValue);
+    if (line && appendUnlessRepeated(std::move(*line)))
         m_lastDescribed = name;
-    }
-    if (name == "name" && parent.hasName("codec")) {
+    // Nothing else of a renamed codec is compared.
+    const XmlNode parent = m_new.parent();
+    if (isNameOf(name, parent, "codec")) {
         m_new = pastElement(parent);
         m_old = pastElement(m_old.parent());
     } else {
-        m_new = m_new.nextNode();
-        m_old = m_old.nextNode();
+        stepBoth();
     }
+}
+
+void ComparisonWalk::stepBoth()
+{
+    m_new = m_new.nextNode();
+    m_old = m_old.nextNode();
 }
 
 void ComparisonWalk::handleDifferingNames(std::string_view newName, std::string_view oldName)
@@ -203,14 +178,14 @@ void ComparisonWalk::handleDifferingNames(std::string_view newName, std::string_
 bool ComparisonWalk::announceAddition(std::string_view newName)
 {
     if (newName == "multiclip" || newName == "bin") {
-        if (isNewItem(m_new, m_lists)) {
+        if (isNewItem(m_new, m_in.lists)) {
             m_lines.push_back(newName == "bin" ? binAdditionLine(m_new) : multiclipAdditionLine(m_new));
             jumpNewPastItemAndRealign();
         }
         return true;
     }
     if (newName == "clipitem" || newName == "generatoritem" || newName == "transitionitem") {
-        if (isNewItem(m_new, m_lists)) {
+        if (isNewItem(m_new, m_in.lists)) {
             m_lines.push_back(newName == "clipitem"        ? clipAdditionLine(m_new)
                               : newName == "generatoritem" ? generatorAdditionLine(m_new)
                                                            : transitionAdditionLine(m_new));
@@ -219,7 +194,7 @@ bool ComparisonWalk::announceAddition(std::string_view newName)
         return true;
     }
     if (newName == "marker") {
-        if (isNewMarker(m_new, m_oldMarkerNames)) {
+        if (isNewMarker(m_new, m_in.oldMarkerNames)) {
             m_lines.push_back(markerAdditionLine(m_new));
             jumpNewPastItemAndRealign();
         }
@@ -232,7 +207,7 @@ bool ComparisonWalk::announceAddition(std::string_view newName)
         return true;
     }
     if (newName == "sequence") {
-        if (isNewItem(m_new, m_lists))
+        if (isNewItem(m_new, m_in.lists))
             m_lines.push_back(sequenceAdditionLine(m_new));
         jumpNewPastItemAndRealign();
     }
