@@ -259,7 +259,7 @@ TEST_F(ProcessingPassTest, retentionPrunesInTheSamePass)
     process();
 
     EXPECT_EQ(storedNames(), (Names{"Film.00013.fcp", "Film.00013.xml"}));
-    EXPECT_TRUE(fs::exists(m_home.path() / ".Trash/Film.00001.fcp"));
+    EXPECT_TRUE(fs::exists(m_home.path() / ".local/share/Trash/files/Film.00001.fcp"));
 }
 
 TEST_F(ProcessingPassTest, withoutAProgramVersionTheCacheIsNotRefreshed)

@@ -75,7 +75,7 @@ void storeSample(int number, const char* sample)
                       file.readAll().toStdString());
 }
 
-QString trash() { return uitest::home() + "/.Trash"; }
+QString trash() { return uitest::home() + "/.local/share/Trash/files"; }
 
 } // namespace
 
