@@ -118,6 +118,9 @@ bool VersionStore::backupMissingXML(const std::string& projectPath, const std::s
             std::filesystem::exists(std::filesystem::symlink_status(xmlPath, ignored)))
             return;
         const StoreSettings settings = storeSettings();
+        // XML that the settings turned off is not missing: nothing to say at every pass.
+        if (XMLExportRule::forSetting(settings.xmlLimit).disabled)
+            return;
         if (!xmlExportAllowed(request, fileSize(request.projectPath), settings.xmlLimit))
             return;
         FWLog::appendLog("Generating missing XML for project %@ revision %i...", request.projectPath, number);
