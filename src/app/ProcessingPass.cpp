@@ -84,11 +84,14 @@ void ProcessingPass::process(Progress& progress)
         if (!platform::containsResolvedPath(*openProjects, projectPath))
             continue;
         const std::string versionFolder = versionFolderForProject(storageRoot, projectPath);
+        const std::string uuid = entryText(entry, WatchListKeys::kSelectedUUID);
         const std::optional<NextVersion> next = nextVersion(projectPath, versionFolder);
-        if (!next)
+        if (!next) {
+            if (completeNewestVersion(projectPath, versionFolder, uuid))
+                changedFolders.push_back(versionFolder);
             continue;
-        m_parts.versionStore.backupProject(projectPath, versionFolder, next->number,
-                                           entryText(entry, WatchListKeys::kSelectedUUID));
+        }
+        m_parts.versionStore.backupProject(projectPath, versionFolder, next->number, uuid);
         // A first version has nothing to compare with: its cache is built when the window opens it.
         if (next->followsStoredVersion)
             changedFolders.push_back(versionFolder);
@@ -113,6 +116,24 @@ std::optional<ProcessingPass::NextVersion> ProcessingPass::nextVersion(const std
     if (!newerThanStored || !savedJustNow)
         return std::nullopt;
     return NextVersion{versionNumberOfFile(*newest) + 1, true};
+}
+
+bool ProcessingPass::completeNewestVersion(const std::string& projectPath, const std::string& versionFolder,
+                                           const std::string& uuid)
+{
+    const std::optional<std::string> newest = newestVersionFileName(versionFolder);
+    if (!newest)
+        return false;
+    const int number = versionNumberOfFile(*newest);
+    const std::string copy =
+        appendingPathComponent(versionFolder, projectCopyName(versionBaseName(projectPath), number));
+    const auto saved = fileModificationDate(projectPath);
+    const auto stored = fileModificationDate(copy);
+    // Saved again since, the open project is no longer that version and its XML would not be either.
+    if (!saved || !stored || *saved != *stored)
+        return false;
+    // The first version has no changelist to bring up to date.
+    return m_parts.versionStore.backupMissingXML(projectPath, versionFolder, number, uuid) && number > 1;
 }
 
 void ProcessingPass::refreshCaches(const std::vector<std::string>& changedFolders, Progress& progress)

@@ -43,6 +43,10 @@ private:
     // One above the newest stored file's number when the project was saved after that file and less
     // than a minute ago; version 1 for a folder without versions; none when it did not change.
     std::optional<NextVersion> nextVersion(const std::string& projectPath, const std::string& versionFolder) const;
+    // A pass stopped between the newest version's copy and its XML: while the project is open as it
+    // was stored, its XML is made now. True when a changelist needs refreshing for it.
+    bool completeNewestVersion(const std::string& projectPath, const std::string& versionFolder,
+                               const std::string& uuid);
     void refreshCaches(const std::vector<std::string>& changedFolders, Progress& progress);
 
     Parts m_parts;

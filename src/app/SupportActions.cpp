@@ -22,6 +22,7 @@ bool SupportActions::trashCaches()
     question.defaultButton = "Trash";
     question.alternateButton = "Cancel";
     question.informativeText = "Changelists will need to be regenerated for each project.";
+    question.alternateIsDefault = true;
     if (m_window.showAlert(question) != 1)
         return false;
     const auto caches = ChangelistCacheFile::cachesFolder();

@@ -9,6 +9,7 @@
 #include "backup/XMLFileAssociation.h"
 #include "foundation/FinalCutProBridge.h"
 #include "platform/files/FileManager.h"
+#include "platform/files/FileStamps.h"
 #include "platform/files/TemporaryFile.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
@@ -32,6 +33,20 @@ void createVersionFolder(const std::string& folder)
     std::string error;
     if (!platform::FileManager::createDirectory(folder, &error))
         FWLog::appendLog("Error creating directory structure: %@", error);
+}
+
+// Stored versions are history: an editor that opens one cannot save over it.
+constexpr mode_t kWriteBits = 0222;
+
+// The XML of a version is as private as its project, and read-only like every stored file.
+void settleXMLFile(const std::string& projectPath, const std::string& xmlPath, const std::string& versionFolder)
+{
+    const mode_t projectMode = platform::fileMode(projectPath).value_or(0444);
+    platform::setFileModeWithoutFollowing(xmlPath, projectMode & 0444);
+    // XML made later for a stored version is dated as that version: retention goes by the dates.
+    std::error_code ignored;
+    if (std::filesystem::equivalent(std::filesystem::path(projectPath).parent_path(), versionFolder, ignored))
+        platform::copyModificationDate(projectPath, xmlPath);
 }
 
 std::uintmax_t fileSize(const std::string& path)
@@ -67,23 +82,52 @@ void VersionStore::backup(const Backup& request)
     const std::string baseName = versionBaseName(request.projectPath);
     const std::string xmlPath = appendingPathComponent(request.versionFolder, xmlExportName(baseName, request.number));
     const std::uintmax_t projectSize = fileSize(request.projectPath);
-
-    const platform::PlistDictionary settings = m_settingsFile.dictionary().value_or(platform::PlistDictionary{});
-    const std::int64_t xmlLimit = platform::integerForKey(settings, "xmlLimit", XMLExportRule::kDefaultSetting);
-    const bool removeDuplicates = platform::integerForKey(settings, "removeDuplicates", kRemoveDuplicatesFallback) == 1;
+    const StoreSettings settings = storeSettings();
 
     if (auto error = backupFCPProject(request.projectPath, request.versionFolder, request.number)) {
         const std::string copyPath =
             appendingPathComponent(request.versionFolder, projectCopyName(baseName, request.number));
         FWLog::appendLog("Unable to copy project file %@ to %@: %@", request.projectPath, copyPath, *error);
     } else {
-        if (removeDuplicates)
+        if (settings.removeDuplicates)
             removeLastDuplicateForProject(request.versionFolder);
         storedFile(xmlPath);
     }
 
-    if (xmlExportAllowed(request, projectSize, xmlLimit))
-        exportXML(request, xmlPath, removeDuplicates);
+    if (xmlExportAllowed(request, projectSize, settings.xmlLimit))
+        exportXML(request, xmlPath, settings.removeDuplicates);
+}
+
+VersionStore::StoreSettings VersionStore::storeSettings() const
+{
+    const platform::PlistDictionary settings = m_settingsFile.dictionary().value_or(platform::PlistDictionary{});
+    return {platform::integerForKey(settings, "xmlLimit", XMLExportRule::kDefaultSetting),
+            platform::integerForKey(settings, "removeDuplicates", kRemoveDuplicatesFallback) == 1};
+}
+
+bool VersionStore::backupMissingXML(const std::string& projectPath, const std::string& toPath, int number,
+                                    const std::string& uuid)
+{
+    bool made = false;
+    FWException::guard("-[AppController backupMissingXML]", [&] {
+        const Backup request{expandTildeInPath(projectPath), toPath, number, uuid, false, false};
+        const std::string xmlPath = appendingPathComponent(
+            request.versionFolder, xmlExportName(versionBaseName(request.projectPath), request.number));
+        std::error_code ignored;
+        if (!isProjectFile(request.projectPath) ||
+            std::filesystem::exists(std::filesystem::symlink_status(xmlPath, ignored)))
+            return;
+        const StoreSettings settings = storeSettings();
+        // XML that the settings turned off is not missing: nothing to say at every pass.
+        if (XMLExportRule::forSetting(settings.xmlLimit).disabled)
+            return;
+        if (!xmlExportAllowed(request, fileSize(request.projectPath), settings.xmlLimit))
+            return;
+        FWLog::appendLog("Generating missing XML for project %@ revision %i...", request.projectPath, number);
+        exportXML(request, xmlPath, settings.removeDuplicates);
+        made = std::filesystem::exists(std::filesystem::symlink_status(xmlPath, ignored));
+    });
+    return made;
 }
 
 bool VersionStore::xmlExportAllowed(const Backup& request, std::uintmax_t projectSize, std::int64_t xmlLimit) const
@@ -125,6 +169,7 @@ void VersionStore::exportXML(const Backup& request, const std::string& xmlPath, 
     if (!writeXMLExport(*data, xmlPath))
         return;
     setXMLFileAssociation(xmlPath);
+    settleXMLFile(request.projectPath, xmlPath, request.versionFolder);
     if (removeDuplicates)
         removeLastDuplicateForProject(request.versionFolder);
     storedFile(xmlPath);
@@ -155,8 +200,11 @@ std::optional<std::string> VersionStore::backupFCPProject(const std::string& pro
         std::string error;
         // A project reached through a link is stored as the file it names: a stored link would follow
         // the live project and keep no version of it.
-        if (!platform::FileManager::copyFileAtomically(project, copyPath, &error))
+        if (!platform::FileManager::copyFileAtomically(project, copyPath, &error)) {
             copyError = error;
+            return;
+        }
+        platform::setFileModeWithoutFollowing(copyPath, platform::fileMode(copyPath).value_or(0444) & ~kWriteBits);
     });
     return copyError;
 }

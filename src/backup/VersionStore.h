@@ -31,6 +31,12 @@ public:
         backupProject(projectPath, toPath, number, uuid, false, false);
     }
 
+    // The XML of a stored version that has its project copy but not its XML (a backup stopped between
+    // the two), made by the usual rule from the project as Final Cut Pro has it open now; nothing
+    // when that XML exists. True when the XML was made.
+    bool backupMissingXML(const std::string& projectPath, const std::string& toPath, int number,
+                          const std::string& uuid);
+
     // Copies the project as version `number`; the copy's error, none on success or when that copy
     // exists already.
     std::optional<std::string> backupFCPProject(const std::string& projectPath, const std::string& toPath, int number);
@@ -47,7 +53,13 @@ private:
         bool force;
     };
 
+    struct StoreSettings {
+        std::int64_t xmlLimit;
+        bool removeDuplicates;
+    };
+
     void backup(const Backup& request);
+    StoreSettings storeSettings() const;
     bool xmlExportAllowed(const Backup& request, std::uintmax_t projectSize, std::int64_t xmlLimit) const;
     void exportXML(const Backup& request, const std::string& xmlPath, bool removeDuplicates);
     void storedFile(const std::string& xmlPath) const;

@@ -153,7 +153,14 @@ FWLocalPaths::Path FWLocalPaths::currentConsoleUser()
     return name;
 }
 
-FWLocalPaths::Path FWLocalPaths::trashDirectory() { return appendingPathComponent(userDirectory(), ".Trash"); }
+FWLocalPaths::Path FWLocalPaths::trashDirectory()
+{
+    // The desktop's home Trash; the super-user acting for the console user uses that user's.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (!isSuperUser() && dataHome && dataHome[0] == '/')
+        return appendingPathComponent(std::string(dataHome), "Trash");
+    return appendingPathComponent(userDirectory(), ".local/share/Trash");
+}
 
 FWLocalPaths::Path FWLocalPaths::movieDirectory() { return appendingPathComponent(userDirectory(), "Movies"); }
 

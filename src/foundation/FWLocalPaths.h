@@ -29,6 +29,7 @@ public:
     static Path userDirectory();
     static Path username();
     static Path currentConsoleUser();
+    // The home Trash of the freedesktop.org Trash specification ($XDG_DATA_HOME/Trash).
     static Path trashDirectory();
     static Path movieDirectory();
     static std::string tempDirectory();

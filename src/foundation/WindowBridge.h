@@ -17,8 +17,9 @@ struct AlertRequest {
     std::string alternateButton;
     std::string otherButton;
     std::string informativeText;
-    bool block = true; // wait for the answer
-    bool sheet = true; // on the main window; false: a free-standing alert panel
+    bool block = true;               // wait for the answer
+    bool sheet = true;               // on the main window; false: a free-standing alert panel
+    bool alternateIsDefault = false; // Return answers with the alternate button (a removal's Cancel)
 };
 
 // What the core asks of the window. The window implements it; the background modes use

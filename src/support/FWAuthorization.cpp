@@ -7,6 +7,7 @@
 #include "platform/files/PathNames.h"
 #include "platform/files/SearchPaths.h"
 #include "platform/desktop/SystemTools.h"
+#include "platform/desktop/Trash.h"
 #include "support/FWLog.h"
 #include "support/FWTask.h"
 
@@ -294,14 +295,23 @@ bool FWAuthorization::authTrashFile(const std::string& path, bool deleteOnRootAc
     const FWLocalPaths::Path trash = FWLocalPaths::trashDirectory();
     if (!trash)
         return false;
-    // A fresh home has no Trash yet and the move needs a folder to move into. One made for someone
-    // else would belong to the super-user, so that is left alone.
-    if (!itemExists(*trash) && !FWLocalPaths::isSuperUser() && platform::FileManager::createDirectory(*trash))
-        ::chmod(trash->c_str(), 0700);
-    std::string target = appendingPathComponent(*trash, platform::lastPathComponent(path));
-    if (itemExists(target))
-        target = trashNameForTakenTarget(target, path, clock().now());
-    return authMoveFile(path, target);
+    const auto now = clock().now();
+    const auto naming = [&](const std::string& name, int attempt) {
+        if (attempt < 2)
+            return name;
+        const std::string stamped = trashNameForTakenTarget(name, path, now);
+        return attempt == 2 ? stamped : platform::numberedTrashName(stamped, attempt - 1);
+    };
+    std::string error;
+    const std::optional<platform::TrashEntry> entry = platform::reserveTrashEntry(path, *trash, &error, naming);
+    if (!entry) {
+        FWLog::appendLog("Unable to move file to Trash");
+        return false;
+    }
+    if (authMoveFile(path, entry->file))
+        return true;
+    platform::releaseTrashEntry(*entry);
+    return false;
 }
 
 bool FWAuthorization::authTrashFolderContents(const std::string& folder, bool deleteOnRootAccount)

@@ -74,6 +74,8 @@ int FWAlert::alertSheetWithMessageText(const std::string& message, const Buttons
     putIfPresent(dictionary, "alternateButtonTitle", buttons.alternateButton);
     putIfPresent(dictionary, "otherButtonTitle", buttons.otherButton);
     putIfPresent(dictionary, "informativeText", informativeText);
+    if (buttons.alternateIsDefault)
+        dictionary["alternateButtonIsDefault"] = platform::PlistValue(true);
     dictionary["didEndSelector"] = selector;
     performOnMainThread([&] { alert->alertSheetWithDictionary(dictionary); }, true);
 
@@ -145,8 +147,13 @@ void FWAlert::alertSheetWithDictionary(const platform::PlistDictionary& dictiona
     defaultButton->setProperty(kReturnCodeProperty, 1);
     box->setDefaultButton(qobject_cast<QPushButton*>(defaultButton));
     const QString alternateTitle = qtext(dictionary, "alternateButtonTitle");
-    if (!alternateTitle.isEmpty())
-        box->addButton(alternateTitle, QMessageBox::RejectRole)->setProperty(kReturnCodeProperty, 0);
+    if (!alternateTitle.isEmpty()) {
+        QPushButton* alternate = box->addButton(alternateTitle, QMessageBox::RejectRole);
+        alternate->setProperty(kReturnCodeProperty, 0);
+        const platform::PlistValue* safeDefault = platform::valueForKey(dictionary, "alternateButtonIsDefault");
+        if (safeDefault && *safeDefault == platform::PlistValue(true))
+            box->setDefaultButton(alternate);
+    }
     const QString otherTitle = qtext(dictionary, "otherButtonTitle");
     if (!otherTitle.isEmpty())
         box->addButton(otherTitle, QMessageBox::DestructiveRole)->setProperty(kReturnCodeProperty, -1);

@@ -37,6 +37,8 @@ public:
         std::string defaultButton;
         std::string alternateButton;
         std::string otherButton;
+        // Return and Enter press the alternate button: the safe answer of a question that removes.
+        bool alternateIsDefault = false;
     };
 
     // The general form. delegate: none makes the alert its own delegate; didEndSelector: empty is
@@ -56,7 +58,8 @@ public:
                                               const std::string& informativeText, QWidget* parentWindow, int interval);
 
     // Builds and shows the alert from its dictionary form ("messageText", "defaultButtonTitle",
-    // "alternateButtonTitle", "otherButtonTitle", "informativeText", "didEndSelector"). Main thread.
+    // "alternateButtonTitle", "otherButtonTitle", "informativeText", "didEndSelector",
+    // "alternateButtonIsDefault"). Main thread.
     void alertSheetWithDictionary(const platform::PlistDictionary& dictionary);
     // The default end method: remembers the answer.
     void alertDidEnd(int returnCode);

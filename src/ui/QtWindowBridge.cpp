@@ -27,7 +27,8 @@ int QtWindowBridge::showAlert(const AlertRequest& request)
     QWidget* parent = nullptr;
     if (request.sheet)
         ui::performOnMainThread([&] { parent = m_window; }, true);
-    const FWAlert::Buttons buttons{request.defaultButton, request.alternateButton, request.otherButton};
+    const FWAlert::Buttons buttons{request.defaultButton, request.alternateButton, request.otherButton,
+                                   request.alternateIsDefault};
     return FWAlert::alertSheetWithMessageText(request.messageText, buttons, request.informativeText, parent,
                                               request.block);
 }

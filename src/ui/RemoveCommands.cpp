@@ -22,7 +22,7 @@ void RemoveCommands::processDeletedBackup(const QVariant& object)
             return;
         const VersionRecord record = object.value<VersionRecord>();
         const int answer = FWAlert::alertSheetWithMessageText("Are you sure you wish to remove this version?",
-                                                              {"Remove", "Cancel", ""},
+                                                              {"Remove", "Cancel", "", true},
                                                               "The file will be moved to the Trash.", nullptr, true);
         if (answer != 1)
             return;
@@ -38,7 +38,7 @@ void RemoveCommands::deleteAllBackups()
         if (folder.empty())
             return;
         const int answer = FWAlert::alertSheetWithMessageText(
-            "Are you sure you wish to remove this project and ALL of its backups?", {"Remove All", "Cancel", ""},
+            "Are you sure you wish to remove this project and ALL of its backups?", {"Remove All", "Cancel", "", true},
             "The files will be moved to the Trash.", nullptr, true);
         if (answer != 1)
             return;

@@ -1,5 +1,6 @@
 #include "ui/VersionsPane.h"
 
+#include "app/OpenedVersionCopy.h"
 #include "changes/wording/ChangeIcons.h"
 #include "foundation/Settings.h"
 #include "history/ChangeLineFilter.h"
@@ -8,7 +9,9 @@
 #include "platform/text/DateDescription.h"
 #include "platform/text/Format.h"
 #include "platform/desktop/Workspace.h"
+#include "support/FWLog.h"
 #include "ui/CellRoles.h"
+#include "ui/FWAlert.h"
 #include "ui/FWOutlineView.h"
 #include "ui/MainThread.h"
 #include "ui/ReelkeepImages.h"
@@ -53,12 +56,32 @@ QIcon lineIcon(const std::string& line)
         QFileInfo(QString::fromStdString(std::get<ResourceIcon>(*icon).fileName)).baseName());
 }
 
-// Opening a version can wait for the editor to come up: never on the main thread.
-void openInBackground(const std::string& file, const std::string& bundleIdentifier, bool fallBackToDefault)
+// Opening a version can wait for the application to come up: never on the main thread. Without a
+// text editor registered under that identifier, the user's own editor for the file.
+void openInTextEditor(const std::string& file)
 {
-    Workers::start([file, bundleIdentifier, fallBackToDefault] {
-        if (!platform::Workspace::openFiles({file}, bundleIdentifier) && fallBackToDefault)
+    Workers::start([file] {
+        if (!platform::Workspace::openFiles({file}, kTextEdit))
             platform::Workspace::openFile(file);
+    });
+}
+
+// The editor gets a copy of the version: a save there must not change the stored history.
+void openCopyInEditor(const std::string& file)
+{
+    Workers::start([file] {
+        std::string error;
+        const std::optional<std::string> copy = OpenedVersionCopy::copyForOpening(file, &error);
+        if (!copy) {
+            FWLog::appendLog("Unable to open version: %@", error);
+            FWAlert::alertSheetWithMessageText(
+                "Unable to open version",
+                platform::stringWithFormat("Please check permissions for the folder %@.",
+                                           OpenedVersionCopy::openedVersionsFolder().value_or("")),
+                nullptr);
+            return;
+        }
+        platform::Workspace::openFiles({*copy}, kFinalCutPro);
     });
 }
 } // namespace
@@ -201,7 +224,7 @@ void VersionsPane::addRecordRow(const VersionRecord& record)
 void VersionsPane::outlineViewDoubleClick()
 {
     if (auto record = m_versionOutlineView->selectedRecord())
-        openInBackground(record->file, kFinalCutPro, false);
+        openCopyInEditor(record->file);
 }
 
 void VersionsPane::revealInFinder()
@@ -214,9 +237,8 @@ void VersionsPane::revealInFinder()
 void VersionsPane::sendToTextEdit()
 {
     const auto record = m_versionOutlineView->selectedRecord();
-    // Without a text editor registered under that identifier, the user's own editor for the file.
     if (record && !record->file.empty())
-        openInBackground(record->file, kTextEdit, true);
+        openInTextEditor(record->file);
 }
 
 std::optional<VersionRecord> VersionsPane::selectedMissingXMLRecord() const

@@ -97,7 +97,7 @@ TEST_F(ApplicationInstallerTest, InstallingReplacesAnOlderCopyAndStartsTheNewOne
     std::string text;
     installedInfo >> text;
     EXPECT_EQ(text, "new");
-    std::ifstream trashedInfo(m_home.path() / ".Trash/Reelkeep.app/Contents/Info.plist");
+    std::ifstream trashedInfo(m_home.path() / ".local/share/Trash/files/Reelkeep.app/Contents/Info.plist");
     trashedInfo >> text;
     EXPECT_EQ(text, "old");
     EXPECT_EQ(m_opened, std::vector<std::string>{installed().string()});

@@ -191,6 +191,13 @@ const PassCase kPasses[] = {
      {"Film.00001.fcp", "Film.00001.xml"}},
     {"a project not open in the editor is skipped", {"Film.00001.fcp", "Film.00001.xml"}, 3600s, 5s, false,
      {"Film.00001.fcp", "Film.00001.xml"}},
+    {"a version stopped before its XML gets it from the open project",
+     {"Film.00001.fcp", "Film.00001.xml", "Film.00002.fcp"}, 5s, 5s, true,
+     {"Film.00001.fcp", "Film.00001.xml", "Film.00002.fcp", "Film.00002.xml"}},
+    {"a version saved over since keeps its Generate XML control",
+     {"Film.00001.fcp", "Film.00001.xml", "Film.00002.fcp"}, 3600s, 61s, true,
+     {"Film.00001.fcp", "Film.00001.xml", "Film.00002.fcp"}},
+    {"a missing XML of a closed project stays missing", {"Film.00001.fcp"}, 5s, 5s, false, {"Film.00001.fcp"}},
 };
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(ProcessingPass, ProcessingPassTest, testing::ValuesIn(kPasses),
@@ -216,6 +223,29 @@ TEST_F(ProcessingPassTest, aSecondVersionGetsItsChangelistInTheStampedCache)
     EXPECT_EQ(*platform::valueForKey(*record->asDictionary(), "changelist"),
               platform::PlistValue(PlistArray{"In Point of clip Interview changed from 01:00:01:00 to "
                                               "01:00:02:00 (+25)"}));
+}
+
+TEST_F(ProcessingPassTest, aVersionLeftWithoutItsXMLGetsItAndItsChangelist)
+{
+    store("Film.00001.fcp", cutWithInPoint(25), kNow - 1h);
+    store("Film.00001.xml", cutWithInPoint(25), kNow - 1h);
+    // A pass stopped after the copy: the project is still open, unchanged since.
+    store("Film.00002.fcp", cutWithInPoint(50), kNow - 5s);
+
+    process();
+
+    EXPECT_EQ(storedNames(), (Names{"Film.00001.fcp", "Film.00001.xml", "Film.00002.fcp", "Film.00002.xml"}));
+    const auto cache = cacheFile();
+    ASSERT_TRUE(cache);
+    const platform::PlistValue* record = platform::valueForKey(*cache, "Film.00002.xml");
+    ASSERT_TRUE(record && record->isDictionary());
+    EXPECT_EQ(*platform::valueForKey(*record->asDictionary(), "changelist"),
+              platform::PlistValue(PlistArray{"In Point of clip Interview changed from 01:00:01:00 to "
+                                              "01:00:02:00 (+25)"}));
+    // A second pass has nothing left to make.
+    const int exports = m_editor.exports;
+    process();
+    EXPECT_EQ(m_editor.exports, exports);
 }
 
 TEST_F(ProcessingPassTest, aFirstVersionLeavesTheCacheToTheWindow)
@@ -259,7 +289,7 @@ TEST_F(ProcessingPassTest, retentionPrunesInTheSamePass)
     process();
 
     EXPECT_EQ(storedNames(), (Names{"Film.00013.fcp", "Film.00013.xml"}));
-    EXPECT_TRUE(fs::exists(m_home.path() / ".Trash/Film.00001.fcp"));
+    EXPECT_TRUE(fs::exists(m_home.path() / ".local/share/Trash/files/Film.00001.fcp"));
 }
 
 TEST_F(ProcessingPassTest, withoutAProgramVersionTheCacheIsNotRefreshed)

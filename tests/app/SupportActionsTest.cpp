@@ -22,7 +22,7 @@ namespace {
 class SupportActionsTest : public ::testing::Test {
 protected:
     fs::path caches() const { return m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Caches"; }
-    fs::path trashedCaches() const { return m_home.path() / ".Trash/Caches"; }
+    fs::path trashedCaches() const { return m_home.path() / ".local/share/Trash/files/Caches"; }
     void writeCache() const
     {
         fs::create_directories(caches());
@@ -64,7 +64,7 @@ TEST_F(SupportActionsTest, TrashingWithoutACachesFolderDoesNothing)
     m_window.answers = {1};
     EXPECT_FALSE(m_actions.trashCaches());
     EXPECT_EQ(m_window.alerts.size(), 1u);
-    EXPECT_FALSE(fs::exists(m_home.path() / ".Trash"));
+    EXPECT_FALSE(fs::exists(m_home.path() / ".local/share/Trash"));
 }
 
 TEST_F(SupportActionsTest, AMissingUserManualOpensNothing)

@@ -240,6 +240,52 @@ TEST_F(VersionStoreTest, ASecondBackupOfTheSameNumberWritesOverNeitherFile)
     EXPECT_EQ(logCount("Skipping XML backup - file exists"), 1u);
 }
 
+// Stored files are read-only and no more readable than the project: a private project keeps its
+// XML private too.
+TEST_F(VersionStoreTest, StoredFilesAreReadOnlyWithTheProjectsOwnReaders)
+{
+    const struct {
+        fs::perms project;
+        fs::perms copy;
+        fs::perms xml;
+    } cases[] = {
+        {fs::perms(0600), fs::perms(0400), fs::perms(0400)},
+        {fs::perms(0644), fs::perms(0444), fs::perms(0444)},
+        {fs::perms(0640), fs::perms(0440), fs::perms(0440)},
+    };
+    int number = 0;
+    for (const auto& expected : cases) {
+        ++number;
+        const std::string project = writeProjectAt("Interview.fcp");
+        fs::permissions(project, expected.project);
+        serve({project});
+        m_store.backupProject(project, versionFolder("Interview.fcp"), number, "");
+        const std::string stem =
+            (versionFolder("Interview.fcp") / ("Interview.0000" + std::to_string(number))).string();
+        SCOPED_TRACE(number);
+        EXPECT_EQ(fs::status(stem + ".fcp").permissions(), expected.copy);
+        EXPECT_EQ(fs::status(stem + ".xml").permissions(), expected.xml);
+        EXPECT_EQ(finderCodes(stem + ".xml"), "XML /KeyG");
+    }
+}
+
+// XML generated later, from the stored copy, is dated as that version and not as the moment it was
+// made: retention decides by these dates.
+TEST_F(VersionStoreTest, XMLMadeLaterForAStoredVersionTakesItsDate)
+{
+    const fs::path folder = versionFolder("Interview.fcp");
+    // A version stored without XML, 40 days ago.
+    const fs::path copy = writeProjectAt(fs::relative(folder / "Interview.00001.fcp", m_home.path()).string());
+    const auto versionDate = fs::last_write_time(copy) - std::chrono::hours(24 * 40);
+    fs::last_write_time(copy, versionDate);
+    serve({copy.string()});
+
+    m_store.backupProject(copy.string(), folder.string(), 1, "", true, true);
+
+    ASSERT_TRUE(fs::exists(folder / "Interview.00001.xml"));
+    EXPECT_EQ(fs::last_write_time(folder / "Interview.00001.xml"), versionDate);
+}
+
 TEST_F(VersionStoreTest, AProjectThatIsALinkIsStoredAsTheFileItNames)
 {
     const std::string real = writeProjectAt("Media/Interview.fcp");

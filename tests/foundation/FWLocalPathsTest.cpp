@@ -43,7 +43,7 @@ TEST(FWLocalPaths, UserFoldersFollowTheHomeFolder)
     EXPECT_EQ(FWLocalPaths::appSupportDirectory(true), root + "/Library/Application Support");
     EXPECT_EQ(FWLocalPaths::cacheDirectory(true), root + "/Library/Caches");
     EXPECT_EQ(FWLocalPaths::applicationDirectory(true), root + "/Applications");
-    EXPECT_EQ(FWLocalPaths::trashDirectory(), root + "/.Trash");
+    EXPECT_EQ(FWLocalPaths::trashDirectory(), root + "/.local/share/Trash");
     EXPECT_EQ(FWLocalPaths::movieDirectory(), root + "/Movies");
     EXPECT_EQ(FWLocalPaths::prefsDirectory(false), "/Library/Preferences");
     EXPECT_EQ(FWLocalPaths::adminApplicationDirectory(false), "/Applications/Utilities");

@@ -25,7 +25,7 @@ protected:
     {
         return m_home.path() / "Library/Application Support/Fernwick/Reelkeep/Versions";
     }
-    std::filesystem::path trash() const { return m_home.path() / ".Trash"; }
+    std::filesystem::path trash() const { return m_home.path() / ".local/share/Trash/files"; }
 
     std::filesystem::path makeFile(const std::filesystem::path& path, std::chrono::system_clock::time_point date,
                                    const std::string& contents = "version") const

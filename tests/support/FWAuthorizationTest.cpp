@@ -66,8 +66,8 @@ TEST_F(FWAuthorizationTest, ItemsInsideProtectedFoldersAreNotProtected)
 TEST_F(FWAuthorizationTest, TrashingATakenNameAddsTheLocalTime)
 {
     asSuperUser();
-    makeFile(".Trash/Cut.fcp", "older");
-    makeFolder(".Trash/Media");
+    makeFile(".local/share/Trash/files/Cut.fcp", "older");
+    makeFolder(".local/share/Trash/files/Media");
     const std::string cut = makeFile("Project/Cut.fcp", "newer");
     const std::string media = makeFolder("Project/Media");
 

@@ -1,6 +1,7 @@
 #include "support/FWFileManager.h"
 
 #include "PrivilegeFixture.h"
+#include "platform/files/FileFlags.h"
 #include "platform/files/FinderInfo.h"
 
 #include <sys/stat.h>
@@ -115,8 +116,8 @@ TEST_F(FWFileManagerTest, TrashTakesAFreeNameAndTrashesFolderContents)
     EXPECT_TRUE(FWFileManager::trashFile(makeFile("a/Cut.fcp", "1")));
     EXPECT_TRUE(FWFileManager::trashFile(makeFile("b/Cut.fcp", "2")));
     EXPECT_EQ(trashNames(), (std::vector<std::string>{"Cut 2.fcp", "Cut.fcp"}));
-    EXPECT_EQ(contents(path(".Trash/Cut 2.fcp")), "2");
-    EXPECT_EQ(fs::status(path(".Trash")).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(contents(path(".local/share/Trash/files/Cut 2.fcp")), "2");
+    EXPECT_EQ(fs::status(path(".local/share/Trash")).permissions(), fs::perms::owner_all);
 
     makeFile("c/one.txt");
     makeFile("c/sub/two.txt");
@@ -128,19 +129,20 @@ TEST_F(FWFileManagerTest, TrashTakesAFreeNameAndTrashesFolderContents)
 
 TEST_F(FWFileManagerTest, TimedTrashFailsWhenTheItemIsStillThereAfterTheTimeout)
 {
-    // A Trash that is a file makes the plain trash fail; the privileged move is accepted but has
+    // A locked folder keeps its items from the plain trash; the privileged move is accepted but has
     // no effect.
-    makeFile(".Trash", "not a folder");
+    const std::string item = makeFile("Locked/Cut.fcp");
+    if (!platform::setImmutable(path("Locked"), true))
+        GTEST_SKIP() << "this file system cannot lock a folder";
     privileges().carryOut = false;
-    const std::string item = makeFile("Cut.fcp");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(FWFileManager::trashFile(item, 1s));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(privileges().runs.size(), 1u);
     EXPECT_TRUE(exists(item));
 
+    platform::setImmutable(path("Locked"), false);
     privileges().carryOut = true;
-    fs::remove(path(".Trash"));
     EXPECT_TRUE(FWFileManager::trashFile(item, 1s));
 }
 

@@ -93,7 +93,7 @@ TEST_F(FWFileManagerToolsTest, CompressKeepsTheItemAsTheTopEntryAndTrashesAnOldA
     const std::string zip = makeFile("Desktop/Reelkeep Logs.zip", "old archive");
     EXPECT_TRUE(FWFileManager::compressFile(path("Logs"), zip));
     EXPECT_EQ(trashNames(), std::vector<std::string>{"Reelkeep Logs.zip"});
-    EXPECT_EQ(contents(path(".Trash/Reelkeep Logs.zip")), "old archive");
+    EXPECT_EQ(contents(path(".local/share/Trash/files/Reelkeep Logs.zip")), "old archive");
 
     const std::string archive = contents(zip);
     EXPECT_EQ(archive.rfind("PK\x03\x04", 0), 0u);

@@ -140,7 +140,8 @@ protected:
     {
         std::vector<std::string> names;
         std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(m_home.path() / ".Trash", ignored))
+        for (const auto& entry :
+             std::filesystem::directory_iterator(m_home.path() / ".local/share/Trash/files", ignored))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;

@@ -16,7 +16,12 @@
 #include "ui/VersionsPane.h"
 #include "ui/Workers.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -75,7 +80,7 @@ void storeSample(int number, const char* sample)
                       file.readAll().toStdString());
 }
 
-QString trash() { return uitest::home() + "/.Trash"; }
+QString trash() { return uitest::home() + "/.local/share/Trash/files"; }
 
 } // namespace
 
@@ -298,6 +303,66 @@ private slots:
         QCOMPARE(m_window->versionsPane()->versionFilePopup()->count(), 0);
     }
 
+    // Return on a removal question answers Cancel: nothing goes.
+    void removalQuestionsDefaultToCancel_data()
+    {
+        QTest::addColumn<bool>("wholeProject");
+        QTest::newRow("Remove") << false;
+        QTest::newRow("Remove All") << true;
+    }
+    void removalQuestionsDefaultToCancel()
+    {
+        QFETCH(bool, wholeProject);
+        storeSample(1, "enabled.xml");
+        storeSample(2, "disabled.xml");
+        openVersions(2);
+        FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
+        if (wholeProject)
+            outline->clearSelection();
+        else
+            outline->setCurrentItem(outline->topLevelItem(0));
+        QString defaultTitle;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !defaultTitle.isEmpty())
+                return;
+            defaultTitle = box->defaultButton() ? box->defaultButton()->text() : QStringLiteral("none");
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        answer.start(50);
+        QTest::keyClick(outline, Qt::Key_Delete, wholeProject ? Qt::ControlModifier : Qt::NoModifier);
+        answer.stop();
+        QCOMPARE(defaultTitle, QString("Cancel"));
+        QVERIFY(QFileInfo::exists(versionFolder() + "/Interview.00001.xml"));
+        QVERIFY(QFileInfo::exists(versionFolder() + "/Interview.00002.xml"));
+        QVERIFY(!QFileInfo::exists(trash()));
+    }
+
+    // The editor opens a copy named after the version; its save leaves the stored version as it was.
+    void openingAVersionOpensACopyTheEditorMaySave()
+    {
+        storeSample(7, "enabled.xml");
+        const QString stored = versionFolder() + "/Interview.00007.xml";
+        const QString storedText = readFile(stored);
+        openVersions(1);
+        uitest::StandIn editor({});
+        QVERIFY(editor.started());
+        FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
+        // The first-run preferences are up as a modal window, which keeps mouse events from the
+        // outline: its double-click signal stands for the user's.
+        outline->setCurrentItem(outline->topLevelItem(0));
+        emit outline->itemDoubleClicked(outline->topLevelItem(0), 0);
+
+        const QString copy =
+            uitest::home() + "/Library/Application Support/Fernwick/Reelkeep/Opened Versions/Interview (version 7).fcp";
+        QTRY_COMPARE_WITH_TIMEOUT(standIn({"list"}).trimmed(), copy, 30000);
+        QCOMPARE(readFile(copy), storedText);
+        standIn({"save", copy});
+        QCOMPARE(readFile(stored), storedText);
+        QVERIFY(QFileInfo(copy).isWritable());
+    }
+
     void removeNotificationsAreIgnoredInTheFilesPane()
     {
         REQUIRE_SAMPLES();
@@ -386,6 +451,13 @@ private:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    static QString standIn(const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.start(uitest::toolsDir() + "/fcp-standin", arguments);
+        tool.waitForFinished(10000);
+        return QString::fromUtf8(tool.readAllStandardOutput());
     }
     Settings& settings() { return m_controller->controller->settings(); }
     void openVersions(std::size_t count)

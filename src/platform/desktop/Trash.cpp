@@ -1,11 +1,17 @@
 #include "platform/desktop/Trash.h"
 
+#include "platform/desktop/TrashFolders.h"
 #include "platform/files/FileManager.h"
+#include "platform/files/FileURL.h"
 #include "platform/files/PathNames.h"
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -16,44 +22,110 @@ bool exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::string candidate(const std::string& folder, const std::string& name, int number)
+bool fail(std::string* error, const std::string& path, int code)
 {
-    if (number < 2)
-        return folder + "/" + name;
-    const std::string extension = pathExtension(name);
-    const std::string base = deletingPathExtension(name) + " " + std::to_string(number);
-    return folder + "/" + (extension.empty() ? base : base + "." + extension);
+    if (error)
+        *error = "Could not move " + path + " to the Trash: " + std::strerror(code);
+    return false;
+}
+
+std::string deletionDate()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
+}
+
+// Absolute in the home Trash; relative to the top of the volume in a volume's own Trash.
+std::string originalPath(const std::string& absolute, const TrashFolder& trash)
+{
+    if (trash.topdir.empty())
+        return absolute;
+    const std::string prefix = trash.topdir == "/" ? "/" : trash.topdir + "/";
+    return absolute.starts_with(prefix) ? absolute.substr(prefix.size()) : absolute;
+}
+
+std::string trashInfo(const std::string& absolute, const TrashFolder& trash)
+{
+    return "[Trash Info]\nPath=" + urlEscapedPath(originalPath(absolute, trash)) + "\nDeletionDate=" + deletionDate() +
+           "\n";
+}
+
+// The .trashinfo made exclusively; false when the name is taken (errno EEXIST) or on failure.
+bool createInfo(const std::string& infoPath, const std::string& contents)
+{
+    const int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    // The super-user trashing for the console user leaves an entry that user can read.
+    struct stat folder {};
+    if (::geteuid() == 0 && ::stat(deletingLastPathComponent(infoPath).c_str(), &folder) == 0)
+        (void)::fchown(fd, folder.st_uid, folder.st_gid);
+    const bool written = ::write(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
+    const int code = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(infoPath.c_str());
+        errno = code;
+    }
+    return written;
 }
 
 } // namespace
 
-std::optional<std::string> recycleItem(const std::string& path, const std::string& trashFolder, std::string* error)
+std::string numberedTrashName(const std::string& name, int attempt)
+{
+    if (attempt < 2)
+        return name;
+    const std::string extension = pathExtension(name);
+    const std::string base = deletingPathExtension(name) + " " + std::to_string(attempt);
+    return extension.empty() ? base : base + "." + extension;
+}
+
+std::optional<TrashEntry> reserveTrashEntry(const std::string& path, const std::string& homeTrash, std::string* error,
+                                            const TrashName& naming)
 {
     if (!exists(path)) {
-        if (error)
-            *error = "Could not move " + path + " to the Trash: " + std::strerror(ENOENT);
+        fail(error, path, ENOENT);
         return std::nullopt;
     }
-    if (!exists(trashFolder)) {
-        if (!FileManager::createDirectory(trashFolder, error))
-            return std::nullopt;
-        ::chmod(trashFolder.c_str(), 0700);
-    }
-    const std::string name = lastPathComponent(path);
-    for (int number = 1;; ++number) {
-        const std::string target = candidate(trashFolder, name, number);
-        if (exists(target))
-            continue;
-        std::string moveError;
-        if (FileManager::moveItem(path, target, &moveError))
-            return target;
-        // Someone took the name between the test and the move: try the next one.
-        if (!exists(target) || !exists(path)) {
-            if (error)
-                *error = moveError;
+    const std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
+    const std::optional<TrashFolder> trash = trashFolderForItem(absolute, homeTrash, error);
+    if (!trash)
+        return std::nullopt;
+    const std::string contents = trashInfo(absolute, *trash);
+    const std::string name = lastPathComponent(absolute);
+    for (int attempt = 1;; ++attempt) {
+        const std::string candidate = naming(name, attempt);
+        TrashEntry entry{trash->path + "/files/" + candidate, trash->path + "/info/" + candidate + ".trashinfo"};
+        if (!createInfo(entry.info, contents)) {
+            if (errno == EEXIST)
+                continue;
+            fail(error, path, errno);
             return std::nullopt;
         }
+        // A file left under files/ without its entry still holds the name.
+        if (!exists(entry.file))
+            return entry;
+        releaseTrashEntry(entry);
     }
+}
+
+void releaseTrashEntry(const TrashEntry& entry) { ::unlink(entry.info.c_str()); }
+
+std::optional<std::string> recycleItem(const std::string& path, const std::string& homeTrash, std::string* error)
+{
+    const std::optional<TrashEntry> entry = reserveTrashEntry(path, homeTrash, error);
+    if (!entry)
+        return std::nullopt;
+    if (!FileManager::moveItem(path, entry->file, error)) {
+        releaseTrashEntry(*entry);
+        return std::nullopt;
+    }
+    return entry->file;
 }
 
 } // namespace platform

@@ -1,14 +1,37 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace platform {
 
-// The workspace's recycle operation: moves the item into the trash folder (created when missing)
-// under its own name, or under "name 2.ext", "name 3.ext", ... when that name is taken. Returns the
-// item's path in the trash; none on failure, with the reason in error.
-std::optional<std::string> recycleItem(const std::string& path, const std::string& trashFolder,
+// The workspace's recycle operation, on the desktop's Trash as the freedesktop.org Trash
+// specification defines it: the item goes under files/ of the Trash of its volume (the home Trash
+// homeTrash, or the Trash at the top of another volume), and info/ gets a "<name>.trashinfo" with
+// its original path and the deletion date, so that a file manager lists it and can put it back.
+
+// One place in a Trash: the path the item takes under files/ and its .trashinfo under info/.
+struct TrashEntry {
+    std::string file;
+    std::string info;
+};
+
+// The name tried at each attempt, 1 being the item's own name.
+using TrashName = std::function<std::string(const std::string& name, int attempt)>;
+// "name.ext", then "name 2.ext", "name 3.ext", ...
+std::string numberedTrashName(const std::string& name, int attempt);
+
+// Takes a name free in both files/ and info/ for the item at path: its .trashinfo is created first,
+// exclusively, so that no other trasher can take the same name. None on failure, with the reason.
+std::optional<TrashEntry> reserveTrashEntry(const std::string& path, const std::string& homeTrash,
+                                            std::string* error = nullptr, const TrashName& naming = numberedTrashName);
+// Gives the name back after the item could not be moved there.
+void releaseTrashEntry(const TrashEntry& entry);
+
+// Moves the item into the Trash under a free name. Returns the item's path in the Trash; none on
+// failure, with the reason in error, and nothing left behind in the Trash.
+std::optional<std::string> recycleItem(const std::string& path, const std::string& homeTrash,
                                        std::string* error = nullptr);
 
 } // namespace platform
