@@ -109,6 +109,7 @@ public:
     }
     bool setValue(const std::string&, const platform::PlistValue&) override { return false; }
     bool removeValue(const std::string&) override { return false; }
+    bool updateValues(const std::function<bool(platform::PlistDictionary&)>&, std::string&) override { return false; }
 };
 
 TEST_F(SnapshotsTest, AnExceptionIsLoggedAndTheIndicatorStillStops)
