@@ -1,6 +1,7 @@
 #include "ui/RemoveCommands.h"
 
 #include "app/AppController.h"
+#include "backup/VersionFolderRecord.h"
 #include "foundation/FWLocalPaths.h"
 #include "history/ChangelistCacheFile.h"
 #include "platform/text/Format.h"
@@ -49,6 +50,7 @@ void RemoveCommands::deleteAllBackups()
         // Named from the folder's resolved path: found before the folder moves.
         const auto cache = ChangelistCacheFile::pathForProject(folder);
         const auto trash = FWLocalPaths::trashDirectory();
+        const std::optional<std::string> project = VersionFolderRecord::projectPathOf(folder);
         std::string error;
         if (!trash || !platform::recycleItem(folder, *trash, &error)) {
             FWAlert::alertSheetWithMessageText(
@@ -61,7 +63,7 @@ void RemoveCommands::deleteAllBackups()
             std::filesystem::remove(*cache, ignored);
         }
         m_controller.watching().watchList().removeWatchFileForProjectName(
-            std::filesystem::path(folder).filename().string());
+            std::filesystem::path(folder).filename().string(), project);
         m_controller.watching().jobs().generateLaunchdPlist();
         m_controller.watching().jobs().generateProjectWatcherPlist();
         m_window.rebuildVersionList();

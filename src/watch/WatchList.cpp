@@ -117,7 +117,6 @@ WatchList::Files WatchList::projectsFromStoredList(const PlistValue* list) const
 
 WatchListSave WatchList::changeStoredList(const std::function<bool(Files&)>& change)
 {
-    FWLog::appendLog("Saving watch list...");
     Files files;
     std::string reason;
     const bool saved = m_settings.updateValues(
@@ -125,6 +124,7 @@ WatchListSave WatchList::changeStoredList(const std::function<bool(Files&)>& cha
             files = projectsFromStoredList(platform::valueForKey(stored, kFileList));
             if (!change(files))
                 return false;
+            FWLog::appendLog("Saving watch list...");
             stored[kFileList] = listFromProjects(files);
             return true;
         },
@@ -236,7 +236,8 @@ WatchListSave WatchList::removeFilesFromList(const std::set<std::size_t>& rows)
     return save;
 }
 
-WatchListSave WatchList::removeWatchFileForProjectName(const std::string& name)
+WatchListSave WatchList::removeWatchFileForProjectName(const std::string& name,
+                                                       const std::optional<std::string>& projectPath)
 {
     WatchListSave save{false, kUnexpectedFailure};
     FWException::guard("-[AppController removeWatchFileForProjectName:]", [&] {
@@ -244,7 +245,8 @@ WatchListSave WatchList::removeWatchFileForProjectName(const std::string& name)
         std::lock_guard lock(m_lock);
         save = changeStoredList([&](Files& files) {
             const auto match = std::find_if(files.begin(), files.end(), [&](const auto& project) {
-                return platform::lastPathComponent(project->projectPath()) == name;
+                return projectPath ? expandTildeInPath(project->projectPath()) == *projectPath
+                                   : platform::lastPathComponent(project->projectPath()) == name;
             });
             if (match != files.end())
                 files.erase(match);

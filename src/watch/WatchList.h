@@ -55,8 +55,10 @@ public:
     WatchListSave addFilesInDirectoryToList(const std::string& folder);
     // Removes the projects at these rows of the list.
     WatchListSave removeFilesFromList(const std::set<std::size_t>& rows);
-    // Removes the first project whose file name is the name.
-    WatchListSave removeWatchFileForProjectName(const std::string& name);
+    // Removes the first project whose file name is the name; when the project's path ("~" expanded)
+    // is known, that project, since several of one name may be listed.
+    WatchListSave removeWatchFileForProjectName(const std::string& name,
+                                                const std::optional<std::string>& projectPath = std::nullopt);
 
     // Rewrites an old-format list (plain paths) in the settings file as dictionaries holding only
     // `path` and returns the new list; none when the settings file cannot be read.

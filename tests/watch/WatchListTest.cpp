@@ -242,6 +242,11 @@ TEST_F(WatchListTest, RemovesTheFirstProjectWithTheFileName)
 
     m_list.removeWatchFileForProjectName("Missing.fcp");
     EXPECT_EQ(listedPaths(), (std::vector<std::string>{"~/Two/Cut.fcp", "~/Other.fcp"}));
+
+    // A version folder that records its project removes that one, whatever the folder is called.
+    m_list.addFileToList("~/Three/Cut.fcp");
+    m_list.removeWatchFileForProjectName("Cut.fcp (Three)", (m_home.path() / "Three/Cut.fcp").string());
+    EXPECT_EQ(listedPaths(), (std::vector<std::string>{"~/Two/Cut.fcp", "~/Other.fcp"}));
 }
 
 TEST_F(WatchListTest, ConvertsAnOldListInTheSettingsFile)
