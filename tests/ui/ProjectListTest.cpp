@@ -70,6 +70,9 @@ private slots:
     void cleanup()
     {
         (void)QTest::qWaitFor([] { return Workers::running() == 0; }, 20000);
+        // Main-thread calls the workers left queued (a snapshot's indicator stop) run while their
+        // controller still exists, not in the next test.
+        QCoreApplication::sendPostedEvents();
         m_window.reset();
         m_controller.reset();
     }
