@@ -87,13 +87,13 @@ void WatchList::populateWatchFiles()
                                            [](const PlistValue& element) { return element.isString(); });
 
         std::lock_guard lock(m_lock);
-        m_files = projectsFromStoredList(list);
+        m_files = projectsFromStoredList(list, {}); // rebuilt from the file
         if (oldFormat)
             changeStoredList([](Files&) { return true; });
     });
 }
 
-WatchList::Files WatchList::projectsFromStoredList(const PlistValue* list) const
+WatchList::Files WatchList::projectsFromStoredList(const PlistValue* list, const Files& shown)
 {
     Files files;
     if (!list || !list->isArray())
@@ -107,10 +107,10 @@ WatchList::Files WatchList::projectsFromStoredList(const PlistValue* list) const
         else
             continue;
         // A project the window already shows keeps its object, and with it the sequence pop-up.
-        const auto shown = std::find_if(m_files.begin(), m_files.end(), [&](const auto& listed) {
+        const auto same = std::find_if(shown.begin(), shown.end(), [&](const auto& listed) {
             return listed->projectPath() == project->projectPath();
         });
-        files.push_back(shown != m_files.end() ? *shown : project);
+        files.push_back(same != shown.end() ? *same : project);
     }
     return files;
 }
@@ -121,7 +121,7 @@ WatchListSave WatchList::changeStoredList(const std::function<bool(Files&)>& cha
     std::string reason;
     const bool saved = m_settings.updateValues(
         [&](PlistDictionary& stored) {
-            files = projectsFromStoredList(platform::valueForKey(stored, kFileList));
+            files = projectsFromStoredList(platform::valueForKey(stored, kFileList), m_files);
             if (!change(files))
                 return false;
             FWLog::appendLog("Saving watch list...");

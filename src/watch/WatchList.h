@@ -71,7 +71,8 @@ private:
     // Under both locks: the stored list, edited by change (which answers whether to write it), and
     // written back; the in-memory list becomes the stored one. Call with m_lock held.
     WatchListSave changeStoredList(const std::function<bool(Files&)>& change);
-    Files projectsFromStoredList(const platform::PlistValue* list) const;
+    // The stored list as projects, reusing the shown project of each path.
+    static Files projectsFromStoredList(const platform::PlistValue* list, const Files& shown);
     void reportUnsaved(const WatchListSave& save);
     void finishRemoval(const WatchListSave& save);
     void adviseOnSize(const std::shared_ptr<FWProject>& project);
