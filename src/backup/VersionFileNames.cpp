@@ -3,6 +3,7 @@
 #include "platform/text/IntegerValue.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Format.h"
+#include "platform/files/FittedName.h"
 #include "platform/files/PathNames.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace reelkeep {
 namespace {
 
 constexpr std::size_t kPaddedDigits = 5;
+// "." + five digits + ".fcp" or ".xml" after the base name.
+constexpr std::size_t kVersionSuffixBytes = 1 + kPaddedDigits + 4;
 
 } // namespace
 
@@ -31,7 +34,9 @@ std::string padNumber(int number)
 std::string versionBaseName(const std::string& projectPath)
 {
     const std::string name = platform::lastPathComponent(projectPath);
-    return platform::deletingPathExtension(platform::deletingPathExtension(name));
+    // A base this long would give version names beyond the name limit: no version could be stored.
+    return platform::fittedName(platform::deletingPathExtension(platform::deletingPathExtension(name)),
+                                platform::kMaxNameBytes - kVersionSuffixBytes);
 }
 
 std::string projectCopyName(const std::string& baseName, int number)

@@ -9,7 +9,8 @@ namespace reelkeep {
 
 // At least five digits: 7 gives "00007", 123456 stays "123456".
 std::string padNumber(int number);
-// The project's file name without its extension and one more: Show.final.fcp gives Show.
+// The project's file name without its extension and one more: Show.final.fcp gives Show. A base
+// too long for the version names is shortened, keeping different long names apart.
 std::string versionBaseName(const std::string& projectPath);
 std::string projectCopyName(const std::string& baseName, int number);
 std::string xmlExportName(const std::string& baseName, int number);

@@ -7,7 +7,8 @@
 
 namespace reelkeep {
 
-// Where a project's versions live: the storage root + "/" + the project's file name.
+// Where a project's versions live: the storage root + "/" + the project's file name, unless that
+// folder holds another project of the same name (see VersionFolderRecord).
 
 // `storagePath` of the settings, or the default when it is missing.
 std::string storagePathFromSettings(const platform::PlistDictionary& settings);

@@ -4,6 +4,7 @@
 #include "foundation/Settings.h"
 #include "backup/LastDuplicate.h"
 #include "backup/VersionFileNames.h"
+#include "backup/VersionFolderRecord.h"
 #include "backup/XMLExportFile.h"
 #include "backup/XMLExportRule.h"
 #include "backup/XMLFileAssociation.h"
@@ -84,7 +85,10 @@ void VersionStore::backup(const Backup& request)
     const std::uintmax_t projectSize = fileSize(request.projectPath);
     const StoreSettings settings = storeSettings();
 
-    if (auto error = backupFCPProject(request.projectPath, request.versionFolder, request.number)) {
+    const auto error = backupFCPProject(request.projectPath, request.versionFolder, request.number);
+    // The project list shows a backup that failed: the log alone is never seen.
+    VersionFolderRecord::recordBackup(request.versionFolder, request.projectPath, error);
+    if (error) {
         const std::string copyPath =
             appendingPathComponent(request.versionFolder, projectCopyName(baseName, request.number));
         FWLog::appendLog("Unable to copy project file %@ to %@: %@", request.projectPath, copyPath, *error);

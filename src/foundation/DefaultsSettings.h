@@ -19,6 +19,10 @@ public:
         return m_store.setObject(key, value);
     }
     bool removeValue(const std::string& key) override { return m_store.removeObject(key); }
+    bool updateValues(const std::function<bool(platform::PlistDictionary&)>& change, std::string& error) override
+    {
+        return m_store.updateObjects(change, &error);
+    }
 
 private:
     platform::DefaultsStore m_store;

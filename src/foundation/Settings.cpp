@@ -65,6 +65,15 @@ bool SettingsFile::setValue(const std::string& key, const PlistValue& value) { r
 
 bool SettingsFile::removeValue(const std::string& key) { return rewrite(key, nullptr); }
 
+bool SettingsFile::updateValues(const std::function<bool(platform::PlistDictionary&)>& change, std::string& error)
+{
+    if (m_path.empty()) {
+        error = "the settings file: there is no home folder";
+        return false;
+    }
+    return platform::PropertyList::updateDictionaryFile(m_path, change, m_missing, &error);
+}
+
 bool SettingsFile::rewrite(const std::string& key, const PlistValue* value)
 {
     if (m_path.empty())

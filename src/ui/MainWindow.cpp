@@ -495,8 +495,11 @@ void MainWindow::browsePanelDidEnd(int returnCode, const QStringList& files)
         if (returnCode != QDialog::Accepted)
             return;
         WatchList& watchList = m_controller.watching().watchList();
-        for (const QString& file : files)
-            watchList.addFileToList(abbreviateWithTildeInPath(file.toStdString()));
+        for (const QString& file : files) {
+            // The watch list has shown why it could not be saved; the jobs stay as they were.
+            if (!watchList.addFileToList(abbreviateWithTildeInPath(file.toStdString())).saved)
+                return;
+        }
         m_controller.watching().jobs().generateLaunchdPlist();
         m_controller.watching().jobs().generateProjectWatcherPlist();
         reloadProjectList();

@@ -55,10 +55,14 @@ bool acceptDrop(const std::vector<std::string>& paths, WatchList& watchList, Lau
 {
     return FWException::guard("-[AppController tableView:acceptDrop:row:dropOperation:]", [&] {
         for (const std::string& path : paths) {
+            WatchListSave save;
             if (isFolder(path))
-                watchList.addFilesInDirectoryToList(path);
+                save = watchList.addFilesInDirectoryToList(path);
             else if (isProjectFile(path))
-                watchList.addFileToList(abbreviateWithTildeInPath(path));
+                save = watchList.addFileToList(abbreviateWithTildeInPath(path));
+            // The watch list has shown why it could not be saved; the jobs stay as they were.
+            if (!save.saved)
+                return;
         }
         jobs.generateLaunchdPlist();
         jobs.generateProjectWatcherPlist();

@@ -2,6 +2,7 @@
 
 #include "backup/VersionFileNames.h"
 #include "backup/VersionFolder.h"
+#include "backup/VersionFolderRecord.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,8 @@ namespace reelkeep::ui {
 
 QString projectVersionSummary(const std::string& versionFolder)
 {
+    if (const auto error = VersionFolderRecord::backupErrorOf(versionFolder))
+        return QStringLiteral("Last backup failed: %1").arg(QString::fromStdString(*error));
     const QDir folder(QString::fromStdString(versionFolder));
     std::set<int> numbers;
     for (const QString& name : folder.entryList(QDir::Files))

@@ -21,6 +21,9 @@ using platform::PlistValue;
 
 namespace {
 
+// Why a change failed when an exception ended it.
+constexpr const char* kUnexpectedFailure = "the change was cut short by an error (see the log)";
+
 using WatchListKeys::kFileList;
 using WatchListKeys::kPath;
 using WatchListKeys::kSelectedUUID;
@@ -42,6 +45,25 @@ std::shared_ptr<FWProject> projectFromEntry(const PlistDictionary& entry)
     return project;
 }
 
+PlistArray listFromProjects(const WatchList::Files& files)
+{
+    PlistArray list;
+    for (const auto& project : files) {
+        const SequenceMenu menu = project->sequencePopup();
+        PlistArray sequences;
+        for (const SequenceEntry& sequence : menu.sequences())
+            sequences.emplace_back(sequence.toDictionary());
+        const std::optional<std::string> selected = menu.selectedItem().uuid;
+        project->setSelectedUUID(selected);
+        list.emplace_back(PlistDictionary{
+            {kSequences, std::move(sequences)},
+            {kSelectedUUID, selected.value_or("")},
+            {kPath, project->projectPath()},
+        });
+    }
+    return list;
+}
+
 } // namespace
 
 WatchList::WatchList(Settings& settings, WindowBridge& window) : m_settings(settings), m_window(window) {}
@@ -60,79 +82,110 @@ void WatchList::populateWatchFiles()
         FWLog::appendLog("Populating watch files...");
         const auto settings = m_settings.dictionary();
         const PlistValue* list = settings ? platform::valueForKey(*settings, kFileList) : nullptr;
-
-        Files files;
-        bool oldFormat = false;
-        if (list && list->isArray()) {
-            for (const PlistValue& element : *list->asArray()) {
-                if (const std::string* path = element.asString()) {
-                    files.push_back(FWProject::projectWithPath(*path, {}));
-                    oldFormat = true;
-                } else if (const PlistDictionary* entry = element.asDictionary()) {
-                    files.push_back(projectFromEntry(*entry));
-                }
-            }
-        }
+        const bool oldFormat = list && list->isArray() &&
+                               std::any_of(list->asArray()->begin(), list->asArray()->end(),
+                                           [](const PlistValue& element) { return element.isString(); });
 
         std::lock_guard lock(m_lock);
-        m_files = std::move(files);
+        m_files = projectsFromStoredList(list, {}); // rebuilt from the file
         if (oldFormat)
-            saveWatchListLocked(m_files);
+            changeStoredList([](Files&) { return true; });
     });
 }
 
-void WatchList::saveWatchList()
+WatchList::Files WatchList::projectsFromStoredList(const PlistValue* list, const Files& shown)
 {
+    Files files;
+    if (!list || !list->isArray())
+        return files;
+    for (const PlistValue& element : *list->asArray()) {
+        std::shared_ptr<FWProject> project;
+        if (const std::string* path = element.asString())
+            project = FWProject::projectWithPath(*path, {});
+        else if (const PlistDictionary* entry = element.asDictionary())
+            project = projectFromEntry(*entry);
+        else
+            continue;
+        // A project the window already shows keeps its object, and with it the sequence pop-up.
+        const auto same = std::find_if(shown.begin(), shown.end(), [&](const auto& listed) {
+            return listed->projectPath() == project->projectPath();
+        });
+        files.push_back(same != shown.end() ? *same : project);
+    }
+    return files;
+}
+
+WatchListSave WatchList::changeStoredList(const std::function<bool(Files&)>& change)
+{
+    Files files;
+    std::string reason;
+    const bool saved = m_settings.updateValues(
+        [&](PlistDictionary& stored) {
+            files = projectsFromStoredList(platform::valueForKey(stored, kFileList), m_files);
+            if (!change(files))
+                return false;
+            FWLog::appendLog("Saving watch list...");
+            stored[kFileList] = listFromProjects(files);
+            return true;
+        },
+        reason);
+    if (!saved) {
+        FWLog::appendLog("Error: Unable to save watch list");
+        return {false, reason};
+    }
+    m_files = std::move(files);
+    return {};
+}
+
+void WatchList::reportUnsaved(const WatchListSave& save)
+{
+    // An exception has been reported by FWException already.
+    if (save.saved || save.reason == kUnexpectedFailure)
+        return;
+    AlertRequest request;
+    request.messageText = "Unable to save watch list";
+    request.informativeText = save.reason + ". The watch list stays as it was.";
+    request.defaultButton = "OK";
+    m_window.showAlert(request);
+}
+
+WatchListSave WatchList::saveWatchList()
+{
+    WatchListSave save{false, kUnexpectedFailure};
     FWException::guard("-[AppController saveWatchList]", [&] {
         std::lock_guard lock(m_lock);
-        saveWatchListLocked(m_files);
+        // The stored list decides which projects there are; the shown ones bring their sequences.
+        save = changeStoredList([](Files&) { return true; });
     });
+    reportUnsaved(save);
+    return save;
 }
 
-void WatchList::saveWatchListLocked(const Files& files)
+WatchListSave WatchList::addFileToList(const std::string& path)
 {
-    FWLog::appendLog("Saving watch list...");
-    PlistArray list;
-    for (const auto& project : files) {
-        const SequenceMenu menu = project->sequencePopup();
-        PlistArray sequences;
-        for (const SequenceEntry& sequence : menu.sequences())
-            sequences.emplace_back(sequence.toDictionary());
-        const std::optional<std::string> selected = menu.selectedItem().uuid;
-        project->setSelectedUUID(selected);
-        list.emplace_back(PlistDictionary{
-            {kSequences, std::move(sequences)},
-            {kSelectedUUID, selected.value_or("")},
-            {kPath, project->projectPath()},
-        });
-    }
-    if (!m_settings.setValue(kFileList, std::move(list)))
-        FWLog::appendLog("Error: Unable to save watch list");
-}
-
-void WatchList::addFileToList(const std::string& path)
-{
+    WatchListSave save{false, kUnexpectedFailure};
     std::shared_ptr<FWProject> added;
     FWException::guard("-[AppController addFileToList:]", [&] {
         std::lock_guard lock(m_lock);
-        const bool listed = std::any_of(m_files.begin(), m_files.end(),
-                                        [&](const auto& project) { return project->projectPath() == path; });
-        if (listed)
-            return;
-        FWLog::appendLog("Adding project %@ to list...", path);
-        Files files = m_files;
-        files.push_back(FWProject::projectWithPath(path, {}));
-        m_files = std::move(files);
-        saveWatchListLocked(m_files);
-        added = m_files.back();
+        save = changeStoredList([&](Files& files) {
+            const bool listed = std::any_of(files.begin(), files.end(),
+                                            [&](const auto& project) { return project->projectPath() == path; });
+            if (listed)
+                return false;
+            FWLog::appendLog("Adding project %@ to list...", path);
+            files.push_back(FWProject::projectWithPath(path, {}));
+            added = files.back();
+            return true;
+        });
     });
-    if (!added)
-        return;
+    reportUnsaved(save);
+    if (!save.saved || !added)
+        return save;
     // The window reads the list back, and the size sheet waits for the user: neither may hold the lock.
     m_window.reloadProjectList();
     adviseOnSize(added);
+    return save;
 }
-
 void WatchList::adviseOnSize(const std::shared_ptr<FWProject>& project)
 {
     std::error_code error;
@@ -149,50 +202,67 @@ void WatchList::adviseOnSize(const std::shared_ptr<FWProject>& project)
         m_openSequenceDialog(project);
 }
 
-void WatchList::addFilesInDirectoryToList(const std::string& folder)
+WatchListSave WatchList::addFilesInDirectoryToList(const std::string& folder)
 {
+    WatchListSave save;
     FWException::guard("-[AppController addFilesInDirectoryToList:]", [&] {
         FWLog::appendLog("Adding projects from directory %@...", folder);
-        for (const std::string& path : projectFilesInDirectory(folder))
-            addFileToList(abbreviateWithTildeInPath(path));
+        for (const std::string& path : projectFilesInDirectory(folder)) {
+            save = addFileToList(abbreviateWithTildeInPath(path));
+            if (!save.saved)
+                return;
+        }
     });
+    return save;
 }
 
-void WatchList::removeFilesFromList(const std::set<std::size_t>& rows)
+WatchListSave WatchList::removeFilesFromList(const std::set<std::size_t>& rows)
 {
-    const bool removed = FWException::guard("-[AppController removeFilesFromList:]", [&] {
+    WatchListSave save{false, kUnexpectedFailure};
+    FWException::guard("-[AppController removeFilesFromList:]", [&] {
         std::lock_guard lock(m_lock);
         if (!rows.empty() && *rows.rbegin() >= m_files.size())
             throw std::out_of_range(
                 platform::stringWithFormat("index %llu beyond bounds [0 .. %llu]", *rows.rbegin(), m_files.size()));
-        Files files;
-        for (std::size_t row = 0; row < m_files.size(); ++row) {
-            if (!rows.contains(row))
-                files.push_back(m_files[row]);
-        }
-        m_files = std::move(files);
-        saveWatchListLocked(m_files);
+        std::set<std::string> removed;
+        for (std::size_t row : rows)
+            removed.insert(m_files[row]->projectPath());
+        save = changeStoredList([&](Files& files) {
+            std::erase_if(files, [&](const auto& project) { return removed.contains(project->projectPath()); });
+            return true;
+        });
     });
-    if (removed)
-        m_window.reloadProjectList();
+    finishRemoval(save);
+    return save;
 }
 
-void WatchList::removeWatchFileForProjectName(const std::string& name)
+WatchListSave WatchList::removeWatchFileForProjectName(const std::string& name,
+                                                       const std::optional<std::string>& projectPath)
 {
-    const bool done = FWException::guard("-[AppController removeWatchFileForProjectName:]", [&] {
+    WatchListSave save{false, kUnexpectedFailure};
+    FWException::guard("-[AppController removeWatchFileForProjectName:]", [&] {
         FWLog::appendLog("Removing watch file for project %@...", name);
         std::lock_guard lock(m_lock);
-        Files files = m_files;
-        const auto match = std::find_if(files.begin(), files.end(), [&](const auto& project) {
-            return platform::lastPathComponent(project->projectPath()) == name;
+        save = changeStoredList([&](Files& files) {
+            const auto match = std::find_if(files.begin(), files.end(), [&](const auto& project) {
+                return projectPath ? expandTildeInPath(project->projectPath()) == *projectPath
+                                   : platform::lastPathComponent(project->projectPath()) == name;
+            });
+            if (match != files.end())
+                files.erase(match);
+            return true;
         });
-        if (match != files.end())
-            files.erase(match);
-        m_files = std::move(files);
-        saveWatchListLocked(m_files);
     });
-    if (done)
+    finishRemoval(save);
+    return save;
+}
+
+void WatchList::finishRemoval(const WatchListSave& save)
+{
+    if (save.saved)
         m_window.reloadProjectList();
+    else
+        reportUnsaved(save);
 }
 
 std::optional<PlistArray> WatchList::convertOldListFormat(const PlistArray& paths)

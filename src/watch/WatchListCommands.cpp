@@ -18,7 +18,8 @@ void WatchListCommands::removeFile(const std::set<std::size_t>& selectedRows)
 {
     if (selectedRows.empty())
         return;
-    m_watchList.removeFilesFromList(selectedRows);
+    if (!m_watchList.removeFilesFromList(selectedRows).saved)
+        return;
     m_jobs.generateLaunchdPlist();
     m_jobs.generateProjectWatcherPlist();
 }

@@ -2,6 +2,7 @@
 
 #include "support/LoggingWindowBridge.h"
 #include "backup/Snapshots.h"
+#include "backup/VersionFolderRecord.h"
 #include "support/FWException.h"
 #include "watch/FWProject.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace backup_test {
@@ -109,6 +111,7 @@ public:
     }
     bool setValue(const std::string&, const platform::PlistValue&) override { return false; }
     bool removeValue(const std::string&) override { return false; }
+    bool updateValues(const std::function<bool(platform::PlistDictionary&)>&, std::string&) override { return false; }
 };
 
 TEST_F(SnapshotsTest, AnExceptionIsLoggedAndTheIndicatorStillStops)
@@ -171,4 +174,63 @@ TEST_F(SnapshotsTest, AProjectThatIsNoLongerWhereTheListSaysStoresNoOtherProject
 }
 
 } // namespace
+// Two projects of one file name keep their versions apart; the folder stored before records were
+// kept stays with the project that backs up into it first, and the other gets a folder of its own.
+TEST_F(SnapshotsTest, ProjectsOfOneNameInDifferentFoldersKeepSeparateHistories)
+{
+    setSettings({{"removeDuplicates", 0}});
+    const std::string movies = writeProjectAt("Movies/Interview.fcp", kSequences, "Movies cut");
+    const std::string desktop = writeProjectAt("Desktop/Interview.fcp", kSequences, "Desktop cut");
+    serve({movies, desktop});
+    fs::create_directories(versionFolder("Interview.fcp"));
+    std::ofstream(versionFolder("Interview.fcp") / "Interview.00001.fcp") << fileText(movies);
+
+    m_snapshots.takeSnapshot(movies, "");
+    m_snapshots.takeSnapshot(desktop, "");
+    m_snapshots.takeSnapshot(movies, "");
+    m_snapshots.takeSnapshot(desktop, "");
+
+    EXPECT_THAT(listing(storageRoot()), ElementsAre("Interview.fcp", "Interview.fcp (Desktop)"));
+    EXPECT_THAT(listing(versionFolder("Interview.fcp")),
+                ElementsAre("Interview.00001.fcp", "Interview.00002.fcp", "Interview.00002.xml", "Interview.00003.fcp",
+                            "Interview.00003.xml"));
+    EXPECT_THAT(
+        listing(versionFolder("Interview.fcp (Desktop)")),
+        ElementsAre("Interview.00001.fcp", "Interview.00001.xml", "Interview.00002.fcp", "Interview.00002.xml"));
+    for (const char* number : {"00002", "00003"})
+        EXPECT_EQ(fileText(versionFolder("Interview.fcp") / ("Interview." + std::string(number) + ".fcp")),
+                  fileText(movies));
+    EXPECT_EQ(fileText(versionFolder("Interview.fcp (Desktop)") / "Interview.00002.fcp"), fileText(desktop));
+}
+
+// Names of 250 to 255 bytes: the version names are shortened to fit, and two such names that
+// begin alike still get versions of their own.
+TEST_F(SnapshotsTest, ProjectsWithLongNamesAreBackedUpUnderNamesThatFit)
+{
+    setSettings({});
+    const std::string start(240, 'n');
+    const std::string first = writeProjectAt("Movies/" + start + "-first-cut.fcp"); // 254 bytes
+    const std::string second = writeProjectAt("Movies/" + start + "-second.fcp");   // 251 bytes
+    serve({first, second});
+
+    m_snapshots.takeSnapshot(first, "");
+    m_snapshots.takeSnapshot(second, "");
+    m_snapshots.takeSnapshot(first, "");
+
+    std::set<std::string> bases;
+    for (const std::string& project : {first, second}) {
+        const fs::path folder = versionFolder(fs::path(project).filename().string());
+        const std::vector<std::string> names = listing(folder);
+        ASSERT_EQ(names.size(), project == first ? 4u : 2u) << folder;
+        for (const std::string& name : names) {
+            EXPECT_LE(name.size(), 255u) << name;
+            EXPECT_EQ(name.rfind(start.substr(0, 200), 0), 0u) << name; // recognisable
+            bases.insert(name.substr(0, name.size() - std::string(".00001.fcp").size()));
+        }
+        EXPECT_EQ(fileText(folder / names[names.size() - 2]), fileText(project));
+        EXPECT_FALSE(reelkeep::VersionFolderRecord::backupErrorOf(folder.string())) << folder;
+    }
+    EXPECT_EQ(bases.size(), 2u);
+}
+
 } // namespace backup_test

@@ -17,6 +17,9 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <fstream>
+#include <iterator>
+
 using namespace reelkeep::ui;
 
 namespace {
@@ -274,6 +277,32 @@ private slots:
         QCOMPARE(m_window->projectList()->rowCount(), 1);
         QCOMPARE(m_window->projectList()->projectAt(0)->projectPath(), std::string("~/Movies/Cut.fcp"));
         QVERIFY(QFileInfo::exists(QString::fromStdString(uitest::launchAgent("com.fernwick.Reelkeep.plist"))));
+    }
+
+    void unsavableWatchListIsShownAndNothingIsWatched()
+    {
+        uitest::writeProject("Movies/Cut.fcp", {});
+        awake();
+        QVERIFY(QTest::qWaitFor([] { return Workers::running() == 0; }, 20000));
+        const QString watcher = QString::fromStdString(uitest::launchAgent("com.fernwick.Reelkeep.plist"));
+        QFile::remove(watcher);
+        const std::string settings = reelkeep::settingsFilePath().value();
+        std::ofstream(settings) << "not a property list";
+        QString message;
+        QTimer::singleShot(100, this, [&] {
+            if (auto* box = m_window->findChild<QMessageBox*>()) {
+                message = box->text() + " | " + box->informativeText();
+                box->buttons().first()->click();
+            }
+        });
+        m_window->browsePanelDidEnd(1, {uitest::home() + "/Movies/Cut.fcp"});
+        QCOMPARE(message, QString::fromStdString("Unable to save watch list | " + settings +
+                                                 ": the file cannot be read, so it was left as it is. The watch list "
+                                                 "stays as it was."));
+        QCOMPARE(m_window->projectList()->rowCount(), 0);
+        QVERIFY(!QFileInfo::exists(watcher));
+        std::ifstream stored(settings);
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(stored), {}), std::string("not a property list"));
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "ui/Workers.h"
 #include "watch/FWProject.h"
 
+#include <QDir>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QUrl>
@@ -69,6 +70,9 @@ private slots:
     void cleanup()
     {
         (void)QTest::qWaitFor([] { return Workers::running() == 0; }, 20000);
+        // Main-thread calls the workers left queued (a snapshot's indicator stop) run while their
+        // controller still exists, not in the next test.
+        QCoreApplication::sendPostedEvents();
         m_window.reset();
         m_controller.reset();
     }
@@ -196,6 +200,24 @@ private slots:
                                      .toString()
                                      .startsWith("1 version, last "),
                                  10000);
+    }
+
+    void aBackupThatCannotBeMadeIsShownInTheRow()
+    {
+        // A project the copy cannot read: a folder where the project file should be.
+        QVERIFY(QDir().mkpath(uitest::home() + "/Drop/Broken.fcp"));
+        m_window->browsePanelDidEnd(1, {uitest::home() + "/Drop/Broken.fcp"});
+        const QModelIndex snapshot = m_window->projectList()->index(0, ProjectListModel::SnapshotColumn);
+        m_window->resize(900, 600);
+        m_window->show();
+        FWTableView* table = m_window->fileTableView();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          SnapshotButtonCell::buttonRect(table->visualRect(snapshot)).center());
+        const QString expected = "Last backup failed: Could not copy " + uitest::home() + "/Drop/Broken.fcp to " +
+                                 versionsFolder("Broken.fcp") + "/Broken.00001.fcp: Is a directory";
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_window->projectList()->index(0, ProjectListModel::FilenameColumn).data(SubtitleRole).toString(), expected,
+            20000);
     }
 
 private:

@@ -44,7 +44,7 @@ TEST_F(LaunchdJobsTest, WindowModeWatchesTheWindowsList)
 
     jobs().generateLaunchdPlist();
 
-    EXPECT_EQ(readJob(kWatcher), PlistValue(reelkeep::watcherJob(kProgram, {inWindow})));
+    EXPECT_EQ(readJob(kWatcher), PlistValue(reelkeep::watcherJob(kProgram, {inFile, inWindow})));
 }
 
 TEST_F(LaunchdJobsTest, EveryJobStartsTheProgramByName)

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -19,6 +22,20 @@ namespace fs = std::filesystem;
 ToolResult watch(std::vector<std::string> arguments)
 {
     return runTool(testpaths::toolsDir() / "reelkeep-watch", std::move(arguments));
+}
+
+std::string watcherJobFile() { return reelkeep::FWLaunchd::jobFile(reelkeep::JobNames::kWatcher, true, true).value(); }
+
+void unloadWatcher()
+{
+    reelkeep::FWTask::runTask((testpaths::toolsDir() / "launchctl").string(),
+                              std::vector<std::string>{"unload", watcherJobFile()});
+}
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct UsageCase {
@@ -63,11 +80,67 @@ TEST(ReelkeepWatchCommand, AddWatchesTheProjectAndLoadsTheWatcher)
     EXPECT_EQ(watch({"add", project.string()}).output, "~/Movies/Film.fcp\n");
     EXPECT_EQ(watch({"list"}).output, "~/Movies/Film.fcp\n");
 
-    const std::string jobFile = reelkeep::FWLaunchd::jobFile(reelkeep::JobNames::kWatcher, true, true).value();
-    const auto job = platform::PropertyList::readFile(jobFile);
-    ASSERT_TRUE(job && job->isDictionary()) << jobFile;
+    const auto job = platform::PropertyList::readFile(watcherJobFile());
+    ASSERT_TRUE(job && job->isDictionary()) << watcherJobFile();
     EXPECT_EQ(*platform::valueForKey(*job->asDictionary(), "WatchPaths"),
               platform::PlistValue(platform::PlistArray{project.string()}));
-    reelkeep::FWTask::runTask((testpaths::toolsDir() / "launchctl").string(),
-                              std::vector<std::string>{"unload", jobFile});
+    unloadWatcher();
+}
+
+// A settings file that cannot be read is left alone, and a list that was not saved is not watched.
+TEST(ReelkeepWatchCommand, AnUnsavableWatchListFailsAndWritesNoJob)
+{
+    const TempHome home;
+    const fs::path project = home.file("Movies/Film.fcp");
+    std::ofstream(project) << "<xmeml version=\"5\"/>";
+    const std::string settings = home.file("Library/Preferences/com.fernwick.Reelkeep.plist").string();
+    std::ofstream(settings) << "not a property list";
+
+    const ToolResult added = watch({"add", project.string()});
+
+    EXPECT_EQ(added.status, 1);
+    EXPECT_EQ(added.errors, "reelkeep-watch: " + settings + ": the file cannot be read, so it was left as it is\n");
+    EXPECT_EQ(added.output, "");
+    EXPECT_EQ(readAll(settings), "not a property list");
+    EXPECT_FALSE(fs::exists(watcherJobFile()));
+}
+
+// Four streams of additions at once, as scripts or several windows make them: every project stays.
+TEST(ReelkeepWatchCommand, ParallelAdditionsLoseNoProject)
+{
+    const TempHome home;
+    constexpr int kStreams = 4;
+    constexpr int kProjectsPerStream = 20;
+    std::vector<std::string> expected;
+    for (int stream = 0; stream < kStreams; ++stream) {
+        for (int index = 0; index < kProjectsPerStream; ++index) {
+            const std::string name = "Movies/S" + std::to_string(stream) + "-" + std::to_string(index) + ".fcp";
+            std::ofstream(home.file(name)) << "<xmeml version=\"5\"/>";
+            expected.push_back("~/" + name);
+        }
+    }
+
+    std::vector<ToolResult> results(expected.size());
+    std::vector<std::thread> streams;
+    for (int stream = 0; stream < kStreams; ++stream) {
+        streams.emplace_back([&, stream] {
+            for (int index = 0; index < kProjectsPerStream; ++index) {
+                const std::size_t slot = static_cast<std::size_t>(stream * kProjectsPerStream + index);
+                results[slot] = watch({"add", (home.path() / expected[slot].substr(2)).string()});
+            }
+        });
+    }
+    for (std::thread& thread : streams)
+        thread.join();
+
+    for (const ToolResult& result : results)
+        EXPECT_EQ(result.status, 0) << result.errors;
+    std::istringstream listed(watch({"list"}).output);
+    std::vector<std::string> watched;
+    for (std::string line; std::getline(listed, line);)
+        watched.push_back(line);
+    std::sort(watched.begin(), watched.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(watched, expected);
+    unloadWatcher();
 }

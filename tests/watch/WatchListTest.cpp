@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 using platform::PlistArray;
@@ -129,6 +130,45 @@ TEST_F(WatchListTest, AddingAProjectTwiceKeepsOneEntry)
     EXPECT_EQ(m_window.projectListReloads, 2);
 }
 
+// Another process (reelkeep-watch, a second window) changed the list after the window read it:
+// each change of the window starts from the stored list and loses none of those projects.
+TEST_F(WatchListTest, ChangesKeepWhatAnotherWriterStoredMeanwhile)
+{
+    writeSettings({{"filelist", PlistArray{entry("~/A.fcp", {}, "")}}});
+    m_list.populateWatchFiles();
+    writeSettings({{"filelist", PlistArray{entry("~/A.fcp", {}, ""), entry("~/B.fcp", {}, "")}}});
+
+    m_list.addFileToList("~/C.fcp");
+    EXPECT_EQ(listedPaths(), (std::vector<std::string>{"~/A.fcp", "~/B.fcp", "~/C.fcp"}));
+
+    writeSettings({{"filelist", PlistArray{entry("~/A.fcp", {}, ""), entry("~/B.fcp", {}, ""), entry("~/C.fcp", {}, ""),
+                                           entry("~/D.fcp", {}, "")}}});
+    m_list.removeFilesFromList({0});
+    EXPECT_EQ(listedPaths(), (std::vector<std::string>{"~/B.fcp", "~/C.fcp", "~/D.fcp"}));
+    EXPECT_EQ(storedList(),
+              PlistValue(PlistArray{entry("~/B.fcp", {}, ""), entry("~/C.fcp", {}, ""), entry("~/D.fcp", {}, "")}));
+}
+
+// A settings file that cannot be read stays as it is; the list and the window say what happened.
+TEST_F(WatchListTest, AChangeThatCannotBeSavedLeavesTheListAndShowsWhy)
+{
+    writeSettings({{"filelist", PlistArray{entry("~/A.fcp", {}, "")}}});
+    m_list.populateWatchFiles();
+    std::ofstream(settingsPath()) << "damaged";
+
+    const reelkeep::WatchListSave save = m_list.addFileToList("~/B.fcp");
+
+    EXPECT_FALSE(save.saved);
+    EXPECT_EQ(save.reason, settingsPath() + ": the file cannot be read, so it was left as it is");
+    EXPECT_EQ(listedPaths(), std::vector<std::string>{"~/A.fcp"});
+    ASSERT_EQ(m_window.alerts.size(), 1u);
+    EXPECT_EQ(m_window.alerts[0].messageText, "Unable to save watch list");
+    EXPECT_EQ(m_window.alerts[0].informativeText, save.reason + ". The watch list stays as it was.");
+    EXPECT_EQ(m_window.projectListReloads, 0);
+    std::ifstream stored(settingsPath());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), "damaged");
+}
+
 TEST_F(WatchListTest, ALargeProjectGetsTheSequenceAdviceOnce)
 {
     makeFile("Large.fcp", WatchList::kLargeProjectSize);
@@ -201,6 +241,11 @@ TEST_F(WatchListTest, RemovesTheFirstProjectWithTheFileName)
     EXPECT_EQ(listedPaths(), (std::vector<std::string>{"~/Two/Cut.fcp", "~/Other.fcp"}));
 
     m_list.removeWatchFileForProjectName("Missing.fcp");
+    EXPECT_EQ(listedPaths(), (std::vector<std::string>{"~/Two/Cut.fcp", "~/Other.fcp"}));
+
+    // A version folder that records its project removes that one, whatever the folder is called.
+    m_list.addFileToList("~/Three/Cut.fcp");
+    m_list.removeWatchFileForProjectName("Cut.fcp (Three)", (m_home.path() / "Three/Cut.fcp").string());
     EXPECT_EQ(listedPaths(), (std::vector<std::string>{"~/Two/Cut.fcp", "~/Other.fcp"}));
 }
 

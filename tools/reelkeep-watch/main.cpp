@@ -87,7 +87,14 @@ int main(int argc, char** argv)
                 status = cli::failure(kTool, *file + ": no such project file", std::cerr);
                 continue;
             }
-            list.addFileToList(reelkeep::abbreviateWithTildeInPath(absolute.string()));
+            const reelkeep::WatchListSave save =
+                list.addFileToList(reelkeep::abbreviateWithTildeInPath(absolute.string()));
+            // A list that was not saved must not be watched as if it were: no job is written.
+            if (!save.saved) {
+                status = cli::failure(kTool, save.reason, std::cerr);
+                reelkeep::FWLog::finishWriting();
+                return status;
+            }
         }
         watching.jobs().generateLaunchdPlist();
     }

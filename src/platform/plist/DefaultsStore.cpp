@@ -42,6 +42,12 @@ bool DefaultsStore::setObject(const std::string& key, const PlistValue& value) {
 
 bool DefaultsStore::removeObject(const std::string& key) { return change(key, nullptr); }
 
+bool DefaultsStore::updateObjects(const std::function<bool(PlistDictionary&)>& change, std::string* error)
+{
+    std::lock_guard guard(m_lock);
+    return PropertyList::updateDictionaryFile(m_filePath, change, PropertyList::MissingFile::Create, error);
+}
+
 bool DefaultsStore::change(const std::string& key, const PlistValue* value)
 {
     std::lock_guard guard(m_lock);

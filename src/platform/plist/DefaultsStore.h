@@ -2,6 +2,7 @@
 
 #include "platform/plist/PlistValue.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ public:
     PlistDictionary dictionaryRepresentation() const;
     bool setObject(const std::string& key, const PlistValue& value);
     bool removeObject(const std::string& key);
+    // Lets change edit the file's values (not the registered defaults) and writes them when it
+    // answers true, all under the file's lock; false with the reason when the file could not be
+    // read or written.
+    bool updateObjects(const std::function<bool(PlistDictionary&)>& change, std::string* error);
 
     const std::string& filePath() const { return m_filePath; }
 

@@ -184,25 +184,34 @@ std::optional<PlistDictionary> readDictionaryFile(const std::string& path)
 }
 
 bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change,
-                          MissingFile missing)
+                          MissingFile missing, std::string* error)
 {
+    const auto fail = [&](const std::string& reason) {
+        if (error)
+            *error = path + ": " + reason;
+        return false;
+    };
     std::error_code ignored;
     if (missing == MissingFile::Refuse && !std::filesystem::exists(path, ignored))
-        return false;
+        return fail("the file is missing");
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    const std::optional<FileLock> lock = FileLock::acquire(path + ".lock");
+    std::string lockError;
+    const std::optional<FileLock> lock = FileLock::acquire(path + ".lock", &lockError);
     if (!lock)
-        return false;
+        return fail(lockError);
     const bool exists = std::filesystem::exists(path, ignored);
     if (!exists && missing == MissingFile::Refuse)
-        return false;
+        return fail("the file is missing");
     std::optional<PlistDictionary> current = readDictionaryFile(path);
     if (!current && exists)
-        return false;
+        return fail("the file cannot be read, so it was left as it is");
     PlistDictionary dict = current.value_or(PlistDictionary{});
     if (!change(dict))
         return true;
-    return writeFile(path, PlistValue(std::move(dict)));
+    std::string writeError;
+    if (!writeFile(path, PlistValue(std::move(dict)), &writeError))
+        return fail(writeError);
+    return true;
 }
 
 } // namespace platform::PropertyList

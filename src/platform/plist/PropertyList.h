@@ -36,8 +36,9 @@ enum class MissingFile { Create, Refuse };
 // no readable dictionary is never replaced, since that would lose everything else it holds: false.
 // With MissingFile::Refuse a missing file stays missing: false. Every update holds the lock file
 // "<path>.lock" from the read to the write, so that updates by other processes are not lost.
+// On failure error (when given) receives "<path>: <reason>".
 bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change,
-                          MissingFile missing = MissingFile::Create);
+                          MissingFile missing = MissingFile::Create, std::string* error = nullptr);
 
 } // namespace PropertyList
 } // namespace platform
