@@ -44,9 +44,7 @@ private slots:
     }
     void cleanup()
     {
-        (void)QTest::qWaitFor([] { return Workers::running() == 0; }, 20000);
-        // Main-thread calls the workers left queued run while their controller still exists.
-        QCoreApplication::sendPostedEvents();
+        uitest::settleWorkers();
         m_window.reset();
         m_controller.reset();
     }

@@ -69,10 +69,7 @@ private slots:
     }
     void cleanup()
     {
-        (void)QTest::qWaitFor([] { return Workers::running() == 0; }, 20000);
-        // Main-thread calls the workers left queued (a snapshot's indicator stop) run while their
-        // controller still exists, not in the next test.
-        QCoreApplication::sendPostedEvents();
+        uitest::settleWorkers();
         m_window.reset();
         m_controller.reset();
     }

@@ -5,6 +5,7 @@
 #include "app/AppController.h"
 #include "platform/desktop/Workspace.h"
 #include "ui/QtWindowBridge.h"
+#include "ui/Workers.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,6 +54,17 @@ struct Sequence {
 };
 
 inline QString home() { return QDir::homePath(); }
+
+// Lets the window's workers end and runs the main-thread calls they left queued, before the test
+// frees the controller they use. A queued call may start another refresh, so this goes on until no
+// worker is left.
+inline void settleWorkers(std::chrono::milliseconds timeout = std::chrono::milliseconds(20000))
+{
+    do {
+        (void)QTest::qWaitFor([] { return reelkeep::ui::Workers::running() == 0; }, static_cast<int>(timeout.count()));
+        QCoreApplication::sendPostedEvents();
+    } while (reelkeep::ui::Workers::running() > 0);
+}
 
 // Removes everything the last test left in the home folder; only ever in the throwaway home the test
 // runner made, since run by hand in a real home it would empty that.

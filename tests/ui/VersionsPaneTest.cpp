@@ -98,9 +98,7 @@ private slots:
     {
         FWNotificationCenter::defaultCenter().removeObserver(this, FWNotificationCenter::kDeleteBackup);
         FWNotificationCenter::defaultCenter().removeObserver(this, FWNotificationCenter::kDeleteAllBackups);
-        (void)QTest::qWaitFor([] { return Workers::running() == 0; }, 60000);
-        // Main-thread calls the workers left queued run while their controller still exists.
-        QCoreApplication::sendPostedEvents();
+        uitest::settleWorkers(std::chrono::milliseconds(60000));
         m_window.reset();
         m_controller.reset();
     }
