@@ -309,7 +309,8 @@ TEST_P(PairChangelistFailures, leaveTheVersionWithoutARecord)
     if (failure.newer)
         write(newer.filename(), *failure.newer);
     std::vector<std::string> observed;
-    m_changelists.setFailureObserver([&observed](const std::string& message) { observed.push_back(message); });
+    m_changelists.setFailureObserver(
+        [&observed](const reelkeep::ChangelistFailure& failure) { observed.push_back(failure.message); });
     auto withPath = [&](std::string text) {
         if (const size_t at = text.find("%@"); at != std::string::npos)
             text.replace(at, 2, (failure.newer ? older : newer).string());

@@ -195,7 +195,7 @@ TEST_F(ReelkeepDiffTest, WritesItsLogWhereTheHelpSaysAndNoLogForAUsageError)
     EXPECT_NE(text.find("Getting changelist for file " + m_newer.string()), std::string::npos) << text;
 }
 
-TEST_F(ReelkeepDiffTest, AFileOfAmplifiedEntitiesFailsAsAnyUnreadableDocument)
+TEST_F(ReelkeepDiffTest, AFileOfAmplifiedEntitiesIsRefusedForItsEntities)
 {
     // 80 KB that would stand for 2.6 GB of text once every reference were read.
     std::string xml =
@@ -209,7 +209,9 @@ TEST_F(ReelkeepDiffTest, AFileOfAmplifiedEntitiesFailsAsAnyUnreadableDocument)
     const ToolResult result = runDiff({"Film.00001.xml", "Film.00004.xml"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, "");
-    EXPECT_NE(result.errors.find("Film.00004.xml: Unable to load XML document"), std::string::npos) << result.errors;
+    EXPECT_EQ(
+        result.errors,
+        "reelkeep-diff: Film.00004.xml: Unable to load XML document (its entities expand beyond 1048576 bytes)\n");
 }
 
 } // namespace

@@ -232,6 +232,25 @@ TEST_F(HistoryCommandTest, AFileOutsideTheVersionNamingIsListedAsSuch)
     EXPECT_EQ(output[1], "  No change");
 }
 
+// A name can hold any byte but "/": a line break in one must not make a line of its own.
+TEST_F(HistoryCommandTest, ControlCharactersInNamesAreEscapedOnTheirLine)
+{
+    fs::copy_file(m_folder / "Fade.00003.xml", m_folder / "notes\nVersion 00009\t\x1b[2J.xml");
+    const ToolResult listed = runHistory({m_folder.string()});
+    ASSERT_EQ(listed.status, 0) << listed.errors;
+    const std::vector<std::string> output = lines(listed.output);
+    ASSERT_GE(output.size(), 1u);
+    EXPECT_TRUE(output[0].starts_with("Not a numbered version   ")) << output[0];
+    EXPECT_TRUE(output[0].ends_with(" KB   notes\\nVersion 00009\\t\\x1B[2J.xml")) << output[0];
+
+    const fs::path empty = m_home.path() / "Versions/Empty\r\n.fcp";
+    fs::create_directories(empty);
+    const ToolResult none = runHistory({empty.string()});
+    EXPECT_EQ(none.status, 0) << none.errors;
+    EXPECT_EQ(none.output, "No versions in " + (m_home.path() / "Versions").string() +
+                               "/Empty\\r\\n.fcp (versions are files named like Film.00001.fcp and Film.00001.xml)\n");
+}
+
 TEST_F(HistoryCommandTest, ACacheFolderThatCannotBeMadeIsNamedWithTheReason)
 {
     // No caches folder can be made where a file stands in its way.

@@ -76,8 +76,57 @@ completion=$(bash -c "source '$prefix/share/bash-completion/completions/reelkeep
     COMP_WORDS=(reelkeep-history --no); COMP_CWORD=1; cur=--no; _reelkeep_history; echo \"\${COMPREPLY[*]}\"")
 expect "completion" "--no-cache" "$completion"
 
-"$prefix/lib/reelkeep/uninstall" || fail "uninstall"
+# The job files and login entries the installed programs leave in the home folder: the program's
+# own jobs, and the runner's login entry of both kinds (a user manager is made to seem to run).
+agents="$HOME/Library/LaunchAgents"
+echo project >"$work/Garage.fcp"
+"$prefix/bin/reelkeep-watch" add "$work/Garage.fcp" >/dev/null || fail "reelkeep-watch add"
+ls "$agents"/com.fernwick.Reelkeep*.plist >/dev/null 2>&1 || fail "the installed program wrote no job file"
+mkdir -p "$work/runtime/systemd" && touch "$work/runtime/systemd/private"
+# The job is loaded already; every load writes the login entry all the same.
+for runtime in "XDG_RUNTIME_DIR=$work/runtime" "XDG_RUNTIME_DIR="; do
+    env "$runtime" "$prefix/bin/launchctl" load "$agents"/com.fernwick.Reelkeep*.plist 2>/dev/null
+done
+autostart="$XDG_CONFIG_HOME/autostart/reelkeep-launchd-agent.desktop"
+units="$XDG_CONFIG_HOME/systemd/user"
+[[ -f $autostart && -f $units/reelkeep-launchd-agent.service && -L $units/default.target.wants/reelkeep-launchd-agent.service ]] ||
+    fail "launchctl load made no login entry"
+# What is not this install's stays: a job of the user's own, and one of a program whose path only
+# starts like the prefix.
+cat >"$agents/org.example.Own.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>Label</key>
+	<string>org.example.Own</string>
+	<key>ProgramArguments</key>
+	<array>
+		<string>/bin/true</string>
+	</array>
+</dict>
+</plist>
+PLIST
+sed "s|<string>/bin/true</string>|<string>${prefix}-other/lib/reelkeep/bin/tool</string>|; s|Own|Neighbour|" \
+    "$agents/org.example.Own.plist" >"$agents/org.example.Neighbour.plist"
+ours=$(cd "$agents" && ls com.fernwick.Reelkeep*.plist)
+loaded=$("$prefix/bin/launchctl" list | grep -c 'com\.fernwick\.Reelkeep')
+((loaded > 0)) || fail "no job of the program is loaded before the uninstall"
+
+"$prefix/lib/reelkeep/uninstall" >"$work/uninstall.log" 2>&1 || fail "uninstall: $(cat "$work/uninstall.log")"
 expect "prefix after the uninstall" "$before" "$(listing)"
+expect "job files after the uninstall" "org.example.Neighbour.plist org.example.Own.plist" \
+    "$(cd "$agents" && echo *)"
+for job in $ours; do
+    grep -qxF "uninstall: removed the job file $agents/$job (its job unloaded)" "$work/uninstall.log" ||
+        fail "the uninstaller did not say it unloaded and removed $job: $(cat "$work/uninstall.log")"
+done
+expect "jobs loaded after the uninstall" "PID	Status	Label" "$("$build/bin/launchctl" list)"
+for entry in "$autostart" "$units/reelkeep-launchd-agent.service"; do
+    [[ -e $entry ]] && fail "the login entry $entry stays"
+    grep -qxF "uninstall: removed the login entry $entry" "$work/uninstall.log" ||
+        fail "the uninstaller did not say it removed $entry"
+done
+[[ -L $units/default.target.wants/reelkeep-launchd-agent.service ]] && fail "the login entry stays enabled"
 
 ((failures == 0)) && echo "install, run and uninstall: all good"
 exit $((failures > 0))

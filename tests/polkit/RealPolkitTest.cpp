@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -25,6 +26,19 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
+// A process's /proc stat line; empty when the process has gone meanwhile, which a read of its open
+// file then reports as an error (ESRCH).
+std::string statLine(const fs::path& process)
+{
+    const int fd = ::open((process / "stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char buffer[1024];
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    return count > 0 ? std::string(buffer, static_cast<size_t>(count)) : std::string();
+}
+
 // Processes whose parent is this one and whose name starts with prefix.
 int childrenNamed(const std::string& prefix)
 {
@@ -33,8 +47,7 @@ int childrenNamed(const std::string& prefix)
         const std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream in(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string stat = statLine(entry.path());
         const size_t open = stat.find('('), close = stat.rfind(')');
         if (open == std::string::npos || close == std::string::npos || stat.size() < close + 4)
             continue;

@@ -9,6 +9,7 @@
 #include "platform/text/Format.h"
 #include "platform/files/PathNames.h"
 #include "platform/plist/PlistJson.h"
+#include "platform/xml/XmlEntityLimit.h"
 #include "support/FWLog.h"
 #include "support/LoggingWindowBridge.h"
 
@@ -82,13 +83,28 @@ void keepUntilExit(LastDocumentMemo::Entry entry)
     kept->push_back(std::move(entry));
 }
 
-// The pair's logged failures say what went wrong but not with which file.
-std::string describedFailure(const std::string& message, const DiffArguments& files)
+std::string parseFailureReason(platform::XmlParseFailure kind)
 {
+    switch (kind) {
+    case platform::XmlParseFailure::EntitiesTooLarge:
+        return " (its entities expand beyond " + std::to_string(platform::kMaxEntityExpansionBytes) + " bytes)";
+    case platform::XmlParseFailure::OutOfMemory:
+        return " (there was not enough memory to read it)";
+    case platform::XmlParseFailure::Malformed:
+        break;
+    }
+    return " (it is not well-formed XML)";
+}
+
+// The pair's logged failures say what went wrong but not with which file.
+std::string describedFailure(const ChangelistFailure& failure, const DiffArguments& files)
+{
+    const std::string& message = failure.message;
+    const std::string reason = parseFailureReason(failure.parseFailure.value_or(platform::XmlParseFailure::Malformed));
     if (message == "Unable to load XML document")
-        return files.newName + ": " + message + " (it is not well-formed XML)";
+        return files.newName + ": " + message + reason;
     if (message == "Unable to load prev XML document")
-        return files.oldName + ": " + message + " (it is not well-formed XML)";
+        return files.oldName + ": " + message + reason;
     if (message == "Unable to create change list")
         return files.newName + ": " + message + " (the comparison failed; the log has the details)";
     return message;
@@ -118,8 +134,8 @@ int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
     LastDocumentMemo memo;
     PairChangelist changelists(state, window, memo);
     QuietProgress progress;
-    std::vector<std::string> failures;
-    changelists.setFailureObserver([&failures](const std::string& message) { failures.push_back(message); });
+    std::vector<ChangelistFailure> failures;
+    changelists.setFailureObserver([&failures](const ChangelistFailure& failure) { failures.push_back(failure); });
     changelists.comparison().setMethod(files.walk);
     std::vector<std::string> explanation;
     if (files.explain) {
@@ -136,8 +152,8 @@ int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
     if (!record) {
         if (failures.empty())
             return cli::failure(kTool, files.newName + ": neither an XML export nor a project file", errors);
-        for (const std::string& message : failures)
-            cli::failure(kTool, describedFailure(message, files), errors);
+        for (const ChangelistFailure& failure : failures)
+            cli::failure(kTool, describedFailure(failure, files), errors);
         return cli::kExitFailure;
     }
     nameUnnumberedProjectFile(*record, files.newFile);

@@ -9,6 +9,7 @@
 #include "history/VersionSearch.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/plist/PlistJson.h"
+#include "platform/text/LineEscaping.h"
 #include "support/FWLog.h"
 
 #include <filesystem>
@@ -143,7 +144,7 @@ void print(const std::vector<VersionRecord>& versions, const std::vector<Version
     if (options.json)
         printJson(shown, out);
     else if (versions.empty())
-        out << "No versions in " << options.folder
+        out << "No versions in " << platform::escapedForOneLine(options.folder)
             << " (versions are files named like Film.00001.fcp and Film.00001.xml)\n";
     else if (shown.empty())
         out << "No change line contains \"" << *options.search << "\"\n";

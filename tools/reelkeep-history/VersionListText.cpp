@@ -3,6 +3,7 @@
 #include "platform/text/DateDescription.h"
 #include "platform/text/Format.h"
 #include "platform/files/PathNames.h"
+#include "platform/text/LineEscaping.h"
 
 namespace {
 
@@ -13,12 +14,12 @@ std::string title(const reelkeep::VersionRecord& record)
                                   : platform::stringWithFormat("Version %@", record.version);
 }
 
-// The window's subtitle, "%@   %@" of date and size, and the file's name.
+// The window's subtitle, "%@   %@" of date and size, and the file's name, kept to its one line.
 std::string heading(const reelkeep::VersionRecord& record)
 {
     return title(record) + "   " +
            platform::stringWithFormat("%@   %@", platform::dateDescription(record.date), record.size) + "   " +
-           platform::lastPathComponent(record.file);
+           platform::escapedForOneLine(platform::lastPathComponent(record.file));
 }
 
 } // namespace

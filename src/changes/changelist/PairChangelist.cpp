@@ -49,6 +49,8 @@ struct LoadedVersion {
     bool opened = false;
     // Why the file could not be opened.
     std::string readError;
+    // Why the opened file could not be parsed.
+    platform::XmlParseError parseError;
 };
 
 // The comparison expects the whitespace between elements to be gone. The lists are made on the
@@ -60,9 +62,8 @@ LoadedVersion loadVersion(const std::string& path)
     if (!file)
         return loaded;
     loaded.opened = true;
-    std::string parseError;
     std::optional<platform::XmlDocument> document =
-        platform::XmlDocument::parseFile(file->fd(), {.dropBlankText = true, .readOnly = true}, parseError);
+        platform::XmlDocument::parseFile(file->fd(), {.dropBlankText = true, .readOnly = true}, loaded.parseError);
     if (document) {
         platform::recordSubtreeDigests(*document);
         loaded.entry = withLists(std::make_shared<const platform::XmlDocument>(std::move(*document)));
@@ -197,7 +198,7 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
         return std::nullopt;
     }
     if (!newer.entry) {
-        fail("Unable to load XML document");
+        fail("Unable to load XML document", newer.parseError.kind);
         endProgressAndWait(progress);
         if (m_state.hasGUI)
             showSheet("Unable to XML document", "The file may be corrupt.");
@@ -210,7 +211,7 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
             return std::nullopt;
         }
         if (!olderLoaded->entry) {
-            fail("Unable to load prev XML document");
+            fail("Unable to load prev XML document", olderLoaded->parseError.kind);
             endProgressAndWait(progress);
             return std::nullopt;
         }
@@ -231,11 +232,11 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
     return changelist;
 }
 
-void PairChangelist::fail(const std::string& message)
+void PairChangelist::fail(const std::string& message, std::optional<platform::XmlParseFailure> parseFailure)
 {
     FWLog::appendLog("%@", message);
     if (m_failureObserver)
-        m_failureObserver(message);
+        m_failureObserver({message, parseFailure});
 }
 
 void PairChangelist::endProgressAndWait(Progress& progress)

@@ -3,6 +3,7 @@
 #include "changes/changelist/DocumentComparison.h"
 #include "changes/changelist/LastDocumentMemo.h"
 #include "history/VersionRecordSource.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,13 @@ namespace reelkeep {
 struct ControllerState;
 class Progress;
 class WindowBridge;
+
+// A logged failure that leaves a version without a record.
+struct ChangelistFailure {
+    std::string message;
+    // Why a version's XML could not be parsed, where that was the failure.
+    std::optional<platform::XmlParseFailure> parseFailure;
+};
 
 // The version record of one stored version file: its changelist against the XML of the version
 // before it, with its number, date, size, path and kind.
@@ -48,8 +56,8 @@ public:
         m_disposal = std::move(disposal);
     }
 
-    // Told the text of every logged failure that leaves a version without a record.
-    void setFailureObserver(std::function<void(const std::string&)> observer)
+    // Told every logged failure that leaves a version without a record.
+    void setFailureObserver(std::function<void(const ChangelistFailure&)> observer)
     {
         m_failureObserver = std::move(observer);
     }
@@ -61,7 +69,7 @@ private:
     std::optional<VersionRecord> recordForFile(const std::string& file, const std::string& oldFile, Progress& progress);
     std::optional<std::vector<std::string>> compareXMLFiles(const std::string& file, const std::string& oldFile,
                                                             Progress& progress);
-    void fail(const std::string& message);
+    void fail(const std::string& message, std::optional<platform::XmlParseFailure> parseFailure = std::nullopt);
     void endProgressAndWait(Progress& progress);
     void showSheet(const std::string& message, const std::string& informativeText);
     ComparisonMethod currentMethod() const;
@@ -71,7 +79,7 @@ private:
     std::unique_ptr<LastDocumentMemo> m_ownMemo;
     LastDocumentMemo& m_memo;
     DocumentComparison m_comparison;
-    std::function<void(const std::string&)> m_failureObserver;
+    std::function<void(const ChangelistFailure&)> m_failureObserver;
     std::function<ComparisonMethod()> m_methodSource;
     std::function<void(LastDocumentMemo::Entry)> m_disposal;
 };

@@ -17,6 +17,26 @@ struct ParserDeleter {
     void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
 };
 
+// Whether the parse on this thread has run out of memory. The parser stops then, and the errors it
+// reports on the way out hide the first one.
+thread_local bool tRanOutOfMemory = false;
+
+void noteError(void*, xmlError* error)
+{
+    if (error && error->code == XML_ERR_NO_MEMORY)
+        tRanOutOfMemory = true;
+}
+
+XmlParseFailure kindOf(const xmlError* error)
+{
+    if (tRanOutOfMemory)
+        return XmlParseFailure::OutOfMemory;
+    // The library's own guard against entities that expand without end.
+    if (error && error->code == XML_ERR_ENTITY_LOOP)
+        return XmlParseFailure::EntitiesTooLarge;
+    return XmlParseFailure::Malformed;
+}
+
 std::string describe(const xmlError* error)
 {
     if (!error || !error->message)
@@ -45,10 +65,10 @@ int optionsFor(XmlParseOptions options)
 } // namespace
 
 template <class Read>
-std::optional<XmlDocument> XmlDocument::parsed(XmlParseOptions options, std::string& error, Read read)
+std::optional<XmlDocument> XmlDocument::parsed(XmlParseOptions options, XmlParseError& error, Read read)
 {
     ensureXmlLibrary();
-    error.clear();
+    error = {};
     std::unique_ptr<XmlArena> arena = options.readOnly ? std::make_unique<XmlArena>() : nullptr;
     xmlDoc* document = nullptr;
     {
@@ -57,12 +77,21 @@ std::optional<XmlDocument> XmlDocument::parsed(XmlParseOptions options, std::str
             use.emplace(*arena);
         std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
         if (!parser) {
-            error = "Out of memory.";
+            error = {XmlParseFailure::OutOfMemory, "Out of memory."};
             return std::nullopt;
         }
+        tRanOutOfMemory = false;
+        parser->sax->serror = noteError;
         document = read(parser.get(), optionsFor(options));
-        if (!document)
-            error = describe(xmlCtxtGetLastError(parser.get()));
+        // What the parser had read when memory ran out is not the document.
+        if (document && tRanOutOfMemory) {
+            xmlFreeDoc(document);
+            document = nullptr;
+        }
+        if (!document) {
+            const xmlError* last = xmlCtxtGetLastError(parser.get());
+            error = {kindOf(last), describe(last)};
+        }
         // The thread's copy of the last error may point into the arena, which can go before the thread.
         if (arena)
             xmlResetLastError();
@@ -78,28 +107,33 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOpt
         error = "The document is too large to be parsed.";
         return std::nullopt;
     }
-    return parsed(options, error, [data](xmlParserCtxt* parser, int flags) {
+    XmlParseError failure;
+    std::optional<XmlDocument> document = parsed(options, failure, [data](xmlParserCtxt* parser, int flags) {
         return xmlCtxtReadMemory(parser, data.data(), static_cast<int>(data.size()), nullptr, nullptr, flags);
     });
+    error = std::move(failure.message);
+    return document;
 }
 
-std::optional<XmlDocument> XmlDocument::parseFile(int fd, XmlParseOptions options, std::string& error)
+std::optional<XmlDocument> XmlDocument::parseFile(int fd, XmlParseOptions options, XmlParseError& error)
 {
     return parsed(options, error, [fd](xmlParserCtxt* parser, int flags) {
         return xmlCtxtReadFd(parser, fd, nullptr, nullptr, flags);
     });
 }
 
-std::optional<XmlDocument> XmlDocument::checked(_xmlDoc* document, std::unique_ptr<XmlArena> arena, std::string& error)
+std::optional<XmlDocument> XmlDocument::checked(_xmlDoc* document, std::unique_ptr<XmlArena> arena,
+                                                XmlParseError& error)
 {
     XmlDocument result(document);
     result.m_arena = std::move(arena);
     if (!entityExpansionWithinLimit(document)) {
-        error = "The document's entities expand beyond " + std::to_string(kMaxEntityExpansionBytes) + " bytes.";
+        error = {XmlParseFailure::EntitiesTooLarge,
+                 "The document's entities expand beyond " + std::to_string(kMaxEntityExpansionBytes) + " bytes."};
         return std::nullopt;
     }
     if (!result.rootElement()) {
-        error = "Document is empty";
+        error = {XmlParseFailure::Malformed, "Document is empty"};
         return std::nullopt;
     }
     return result;

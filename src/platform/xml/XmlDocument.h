@@ -23,6 +23,20 @@ struct XmlParseOptions {
     bool readOnly = false;
 };
 
+// Why a document could not be parsed.
+enum class XmlParseFailure {
+    Malformed,
+    // Its entities would expand beyond kMaxEntityExpansionBytes, or refer to themselves.
+    EntitiesTooLarge,
+    OutOfMemory,
+};
+
+struct XmlParseError {
+    XmlParseFailure kind = XmlParseFailure::Malformed;
+    // The parser's description.
+    std::string message;
+};
+
 // A parsed XML document that owns its tree. Move-only; the source of a move is left empty.
 // External entities and DTDs are never fetched, and a document whose own entities would expand
 // beyond a small bound is refused.
@@ -32,8 +46,8 @@ public:
     static std::optional<XmlDocument> parse(std::string_view data, XmlParseOptions options, std::string& error);
     static std::optional<XmlDocument> parse(std::string_view data, XmlParseOptions options);
     // The same, read from an open file as the parser goes, so that the file's bytes are never held
-    // whole. The descriptor stays open.
-    static std::optional<XmlDocument> parseFile(int fd, XmlParseOptions options, std::string& error);
+    // whole, telling why it failed. The descriptor stays open.
+    static std::optional<XmlDocument> parseFile(int fd, XmlParseOptions options, XmlParseError& error);
 
     XmlDocument(XmlDocument&& other) noexcept;
     XmlDocument& operator=(XmlDocument&& other) noexcept;
@@ -53,9 +67,9 @@ private:
     explicit XmlDocument(_xmlDoc* document) : m_document(document) {}
     // A parser set up as the options ask, given to read, which returns the tree or none.
     template <class Read>
-    static std::optional<XmlDocument> parsed(XmlParseOptions options, std::string& error, Read read);
+    static std::optional<XmlDocument> parsed(XmlParseOptions options, XmlParseError& error, Read read);
     // The checks every parsed tree passes; takes the tree and its arena.
-    static std::optional<XmlDocument> checked(_xmlDoc* document, std::unique_ptr<XmlArena> arena, std::string& error);
+    static std::optional<XmlDocument> checked(_xmlDoc* document, std::unique_ptr<XmlArena> arena, XmlParseError& error);
     void release();
 
     _xmlDoc* m_document = nullptr;
