@@ -88,14 +88,16 @@ std::optional<std::vector<std::string>> AlignedWalk::run(const platform::XmlDocu
     return std::move(m_lines);
 }
 
-bool AlignedWalk::comparePair(XmlNode newer, XmlNode older, MatchBasis basis)
+bool AlignedWalk::comparePair(const ItemMatch& match)
 {
+    const XmlNode newer = match.newer;
+    const XmlNode older = match.older;
     if (stopIfCancelled() || isNeverCompared(newer.name()))
         return true;
     // Equal subtrees hold no change; only an explanation of the matches needs to see inside them.
     if (!m_observer && platform::haveEqualSubtreeDigests(newer, older))
         return true;
-    observe(newer, older, basis);
+    observe(match);
     if (newer.childCount() > 1 || older.childCount() > 1) {
         compareChildren(newer, older);
         return true;
@@ -193,7 +195,7 @@ void AlignedWalk::compareChildren(XmlNode newer, XmlNode older)
         if (wasCancelled())
             return;
         if (const std::optional<ChildPairing::Match>& match = pairing.forNewer[i]) {
-            if (!comparePair(newChildren[i], oldChildren[match->older], match->basis))
+            if (!comparePair({newChildren[i], oldChildren[match->older], match->basis, match->outOfOrder}))
                 return;
         } else {
             announceAddition(newChildren[i]);
@@ -210,7 +212,7 @@ void AlignedWalk::announceAddition(XmlNode element)
     const std::string_view name = element.name();
     if (isNeverCompared(name))
         return;
-    observe(element, XmlNode(), std::nullopt);
+    observe(ItemMatch{element, XmlNode(), std::nullopt});
     if (isOneOf(name, kItems)) {
         m_lines.push_back(additionLine(element));
     } else if (name == "filter" || name == "effect") {
@@ -231,7 +233,7 @@ void AlignedWalk::announceRemoval(XmlNode element)
     const std::string_view name = element.name();
     if (isNeverCompared(name) || name == "keyframe")
         return;
-    observe(XmlNode(), element, std::nullopt);
+    observe(ItemMatch{XmlNode(), element, std::nullopt});
     if (isOneOf(name, kItems)) {
         m_removals.push_back(removedItemLine(element));
     } else if (name == "filter" || name == "effect") {
@@ -243,11 +245,11 @@ void AlignedWalk::announceRemoval(XmlNode element)
     }
 }
 
-void AlignedWalk::observe(XmlNode newer, XmlNode older, std::optional<MatchBasis> basis) const
+void AlignedWalk::observe(const ItemMatch& match) const
 {
-    const XmlNode item = newer ? newer : older;
+    const XmlNode item = match.newer ? match.newer : match.older;
     if (m_observer && isOneOf(item.name(), kExplained))
-        (*m_observer)(ItemMatch{newer, older, basis});
+        (*m_observer)(match);
 }
 
 } // namespace reelkeep

@@ -30,7 +30,7 @@ private:
     enum class LeafOutcome { Unchanged, Worded, SkipElement, SkipParent };
 
     // False when the rest of the parent is not to be compared (a renamed effect or codec).
-    bool comparePair(platform::XmlNode newer, platform::XmlNode older, MatchBasis basis);
+    bool comparePair(const ItemMatch& match);
     void compareWordedLeafChildren(platform::XmlNode newer, platform::XmlNode older);
     LeafOutcome compareLeaf(platform::XmlNode newer, platform::XmlNode older);
     // The line of a renamed effect or sequence; none for other leaves.
@@ -44,7 +44,7 @@ private:
                           const std::string& oldValue);
     void announceAddition(platform::XmlNode element);
     void announceRemoval(platform::XmlNode element);
-    void observe(platform::XmlNode newer, platform::XmlNode older, std::optional<MatchBasis> basis) const;
+    void observe(const ItemMatch& match) const;
 
     const ItemMatchKeys& m_keys;
     const MatchObserver* m_observer;
