@@ -77,6 +77,7 @@ std::optional<std::vector<std::string>> AlignedWalk::run(const platform::XmlDocu
 {
     startRun();
     m_removals.clear();
+    m_removedMedia.emplace(newDoc, oldDoc);
     m_lastDescribed.reset();
     // The roots themselves are not compared: the walk starts with what they hold.
     if (!stopIfCancelled())
@@ -236,6 +237,8 @@ void AlignedWalk::announceRemoval(XmlNode element)
     observe(ItemMatch{XmlNode(), element, std::nullopt});
     if (isOneOf(name, kItems)) {
         m_removals.push_back(removedItemLine(element));
+        if (const std::optional<XmlNode> file = m_removedMedia->fileLeftBy(element))
+            m_removals.push_back(removedItemLine(*file));
     } else if (name == "filter" || name == "effect") {
         for (XmlNode effect : effectsOf(element))
             m_removals.push_back(removedFilterLine(effect));

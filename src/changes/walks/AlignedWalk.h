@@ -2,6 +2,7 @@
 
 #include "changes/pairing/ItemMatch.h"
 #include "changes/walks/DocumentWalk.h"
+#include "changes/walks/RemovedMedia.h"
 
 #include <cstddef>
 #include <optional>
@@ -50,6 +51,7 @@ private:
     const MatchObserver* m_observer;
 
     std::vector<std::string> m_removals;
+    std::optional<RemovedMedia> m_removedMedia;
     // The leaf whose line the wording appended last: a start and an in point of the same item that
     // moved together are told once.
     struct Described {
