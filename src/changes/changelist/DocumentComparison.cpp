@@ -11,6 +11,9 @@
 #include "platform/process/SideBySide.h"
 #include "support/FWLog.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace reelkeep {
 namespace {
 
@@ -30,8 +33,36 @@ bool sameSequenceByUUID(XmlNode newSequence, XmlNode oldSequence)
     return newUUID && oldUUID && *newUUID == *oldUUID;
 }
 
+bool isOnlySequence(XmlNode sequence)
+{
+    for (XmlNode sibling = sequence.parent().firstChild(); sibling; sibling = sibling.nextSibling()) {
+        if (sibling.isElement() && sibling.hasName("sequence") && sibling != sequence)
+            return false;
+    }
+    return true;
+}
+
+std::unordered_set<std::string> mediaPaths(XmlNode sequence)
+{
+    std::unordered_set<std::string> paths;
+    for (const std::string& path : stringValueArrayForXPath(".//file/pathurl", sequence))
+        paths.insert(path);
+    return paths;
+}
+
+// Most of the media the newer sequence uses was used by the older one: an edit, not another sequence.
+bool sharesMostMedia(XmlNode newSequence, XmlNode oldSequence)
+{
+    const std::unordered_set<std::string> newPaths = mediaPaths(newSequence);
+    const std::unordered_set<std::string> oldPaths = mediaPaths(oldSequence);
+    const auto shared = std::count_if(newPaths.begin(), newPaths.end(),
+                                      [&](const std::string& path) { return oldPaths.contains(path); });
+    return shared > 0 && static_cast<std::size_t>(shared) * 2 >= newPaths.size();
+}
+
 // The sequences' own UUIDs when both have one; otherwise the same id, or else the same name, since
-// most exporters other than Final Cut Pro write no UUID and some renumber their ids.
+// most exporters other than Final Cut Pro write no UUID and some renumber their ids; or else, a
+// renamed sequence, the only sequence of each version when the two use the same media.
 bool sameSequenceAligned(XmlNode newSequence, XmlNode oldSequence)
 {
     const XmlNode newUUID = newSequence.firstChildNamed("uuid");
@@ -42,7 +73,10 @@ bool sameSequenceAligned(XmlNode newSequence, XmlNode oldSequence)
     const XmlNode oldID = oldSequence.attributeNamed("id");
     if (newID && oldID && newID.stringValue() == oldID.stringValue())
         return true;
-    return nameForNode(newSequence) == nameForNode(oldSequence);
+    if (nameForNode(newSequence) == nameForNode(oldSequence))
+        return true;
+    return !newUUID && !oldUUID && isOnlySequence(newSequence) && isOnlySequence(oldSequence) &&
+           sharesMostMedia(newSequence, oldSequence);
 }
 
 // When the two versions back up different things (a sequence and the whole project, or two

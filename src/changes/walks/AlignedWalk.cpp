@@ -4,6 +4,7 @@
 #include "changes/walks/ItemAdditions.h"
 #include "changes/walks/ItemRemovals.h"
 #include "changes/walks/WalkRules.h"
+#include "platform/text/Format.h"
 #include "platform/xml/XmlSubtreeDigest.h"
 
 #include <algorithm>
@@ -137,7 +138,7 @@ AlignedWalk::LeafOutcome AlignedWalk::compareLeaf(XmlNode newer, XmlNode older)
         return LeafOutcome::Unchanged;
     if (isTimecodeOrAngle(newer.name(), newer.parent()))
         return LeafOutcome::SkipElement;
-    if (std::optional<LeafOutcome> renamed = compareRenamed(newer, newValue))
+    if (std::optional<LeafOutcome> renamed = compareRenamed(newer, newValue, oldValue))
         return *renamed;
     if (retellsLastMove(newer))
         return LeafOutcome::SkipElement;
@@ -147,7 +148,8 @@ AlignedWalk::LeafOutcome AlignedWalk::compareLeaf(XmlNode newer, XmlNode older)
     return isNameOf(newer.name(), newer.parent(), "codec") ? LeafOutcome::SkipParent : LeafOutcome::Worded;
 }
 
-std::optional<AlignedWalk::LeafOutcome> AlignedWalk::compareRenamed(XmlNode newer, const std::string& newValue)
+std::optional<AlignedWalk::LeafOutcome> AlignedWalk::compareRenamed(XmlNode newer, const std::string& newValue,
+                                                                    const std::string& oldValue)
 {
     const XmlNode parent = newer.parent();
     if (isNameOf(newer.name(), parent, "effect")) {
@@ -159,6 +161,9 @@ std::optional<AlignedWalk::LeafOutcome> AlignedWalk::compareRenamed(XmlNode newe
     if (isNameOf(newer.name(), parent, "sequence")) {
         if (std::optional<std::string> line = sequenceNameChangeLine(newer, newValue, m_in.lists.oldUUIDs))
             m_lines.push_back(std::move(*line));
+        else if (!parent.firstChildNamed("uuid"))
+            // Without a UUID the sequence was paired by its id or its place: the name is what changed.
+            m_lines.push_back(platform::stringWithFormat("%@ sequence name changed to %@", oldValue, newValue));
         return LeafOutcome::Worded;
     }
     return std::nullopt;
