@@ -36,6 +36,8 @@ const FixturePair kFixturePairs[] = {
     {"track.xml", "removed-media.xml", {"Clip Street removed", "File Street.mov removed"}},
     // The other Interview clip still uses Interview.mov.
     {"track.xml", "removed-shared-media.xml", {"Clip Interview removed"}},
+    // One change, one line: the line break inside the title's name is shown escaped.
+    {"track.xml", "title-with-line-break.xml", {"New filter added for clip Street: Lower third\\nSecond line"}},
     {"track.xml", "renamed-sequence.xml", {
         "Edit sequence name changed to Edit v2",
         "In Point of clip Cutaway changed from 01:00:00:00 to 01:00:00:10 (+10)",

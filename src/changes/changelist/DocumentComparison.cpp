@@ -8,6 +8,7 @@
 #include "changes/nodes/NodeQueries.h"
 #include "changes/wording/WordingParts.h"
 #include "platform/text/Format.h"
+#include "platform/text/LineEscaping.h"
 #include "platform/process/SideBySide.h"
 #include "support/FWLog.h"
 
@@ -115,12 +116,18 @@ DocumentComparison::changeListForXMLDoc(const platform::XmlDocument* newDoc, con
     const XmlNode newRoot = newDoc->rootElement();
     const XmlNode oldRoot = baseDoc->rootElement();
     if (std::optional<std::string> line = backupChange(newRoot.nextNode(), oldRoot.nextNode(), m_method))
-        return Lines{std::move(*line)};
+        return Lines{platform::escapedForOneLine(*line)};
 
     const ComparisonLists lists{oldUUIDList, oldIDList, newUUIDList, newIDList};
     std::optional<Lines> lines = walkLines(*newDoc, *baseDoc, lists, progress);
     if (lines && lines->empty())
         return Lines{"No notable changes"};
+    // One change, one line: a name that holds a line break or another control character is shown
+    // escaped, as the log shows it.
+    if (lines) {
+        for (std::string& line : *lines)
+            line = platform::escapedForOneLine(line);
+    }
     return lines;
 }
 
