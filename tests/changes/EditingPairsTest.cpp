@@ -42,6 +42,11 @@ const FixturePair kFixturePairs[] = {
         "Edit sequence name changed to Edit v2",
         "In Point of clip Cutaway changed from 01:00:00:00 to 01:00:00:10 (+10)",
         "Out Point of clip Cutaway changed from 01:00:04:00 to 01:00:04:10 (+10)"}},
+    // Renumbered as well: the only sequence of each version, on the same media, is the same one.
+    {"track.xml", "renamed-renumbered-sequence.xml", {
+        "Edit sequence name changed to Edit v2",
+        "In Point of clip Cutaway changed from 01:00:00:00 to 01:00:00:10 (+10)",
+        "Out Point of clip Cutaway changed from 01:00:04:00 to 01:00:04:10 (+10)"}},
 };
 // clang-format on
 

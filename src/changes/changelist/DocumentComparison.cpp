@@ -4,6 +4,7 @@
 #include "changes/walks/ComparisonWalk.h"
 #include "changes/walks/DocumentEquality.h"
 #include "changes/pairing/ItemMatchKeys.h"
+#include "changes/pairing/SequenceMedia.h"
 #include "changes/nodes/NodeIdentity.h"
 #include "changes/nodes/NodeQueries.h"
 #include "changes/wording/WordingParts.h"
@@ -11,9 +12,6 @@
 #include "platform/text/LineEscaping.h"
 #include "platform/process/SideBySide.h"
 #include "support/FWLog.h"
-
-#include <algorithm>
-#include <unordered_set>
 
 namespace reelkeep {
 namespace {
@@ -41,24 +39,6 @@ bool isOnlySequence(XmlNode sequence)
             return false;
     }
     return true;
-}
-
-std::unordered_set<std::string> mediaPaths(XmlNode sequence)
-{
-    std::unordered_set<std::string> paths;
-    for (const std::string& path : stringValueArrayForXPath(".//file/pathurl", sequence))
-        paths.insert(path);
-    return paths;
-}
-
-// Most of the media the newer sequence uses was used by the older one: an edit, not another sequence.
-bool sharesMostMedia(XmlNode newSequence, XmlNode oldSequence)
-{
-    const std::unordered_set<std::string> newPaths = mediaPaths(newSequence);
-    const std::unordered_set<std::string> oldPaths = mediaPaths(oldSequence);
-    const auto shared = std::count_if(newPaths.begin(), newPaths.end(),
-                                      [&](const std::string& path) { return oldPaths.contains(path); });
-    return shared > 0 && static_cast<std::size_t>(shared) * 2 >= newPaths.size();
 }
 
 // The sequences' own UUIDs when both have one; otherwise the same id, or else the same name, since

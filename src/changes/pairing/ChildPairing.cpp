@@ -1,6 +1,7 @@
 #include "changes/pairing/ChildPairing.h"
 
 #include "changes/pairing/ItemMatchKeys.h"
+#include "changes/pairing/SequenceMedia.h"
 #include "changes/pairing/SiblingAlignment.h"
 #include "platform/xml/XmlSubtreeDigest.h"
 
@@ -68,6 +69,7 @@ public:
         matchSimilarInAnyOrder();
         for (const Gap& gap : gaps)
             pairByPosition(gap);
+        pairLoneSequences();
         return std::move(m_result);
     }
 
@@ -206,6 +208,29 @@ private:
             for (std::size_t k = 0; k < sides.first.size(); ++k)
                 match(sides.first[k], sides.second[k], MatchBasis::Position, false);
         }
+    }
+
+    // A sequence without a UUID that is the only one left on each side, renumbered and renamed, is
+    // still the same sequence when it uses the same media.
+    void pairLoneSequences()
+    {
+        const auto lone = [](const std::vector<XmlNode>& children, auto isMatched) -> std::optional<std::size_t> {
+            std::optional<std::size_t> found;
+            for (std::size_t k = 0; k < children.size(); ++k) {
+                if (!children[k].hasName("sequence") || isMatched(k))
+                    continue;
+                if (found || children[k].firstChildNamed("uuid"))
+                    return std::nullopt;
+                found = k;
+            }
+            return found;
+        };
+        const std::optional<std::size_t> newer =
+            lone(m_newer, [this](std::size_t k) { return m_result.forNewer[k].has_value(); });
+        const std::optional<std::size_t> older =
+            lone(m_older, [this](std::size_t k) { return m_result.olderMatched[k]; });
+        if (newer && older && sharesMostMedia(m_newer[*newer], m_older[*older]))
+            match(*newer, *older, MatchBasis::Position, false);
     }
 
     const std::vector<XmlNode>& m_newer;
