@@ -158,13 +158,7 @@ const SampleCase kEditedSamples[] = {
         "In Point of clip Renamed by the test changed from 00:02:17:10 to 00:02:17:20 (+10)",
         "New marker Added by the test added to video clip Renamed by the test for sequence melkekartong master v7 at 00:00:00:00",
         "Clip Kom mono_6.wav removed",
-        "File Kom mono_6.wav removed"},
-     // The aligned comparison reports the clip, not also the media file description it carried.
-     Lines{
-        "Name changed to Renamed by the test",
-        "In Point of clip Renamed by the test changed from 00:02:17:10 to 00:02:17:20 (+10)",
-        "New marker Added by the test added to video clip Renamed by the test for sequence melkekartong master v7 at 00:00:00:00",
-        "Clip Kom mono_6.wav removed"}},
+        "File Kom mono_6.wav removed"}},
     {"Fade inn.xml", {"Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav removed"}},
     // A sequence without a UUID is the same sequence to the aligned comparison when its name is.
     {"Final Cut Pro XMEML 2.xml", {"Backup sequence changed to Timeline 1 (Resolve)"}, Lines{

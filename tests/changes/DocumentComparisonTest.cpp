@@ -54,7 +54,7 @@ const ComparisonCase kSpecialResults[] = {
      {"<xmeml><sequence id='s'><name>Main</name><duration>300</duration></sequence></xmeml>"},
      {"<xmeml><sequence id='s'><name>Main v2</name><duration>300</duration></sequence></xmeml>"},
      {"Backup sequence changed to Main v2"},
-     Lines{"No notable changes"}},
+     Lines{"Main sequence name changed to Main v2"}},
     {"another sequence", {kCut},
      {kCut, {textOf("/xmeml/sequence/uuid", "SEQUENCE-OTHER"), textOf("/xmeml/sequence/name", "Other")}},
      {"Backup sequence changed to Other"}},

@@ -175,6 +175,19 @@ TEST_F(ReelkeepDiffTest, ExplainTellsWhatEachItemWasMatchedOn)
     EXPECT_EQ(json.errors.rfind("walk: aligned\n" + sequence, 0), 0u) << json.errors;
 }
 
+TEST_F(ReelkeepDiffTest, ExplainTellsWhichClipMovedPastOthers)
+{
+    const fs::path fixtures = testpaths::sourceDir() / "tests" / "changes" / "fixtures" / "editing";
+    const ToolResult result =
+        runDiff({"--explain", (fixtures / "track.xml").string(), (fixtures / "swap.xml").string()});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    // Cutaway stays in step with the clips around it; Street was taken from behind it.
+    EXPECT_NE(result.output.find("matched clipitem \"Street\" on id, moved\n"
+                                 "matched clipitem \"Cutaway\" on id\n"),
+              std::string::npos)
+        << result.output;
+}
+
 TEST_F(ReelkeepDiffTest, RelativePathsAndProjectFilesAreRecordedAsTheChangelistDoes)
 {
     std::ofstream(m_folder / "Film.00003.fcp") << "project";

@@ -23,6 +23,8 @@ std::string matchExplanation(const ItemMatch& match)
     std::string line = "matched " + described(match.newer);
     if (match.basis)
         line.append(" on ").append(matchBasisName(*match.basis));
+    if (match.outOfOrder)
+        line.append(", moved");
     return line;
 }
 

@@ -4,10 +4,12 @@
 #include "changes/walks/ComparisonWalk.h"
 #include "changes/walks/DocumentEquality.h"
 #include "changes/pairing/ItemMatchKeys.h"
+#include "changes/pairing/SequenceMedia.h"
 #include "changes/nodes/NodeIdentity.h"
 #include "changes/nodes/NodeQueries.h"
 #include "changes/wording/WordingParts.h"
 #include "platform/text/Format.h"
+#include "platform/text/LineEscaping.h"
 #include "platform/process/SideBySide.h"
 #include "support/FWLog.h"
 
@@ -30,8 +32,18 @@ bool sameSequenceByUUID(XmlNode newSequence, XmlNode oldSequence)
     return newUUID && oldUUID && *newUUID == *oldUUID;
 }
 
+bool isOnlySequence(XmlNode sequence)
+{
+    for (XmlNode sibling = sequence.parent().firstChild(); sibling; sibling = sibling.nextSibling()) {
+        if (sibling.isElement() && sibling.hasName("sequence") && sibling != sequence)
+            return false;
+    }
+    return true;
+}
+
 // The sequences' own UUIDs when both have one; otherwise the same id, or else the same name, since
-// most exporters other than Final Cut Pro write no UUID and some renumber their ids.
+// most exporters other than Final Cut Pro write no UUID and some renumber their ids; or else, a
+// renamed sequence, the only sequence of each version when the two use the same media.
 bool sameSequenceAligned(XmlNode newSequence, XmlNode oldSequence)
 {
     const XmlNode newUUID = newSequence.firstChildNamed("uuid");
@@ -42,7 +54,10 @@ bool sameSequenceAligned(XmlNode newSequence, XmlNode oldSequence)
     const XmlNode oldID = oldSequence.attributeNamed("id");
     if (newID && oldID && newID.stringValue() == oldID.stringValue())
         return true;
-    return nameForNode(newSequence) == nameForNode(oldSequence);
+    if (nameForNode(newSequence) == nameForNode(oldSequence))
+        return true;
+    return !newUUID && !oldUUID && isOnlySequence(newSequence) && isOnlySequence(oldSequence) &&
+           sharesMostMedia(newSequence, oldSequence);
 }
 
 // When the two versions back up different things (a sequence and the whole project, or two
@@ -81,12 +96,18 @@ DocumentComparison::changeListForXMLDoc(const platform::XmlDocument* newDoc, con
     const XmlNode newRoot = newDoc->rootElement();
     const XmlNode oldRoot = baseDoc->rootElement();
     if (std::optional<std::string> line = backupChange(newRoot.nextNode(), oldRoot.nextNode(), m_method))
-        return Lines{std::move(*line)};
+        return Lines{platform::escapedForOneLine(*line)};
 
     const ComparisonLists lists{oldUUIDList, oldIDList, newUUIDList, newIDList};
     std::optional<Lines> lines = walkLines(*newDoc, *baseDoc, lists, progress);
     if (lines && lines->empty())
         return Lines{"No notable changes"};
+    // One change, one line: a name that holds a line break or another control character is shown
+    // escaped, as the log shows it.
+    if (lines) {
+        for (std::string& line : *lines)
+            line = platform::escapedForOneLine(line);
+    }
     return lines;
 }
 

@@ -17,6 +17,8 @@ struct ChildPairing {
     struct Match {
         std::size_t older;
         MatchBasis basis;
+        // Paired across the order of the children: the item moved past others.
+        bool outOfOrder = false;
     };
     // One entry per newer child; none for a child the older element lacks.
     std::vector<std::optional<Match>> forNewer;
@@ -24,9 +26,11 @@ struct ChildPairing {
     std::vector<bool> olderMatched;
 };
 
-// Aligns the two lists by their keys; between two matches, the children left on both sides that carry
+// Aligns the two lists by their keys, then pairs the children of equal keys left in any order (element
+// order alone is no change); between two matches, the children left on both sides that carry
 // no id or UUID of their own are paired by name and media file, and then by position when as many of
-// an element name are left on each side (a renamed or moved clip is still the same clip).
+// an element name are left on each side (a renamed or moved clip is still the same clip). A name and
+// media file that one child on each side is left with pairs them wherever they stand.
 ChildPairing pairChildren(const std::vector<platform::XmlNode>& newer, const std::vector<platform::XmlNode>& older,
                           const ItemMatchKeys& keys);
 

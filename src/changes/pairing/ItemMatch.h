@@ -26,6 +26,8 @@ struct ItemMatch {
     platform::XmlNode newer;
     platform::XmlNode older;
     std::optional<MatchBasis> basis;
+    // Matched across the order of the children: the item was moved past others.
+    bool outOfOrder = false;
 };
 
 // Told every item the aligned comparison matched, added or removed, in the newer document's order.

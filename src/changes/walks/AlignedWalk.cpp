@@ -4,6 +4,7 @@
 #include "changes/walks/ItemAdditions.h"
 #include "changes/walks/ItemRemovals.h"
 #include "changes/walks/WalkRules.h"
+#include "platform/text/Format.h"
 #include "platform/xml/XmlSubtreeDigest.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ std::optional<std::vector<std::string>> AlignedWalk::run(const platform::XmlDocu
 {
     startRun();
     m_removals.clear();
+    m_removedMedia.emplace(newDoc, oldDoc);
     m_lastDescribed.reset();
     // The roots themselves are not compared: the walk starts with what they hold.
     if (!stopIfCancelled())
@@ -88,14 +90,16 @@ std::optional<std::vector<std::string>> AlignedWalk::run(const platform::XmlDocu
     return std::move(m_lines);
 }
 
-bool AlignedWalk::comparePair(XmlNode newer, XmlNode older, MatchBasis basis)
+bool AlignedWalk::comparePair(const ItemMatch& match)
 {
+    const XmlNode newer = match.newer;
+    const XmlNode older = match.older;
     if (stopIfCancelled() || isNeverCompared(newer.name()))
         return true;
     // Equal subtrees hold no change; only an explanation of the matches needs to see inside them.
     if (!m_observer && platform::haveEqualSubtreeDigests(newer, older))
         return true;
-    observe(newer, older, basis);
+    observe(match);
     if (newer.childCount() > 1 || older.childCount() > 1) {
         compareChildren(newer, older);
         return true;
@@ -134,7 +138,7 @@ AlignedWalk::LeafOutcome AlignedWalk::compareLeaf(XmlNode newer, XmlNode older)
         return LeafOutcome::Unchanged;
     if (isTimecodeOrAngle(newer.name(), newer.parent()))
         return LeafOutcome::SkipElement;
-    if (std::optional<LeafOutcome> renamed = compareRenamed(newer, newValue))
+    if (std::optional<LeafOutcome> renamed = compareRenamed(newer, newValue, oldValue))
         return *renamed;
     if (retellsLastMove(newer))
         return LeafOutcome::SkipElement;
@@ -144,7 +148,8 @@ AlignedWalk::LeafOutcome AlignedWalk::compareLeaf(XmlNode newer, XmlNode older)
     return isNameOf(newer.name(), newer.parent(), "codec") ? LeafOutcome::SkipParent : LeafOutcome::Worded;
 }
 
-std::optional<AlignedWalk::LeafOutcome> AlignedWalk::compareRenamed(XmlNode newer, const std::string& newValue)
+std::optional<AlignedWalk::LeafOutcome> AlignedWalk::compareRenamed(XmlNode newer, const std::string& newValue,
+                                                                    const std::string& oldValue)
 {
     const XmlNode parent = newer.parent();
     if (isNameOf(newer.name(), parent, "effect")) {
@@ -156,6 +161,9 @@ std::optional<AlignedWalk::LeafOutcome> AlignedWalk::compareRenamed(XmlNode newe
     if (isNameOf(newer.name(), parent, "sequence")) {
         if (std::optional<std::string> line = sequenceNameChangeLine(newer, newValue, m_in.lists.oldUUIDs))
             m_lines.push_back(std::move(*line));
+        else if (!parent.firstChildNamed("uuid"))
+            // Without a UUID the sequence was paired by its id or its place: the name is what changed.
+            m_lines.push_back(platform::stringWithFormat("%@ sequence name changed to %@", oldValue, newValue));
         return LeafOutcome::Worded;
     }
     return std::nullopt;
@@ -193,7 +201,7 @@ void AlignedWalk::compareChildren(XmlNode newer, XmlNode older)
         if (wasCancelled())
             return;
         if (const std::optional<ChildPairing::Match>& match = pairing.forNewer[i]) {
-            if (!comparePair(newChildren[i], oldChildren[match->older], match->basis))
+            if (!comparePair({newChildren[i], oldChildren[match->older], match->basis, match->outOfOrder}))
                 return;
         } else {
             announceAddition(newChildren[i]);
@@ -210,7 +218,7 @@ void AlignedWalk::announceAddition(XmlNode element)
     const std::string_view name = element.name();
     if (isNeverCompared(name))
         return;
-    observe(element, XmlNode(), std::nullopt);
+    observe(ItemMatch{element, XmlNode(), std::nullopt});
     if (isOneOf(name, kItems)) {
         m_lines.push_back(additionLine(element));
     } else if (name == "filter" || name == "effect") {
@@ -231,9 +239,11 @@ void AlignedWalk::announceRemoval(XmlNode element)
     const std::string_view name = element.name();
     if (isNeverCompared(name) || name == "keyframe")
         return;
-    observe(XmlNode(), element, std::nullopt);
+    observe(ItemMatch{XmlNode(), element, std::nullopt});
     if (isOneOf(name, kItems)) {
         m_removals.push_back(removedItemLine(element));
+        if (const std::optional<XmlNode> file = m_removedMedia->fileLeftBy(element))
+            m_removals.push_back(removedItemLine(*file));
     } else if (name == "filter" || name == "effect") {
         for (XmlNode effect : effectsOf(element))
             m_removals.push_back(removedFilterLine(effect));
@@ -243,11 +253,11 @@ void AlignedWalk::announceRemoval(XmlNode element)
     }
 }
 
-void AlignedWalk::observe(XmlNode newer, XmlNode older, std::optional<MatchBasis> basis) const
+void AlignedWalk::observe(const ItemMatch& match) const
 {
-    const XmlNode item = newer ? newer : older;
+    const XmlNode item = match.newer ? match.newer : match.older;
     if (m_observer && isOneOf(item.name(), kExplained))
-        (*m_observer)(ItemMatch{newer, older, basis});
+        (*m_observer)(match);
 }
 
 } // namespace reelkeep

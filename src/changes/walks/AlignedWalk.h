@@ -2,6 +2,7 @@
 
 #include "changes/pairing/ItemMatch.h"
 #include "changes/walks/DocumentWalk.h"
+#include "changes/walks/RemovedMedia.h"
 
 #include <cstddef>
 #include <optional>
@@ -30,11 +31,12 @@ private:
     enum class LeafOutcome { Unchanged, Worded, SkipElement, SkipParent };
 
     // False when the rest of the parent is not to be compared (a renamed effect or codec).
-    bool comparePair(platform::XmlNode newer, platform::XmlNode older, MatchBasis basis);
+    bool comparePair(const ItemMatch& match);
     void compareWordedLeafChildren(platform::XmlNode newer, platform::XmlNode older);
     LeafOutcome compareLeaf(platform::XmlNode newer, platform::XmlNode older);
     // The line of a renamed effect or sequence; none for other leaves.
-    std::optional<LeafOutcome> compareRenamed(platform::XmlNode newer, const std::string& newValue);
+    std::optional<LeafOutcome> compareRenamed(platform::XmlNode newer, const std::string& newValue,
+                                              const std::string& oldValue);
     // An in point right after a changed start of the same item (an out point after an end).
     bool retellsLastMove(platform::XmlNode newer) const;
     // A start after an in point of the same item: the start line replaces the in point's.
@@ -44,12 +46,13 @@ private:
                           const std::string& oldValue);
     void announceAddition(platform::XmlNode element);
     void announceRemoval(platform::XmlNode element);
-    void observe(platform::XmlNode newer, platform::XmlNode older, std::optional<MatchBasis> basis) const;
+    void observe(const ItemMatch& match) const;
 
     const ItemMatchKeys& m_keys;
     const MatchObserver* m_observer;
 
     std::vector<std::string> m_removals;
+    std::optional<RemovedMedia> m_removedMedia;
     // The leaf whose line the wording appended last: a start and an in point of the same item that
     // moved together are told once.
     struct Described {
