@@ -21,6 +21,7 @@ using platform::PlistValue;
 
 namespace {
 
+using WatchListKeys::kExportFile;
 using WatchListKeys::kFileList;
 using WatchListKeys::kPath;
 using WatchListKeys::kSelectedUUID;
@@ -28,6 +29,8 @@ using WatchListKeys::kSequences;
 
 std::shared_ptr<FWProject> projectFromEntry(const PlistDictionary& entry)
 {
+    if (platform::integerForKey(entry, kExportFile, 0) != 0)
+        return FWProject::exportFileWithPath(platform::stringForKey(entry, kPath, ""));
     std::vector<SequenceEntry> sequences;
     if (const PlistValue* list = platform::valueForKey(entry, kSequences); list && list->isArray()) {
         for (const PlistValue& value : *list->asArray()) {
@@ -100,11 +103,14 @@ void WatchList::saveWatchListLocked(const Files& files)
             sequences.emplace_back(sequence.toDictionary());
         const std::optional<std::string> selected = menu.selectedItem().uuid;
         project->setSelectedUUID(selected);
-        list.emplace_back(PlistDictionary{
+        PlistDictionary entry{
             {kSequences, std::move(sequences)},
             {kSelectedUUID, selected.value_or("")},
             {kPath, project->projectPath()},
-        });
+        };
+        if (project->isExportFile())
+            entry.emplace(kExportFile, true);
+        list.emplace_back(std::move(entry));
     }
     if (!m_settings.setValue(kFileList, std::move(list)))
         FWLog::appendLog("Error: Unable to save watch list");
@@ -121,7 +127,9 @@ void WatchList::addFileToList(const std::string& path)
             return;
         FWLog::appendLog("Adding project %@ to list...", path);
         Files files = m_files;
-        files.push_back(FWProject::projectWithPath(path, {}));
+        const std::string file = expandTildeInPath(path);
+        files.push_back(isExportFile(file) ? FWProject::exportFileWithPath(path)
+                                                                   : FWProject::projectWithPath(path, {}));
         m_files = std::move(files);
         saveWatchListLocked(m_files);
         added = m_files.back();
@@ -135,6 +143,9 @@ void WatchList::addFileToList(const std::string& path)
 
 void WatchList::adviseOnSize(const std::shared_ptr<FWProject>& project)
 {
+    // An export has no sequences to choose from.
+    if (project->isExportFile())
+        return;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(expandTildeInPath(project->projectPath()), error);
     if (error || size < kLargeProjectSize)
