@@ -138,8 +138,7 @@ void ProcessingPass::storeExportFile(const std::string& exportPath, const std::s
         FWLog::appendLog("Skipping export file %@ - %@", exportPath, *settled.failure);
         return;
     }
-    if (m_parts.versionStore.backupExportFile(exportPath, versionFolder, next->number, settled.data,
-                                              settled.savedAt) &&
+    if (m_parts.versionStore.backupExportFile(exportPath, versionFolder, next->number, settled.data, settled.savedAt) &&
         next->followsStoredVersion)
         changedFolders.push_back(versionFolder);
 }

@@ -38,8 +38,8 @@ public:
     std::optional<std::string> backupFCPProject(const std::string& projectPath, const std::string& toPath, int number);
     // Stores an export file's content as version `number` ("<base>.<number>.xml"), dated with the
     // export's save; no editor is asked. True when the version was written.
-    bool backupExportFile(const std::string& exportPath, const std::string& toPath, int number,
-                          const std::string& data, timespec savedAt);
+    bool backupExportFile(const std::string& exportPath, const std::string& toPath, int number, const std::string& data,
+                          timespec savedAt);
     // How many versions directly below desiredNumber have no XML file.
     static int backupGapForProject(const std::string& projectPath, const std::string& destination, int desiredNumber);
 

@@ -129,7 +129,7 @@ void WatchList::addFileToList(const std::string& path)
         Files files = m_files;
         const std::string file = expandTildeInPath(path);
         files.push_back(isExportFile(file) ? FWProject::exportFileWithPath(path)
-                                                                   : FWProject::projectWithPath(path, {}));
+                                           : FWProject::projectWithPath(path, {}));
         m_files = std::move(files);
         saveWatchListLocked(m_files);
         added = m_files.back();
