@@ -13,7 +13,18 @@ exports=${EXPORTS:-10}
 home=$(mktemp -d "${TMPDIR:-/tmp}/reelkeep-bench.XXXXXX")
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/.run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-trap 'for j in "$home"/Library/LaunchAgents/*.plist; do "$bin/launchctl" unload "$j" >/dev/null 2>&1 || true; done; rm -rf "$home"' EXIT
+cleanup() {
+    for job in "$home"/Library/LaunchAgents/*.plist; do
+        "$bin/launchctl" unload "$job" >/dev/null 2>&1 || true
+    done
+    # The agent runner and a last "-reload" may still be writing their final log lines.
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        rm -rf "$home" 2>/dev/null && return
+        sleep 0.5
+    done
+    rm -rf "$home"
+}
+trap cleanup EXIT
 
 export_file="$home/Exports/Long.xml"
 versions="$home/Library/Application Support/Fernwick/Reelkeep/Versions/Long.xml"
@@ -25,7 +36,7 @@ echo "export: $(stat -c %s "$export_file") bytes"
 
 wait_for() { for _ in $(seq 1 1200); do eval "$1" && return 0; sleep 0.05; done; echo "timed out: $1" >&2; return 1; }
 # Lets the runs the runner started end, as an editor's user would between two exports.
-settle() { wait_for '[ "$(grep -c "started" "$home/Library/Logs/launchd-agent.log")" -eq "$(grep -c ": pid " "$home/Library/Logs/launchd-agent.log")" ]'; }
+settle() { wait_for '[ "$(grep -c "Reelkeep: started" "$home/Library/Logs/launchd-agent.log")" -eq "$(grep -c "Reelkeep: pid " "$home/Library/Logs/launchd-agent.log")" ]'; }
 cp "$sample" "$home/Exports/.Long.xml.part" && mv "$home/Exports/.Long.xml.part" "$export_file"
 wait_for '[ -f "$versions/Long.00001.xml" ]'
 settle
