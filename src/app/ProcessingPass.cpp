@@ -36,6 +36,8 @@ namespace {
 
 // A save older than this is not the one that started the pass.
 constexpr std::chrono::seconds kRecentSave{60};
+// How long an export file must stay unchanged before its editor counts as done writing it.
+constexpr std::chrono::milliseconds kExportQuietTime{1000};
 
 // The watch list of the settings, converted first when it is still in the old format of plain paths.
 std::optional<PlistArray> watchList(const PlistDictionary& settings)
@@ -133,7 +135,7 @@ void ProcessingPass::storeExportFile(const std::string& exportPath, const std::s
     const std::optional<NextVersion> next = nextVersion(exportPath, versionFolder);
     if (!next)
         return;
-    const SettledExport settled = readSettledExport(exportPath, m_parts.exportQuietTime);
+    const SettledExport settled = readSettledExport(exportPath, kExportQuietTime);
     if (settled.failure) {
         FWLog::appendLog("Skipping export file %@ - %@", exportPath, *settled.failure);
         return;

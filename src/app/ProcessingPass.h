@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,11 +29,7 @@ public:
         ChangelistCache& changelistCache;
         const Clock& clock;
         std::optional<std::string> programVersion; // the bundle's CFBundleVersion
-        // How long an export file must stay unchanged before it counts as written.
-        std::chrono::milliseconds exportQuietTime = kExportQuietTime;
     };
-
-    static constexpr std::chrono::milliseconds kExportQuietTime{1000};
 
     explicit ProcessingPass(Parts parts) : m_parts(std::move(parts)) {}
 

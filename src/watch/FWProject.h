@@ -42,7 +42,7 @@ private:
     FWProject(std::string path, bool exportFile) : m_projectPath(std::move(path)), m_exportFile(exportFile) {}
 
     mutable std::mutex m_lock;
-    const std::string m_projectPath;
+    std::string m_projectPath;
     const bool m_exportFile;
     SequenceMenu m_sequencePopup;
     std::optional<std::string> m_selectedUUID;
