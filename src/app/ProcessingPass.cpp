@@ -1,5 +1,6 @@
 #include "app/ProcessingPass.h"
 
+#include "backup/SettledExport.h"
 #include "backup/VersionFileNames.h"
 #include "backup/VersionFolder.h"
 #include "backup/VersionStore.h"
@@ -35,6 +36,8 @@ namespace {
 
 // A save older than this is not the one that started the pass.
 constexpr std::chrono::seconds kRecentSave{60};
+// How long an export file must stay unchanged before its editor counts as done writing it.
+constexpr std::chrono::milliseconds kExportQuietTime{1000};
 
 // The watch list of the settings, converted first when it is still in the old format of plain paths.
 std::optional<PlistArray> watchList(const PlistDictionary& settings)
@@ -56,6 +59,12 @@ std::string entryText(const PlistValue& entry, const char* key)
     return fields ? platform::stringForKey(*fields, key, "") : std::string();
 }
 
+bool isExportEntry(const PlistValue& entry)
+{
+    const PlistDictionary* fields = entry.asDictionary();
+    return fields && platform::integerForKey(*fields, WatchListKeys::kExportFile, 0) != 0;
+}
+
 } // namespace
 
 void ProcessingPass::processProjects(Progress& progress)
@@ -72,33 +81,71 @@ void ProcessingPass::process(Progress& progress)
     const std::optional<PlistArray> list = watchList(*settings);
     if (!list)
         return;
-    const std::optional<std::vector<std::string>> openProjects = m_parts.finalCutPro.listOfOpenFCPProjects();
-    if (!openProjects || openProjects->empty())
-        return;
 
     const std::string storageRoot = storagePathFromSettings(*settings);
     std::vector<std::string> changedFolders;
+    std::vector<EditorProject> editorProjects;
+    bool exportFilesWatched = false;
     for (const PlistValue& entry : *list) {
-        const std::string projectPath = expandTildeInPath(entryText(entry, WatchListKeys::kPath));
+        const std::string path = expandTildeInPath(entryText(entry, WatchListKeys::kPath));
+        if (isExportEntry(entry)) {
+            exportFilesWatched = true;
+            storeExportFile(path, storageRoot, changedFolders);
+        } else {
+            editorProjects.push_back({path, entryText(entry, WatchListKeys::kSelectedUUID)});
+        }
+    }
+    const bool editorHasProjects = storeEditorProjects(editorProjects, storageRoot, changedFolders);
+    if (!editorHasProjects && !exportFilesWatched)
+        return;
+
+    m_parts.backupManager.manageBackups(progress);
+    refreshCaches(changedFolders, progress);
+}
+
+bool ProcessingPass::storeEditorProjects(const std::vector<EditorProject>& projects, const std::string& storageRoot,
+                                         std::vector<std::string>& changedFolders)
+{
+    // A list of export files alone has nothing to ask the editor.
+    if (projects.empty())
+        return false;
+    const std::optional<std::vector<std::string>> openProjects = m_parts.finalCutPro.listOfOpenFCPProjects();
+    if (!openProjects || openProjects->empty())
+        return false;
+    for (const EditorProject& project : projects) {
         // The editor names its projects by their resolved paths; a watched path may go through a link.
-        if (!platform::containsResolvedPath(*openProjects, projectPath))
+        if (!platform::containsResolvedPath(*openProjects, project.path))
             continue;
-        const std::string versionFolder = versionFolderForProject(storageRoot, projectPath);
-        const std::string uuid = entryText(entry, WatchListKeys::kSelectedUUID);
-        const std::optional<NextVersion> next = nextVersion(projectPath, versionFolder);
+        const std::string versionFolder = versionFolderForProject(storageRoot, project.path);
+        const std::optional<NextVersion> next = nextVersion(project.path, versionFolder);
         if (!next) {
-            if (completeNewestVersion(projectPath, versionFolder, uuid))
+            if (completeNewestVersion(project.path, versionFolder, project.uuid))
                 changedFolders.push_back(versionFolder);
             continue;
         }
-        m_parts.versionStore.backupProject(projectPath, versionFolder, next->number, uuid);
+        m_parts.versionStore.backupProject(project.path, versionFolder, next->number, project.uuid);
         // A first version has nothing to compare with: its cache is built when the window opens it.
         if (next->followsStoredVersion)
             changedFolders.push_back(versionFolder);
     }
+    return true;
+}
 
-    m_parts.backupManager.manageBackups(progress);
-    refreshCaches(changedFolders, progress);
+void ProcessingPass::storeExportFile(const std::string& exportPath, const std::string& storageRoot,
+                                     std::vector<std::string>& changedFolders)
+{
+    const std::string versionFolder = versionFolderForProject(storageRoot, exportPath);
+    const std::optional<NextVersion> next = nextVersion(exportPath, versionFolder);
+    if (!next)
+        return;
+    const SettledExport settled = readSettledExport(exportPath, kExportQuietTime);
+    if (settled.failure) {
+        FWLog::appendLog("Skipping export file %@ - %@", exportPath, *settled.failure);
+        return;
+    }
+    if (m_parts.versionStore.backupExportFile(exportPath, versionFolder, next->number, settled.data, settled.savedAt) &&
+        next->followsStoredVersion)
+        changedFolders.push_back(versionFolder);
 }
 
 std::optional<ProcessingPass::NextVersion> ProcessingPass::nextVersion(const std::string& projectPath,

@@ -15,8 +15,10 @@ class Settings;
 class VersionStore;
 
 // The "-process" job: stores the next version of every watched project that Final Cut Pro has open
-// and has just saved, prunes the version store by the retention rules, and brings the changelist
-// caches of the projects that got a version up to date, stamped with the program version.
+// and has just saved, and of every watched export file just written, once its editor has finished
+// writing it (no editor is asked about those); prunes the version store by the retention rules, and
+// brings the changelist caches of the projects that got a version up to date, stamped with the
+// program version.
 class ProcessingPass {
 public:
     struct Parts {
@@ -39,7 +41,18 @@ private:
         bool followsStoredVersion; // false for the first version of a project
     };
 
+    struct EditorProject {
+        std::string path; // "~" expanded
+        std::string uuid; // "" for the whole project
+    };
+
     void process(Progress& progress);
+    // The projects among those open in the editor that were just saved; false when the editor has
+    // none open.
+    bool storeEditorProjects(const std::vector<EditorProject>& projects, const std::string& storageRoot,
+                             std::vector<std::string>& changedFolders);
+    void storeExportFile(const std::string& exportPath, const std::string& storageRoot,
+                         std::vector<std::string>& changedFolders);
     // One above the newest stored file's number when the project was saved after that file and less
     // than a minute ago; version 1 for a folder without versions; none when it did not change.
     std::optional<NextVersion> nextVersion(const std::string& projectPath, const std::string& versionFolder) const;

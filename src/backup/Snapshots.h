@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace reelkeep {
@@ -26,8 +27,13 @@ public:
     // uuid "" snapshots the whole project.
     void takeSnapshot(const std::string& projectPath, const std::string& uuid);
 
+    // An export file's snapshot: the file as it is now, when it is XMEML.
+    void takeSnapshotOfExportFile(const std::string& exportPath);
+
 private:
     void storeNextVersion(const std::string& projectPath, const std::string& uuid);
+    void storeExportFile(const std::string& exportPath);
+    std::optional<std::string> versionFolderFor(const std::string& path) const;
 
     const Settings& m_settingsFile;
     VersionStore& m_versionStore;

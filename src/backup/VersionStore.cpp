@@ -9,6 +9,7 @@
 #include "backup/XMLExportRule.h"
 #include "backup/XMLFileAssociation.h"
 #include "foundation/FinalCutProBridge.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/FileManager.h"
 #include "platform/files/FileStamps.h"
 #include "platform/files/TemporaryFile.h"
@@ -20,6 +21,9 @@
 #include <filesystem>
 #include <unordered_set>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace reelkeep {
 namespace {
@@ -177,6 +181,33 @@ void VersionStore::exportXML(const Backup& request, const std::string& xmlPath, 
     if (removeDuplicates)
         removeLastDuplicateForProject(request.versionFolder);
     storedFile(xmlPath);
+}
+
+bool VersionStore::backupExportFile(const std::string& exportPath, const std::string& toPath, int number,
+                                    const std::string& data, timespec savedAt)
+{
+    bool written = false;
+    FWException::guard("-[AppController backupExportFile:toPath:withNumber:]", [&] {
+        FWLog::appendLog("Backing up export file %@ to %@...", exportPath, toPath);
+        createVersionFolder(toPath);
+        const std::string xmlPath =
+            appendingPathComponent(toPath, xmlExportName(versionBaseName(expandTildeInPath(exportPath)), number));
+        std::string error;
+        if (!platform::writeNewFileAtomically(xmlPath, data, &error)) {
+            FWLog::appendLog("Unable to store export file %@ as %@: %@", exportPath, xmlPath, error);
+            return;
+        }
+        settleXMLFile(expandTildeInPath(exportPath), xmlPath, toPath);
+        // Dated with the save it holds, so that a save made while it was being stored is still newer.
+        const timespec times[2] = {{0, UTIME_OMIT}, savedAt};
+        ::utimensat(AT_FDCWD, xmlPath.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        written = true;
+        setXMLFileAssociation(xmlPath);
+        if (storeSettings().removeDuplicates)
+            removeLastDuplicateForProject(toPath);
+        storedFile(xmlPath);
+    });
+    return written;
 }
 
 void VersionStore::storedFile(const std::string& xmlPath) const

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <ctime>
+
 namespace reelkeep {
 
 class FinalCutProBridge;
@@ -40,6 +42,10 @@ public:
     // Copies the project as version `number`; the copy's error, none on success or when that copy
     // exists already.
     std::optional<std::string> backupFCPProject(const std::string& projectPath, const std::string& toPath, int number);
+    // Stores an export file's content as version `number` ("<base>.<number>.xml"), dated with the
+    // export's save; no editor is asked. True when the version was written.
+    bool backupExportFile(const std::string& exportPath, const std::string& toPath, int number, const std::string& data,
+                          timespec savedAt);
     // How many versions directly below desiredNumber have no XML file.
     static int backupGapForProject(const std::string& projectPath, const std::string& destination, int desiredNumber);
 

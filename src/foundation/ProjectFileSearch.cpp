@@ -3,6 +3,7 @@
 #include "platform/text/AsciiCase.h"
 #include "platform/files/FinderInfo.h"
 #include "platform/files/PathNames.h"
+#include "platform/xml/XmlRootElement.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -43,6 +44,17 @@ bool isProjectFile(const std::string& path)
         return true;
     const auto finderInfo = platform::FinderInfo::read(path);
     return finderInfo && finderInfo->typeCode() == kProjectFileType;
+}
+
+bool isExportFile(const std::string& path)
+{
+    std::error_code error;
+    // A pipe or device would block the look inside.
+    if (!std::filesystem::is_regular_file(path, error) || isProjectFile(path))
+        return false;
+    if (platform::asciiLowercased(platform::pathExtension(path)) == "xml")
+        return true;
+    return platform::rootElementNameOfFile(path) == "xmeml";
 }
 
 std::vector<std::string> projectFilesInDirectory(const std::string& folder)

@@ -11,6 +11,8 @@ enum CellRole {
     LineCountRole,
     // The version record of a version list row; none on a change line.
     VersionRecordRole,
+    // True on a project list row of an export file: it has no sequence pop-up.
+    ExportFileRole,
 };
 
 } // namespace reelkeep::ui

@@ -63,7 +63,9 @@ void FWImagePopupCell::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const qreal middle = frame.y() + kTitleDrop + frame.height() / 2;
     painter->setFont(label);
     painter->setPen(option.palette.color(highlighted ? QPalette::HighlightedText : QPalette::ButtonText));
-    painter->drawText(QPointF(frame.x() + 15, middle + labelMetrics.ascent()), QString::fromLatin1(kBackupLabel));
+    const bool exportFile = index.data(ExportFileRole).toBool();
+    painter->drawText(QPointF(frame.x() + 15, middle + labelMetrics.ascent()),
+                      QString::fromLatin1(exportFile ? kExportFileLabel : kBackupLabel));
 
     if (!subtitle.isEmpty()) {
         painter->setPen(highlighted ? text : defaultSubtitleColor());
@@ -87,7 +89,7 @@ QSize FWImagePopupCell::sizeHint(const QStyleOptionViewItem& option, const QMode
 QWidget* FWImagePopupCell::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     auto project = m_projectForRow(index.row());
-    if (!project)
+    if (!project || project->isExportFile())
         return nullptr;
     auto* popup = new FWPopUpButton(parent);
     fillPopup(*popup, *project);

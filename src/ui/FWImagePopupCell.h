@@ -15,11 +15,13 @@ class FWPopUpButton;
 
 // The name column of the project list: the project's path, the label "Backup: " and the project's
 // sequence pop-up below it, and a line about its versions to the right of the path. The pop-up is
-// the row's persistent editor, so it moves with the row.
+// the row's persistent editor, so it moves with the row. An export file's row says what it is
+// instead of offering sequences.
 class FWImagePopupCell final : public FWImageSubtitleCell {
     Q_OBJECT
 public:
     static constexpr const char* kBackupLabel = "Backup: ";
+    static constexpr const char* kExportFileLabel = "XMEML export: each save is stored as the editor wrote it";
     using ProjectForRow = std::function<std::shared_ptr<FWProject>(int row)>;
 
     explicit FWImagePopupCell(ProjectForRow projectForRow, QObject* parent = nullptr);

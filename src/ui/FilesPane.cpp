@@ -91,7 +91,7 @@ FilesPane::FilesPane(AppController& controller, StorageRoot storageRoot, QWidget
             takeSnapshotForProject(project);
     });
     m_projectMenu->addAction(QStringLiteral("Choose Sequence..."), this, [this] {
-        if (auto project = selectedProject())
+        if (auto project = selectedProject(); project && !project->isExportFile())
             emit sequenceDialogRequested(project);
     });
     m_projectMenu->addSeparator();
@@ -103,7 +103,9 @@ FilesPane::FilesPane(AppController& controller, StorageRoot storageRoot, QWidget
     m_fileTableView->setContextMenu(m_projectMenu);
 
     auto* hint =
-        new QLabel(QStringLiteral("Drop Final Cut Pro projects or folders of projects here to watch them."), this);
+        new QLabel(QStringLiteral("Drop Final Cut Pro projects, folders of projects or exported XMEML files here to "
+                                  "watch them."),
+                   this);
     hint->setForegroundRole(QPalette::PlaceholderText);
     auto* add = new QPushButton(QStringLiteral("Add Project..."), this);
     connect(add, &QPushButton::clicked, this, &FilesPane::importRequested);

@@ -480,8 +480,8 @@ void MainWindow::importFile()
         panel->setAttribute(Qt::WA_DeleteOnClose);
         panel->setFileMode(QFileDialog::ExistingFiles);
         panel->setOption(QFileDialog::ReadOnly);
-        panel->setNameFilters(
-            {QStringLiteral("Final Cut Pro projects (*.fcp *.FCP *.motn)"), QStringLiteral("All files (*)")});
+        panel->setNameFilters({QStringLiteral("Final Cut Pro projects (*.fcp *.FCP *.motn)"),
+                               QStringLiteral("XMEML exports (*.xml *.XML)"), QStringLiteral("All files (*)")});
         panel->setWindowModality(Qt::WindowModal);
         connect(panel, &QFileDialog::finished, this,
                 [this, panel](int result) { browsePanelDidEnd(result, panel->selectedFiles()); });

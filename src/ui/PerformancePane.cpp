@@ -51,6 +51,12 @@ PerformancePane::PerformancePane(Settings& settings, std::function<void()> autos
                                             "what the change lists are made from. Large projects take longer."),
                              this);
     intro->setWordWrap(true);
+    auto* exportNote = new QLabel(QStringLiteral("Exported XMEML files on the watch list are stored as their editor "
+                                                 "wrote them: XML and autosave apply to Final Cut Pro projects only."),
+                                  this);
+    exportNote->setObjectName(QStringLiteral("exportFilesNote"));
+    exportNote->setWordWrap(true);
+    exportNote->setForegroundRole(QPalette::PlaceholderText);
     auto* autosave = new QHBoxLayout;
     autosave->addWidget(m_autosaveEnabled);
     autosave->addWidget(m_autosaveInterval);
@@ -65,6 +71,7 @@ PerformancePane::PerformancePane(Settings& settings, std::function<void()> autos
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addLayout(form);
+    layout->addWidget(exportNote);
     layout->addStretch(1);
     layout->addLayout(buttons);
 

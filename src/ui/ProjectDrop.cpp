@@ -19,6 +19,8 @@ bool isFolder(const std::string& path)
     std::error_code error;
     return std::filesystem::is_directory(path, error);
 }
+
+bool isWatchableFile(const std::string& path) { return isProjectFile(path) || isExportFile(path); }
 } // namespace
 
 std::optional<std::vector<std::string>> droppedPaths(const QMimeData* data)
@@ -43,7 +45,7 @@ bool validateDrop(const std::vector<std::string>& paths)
                 accepted = true;
                 return;
             }
-            if (!isProjectFile(path))
+            if (!isWatchableFile(path))
                 return;
         }
         accepted = !paths.empty();
@@ -58,7 +60,7 @@ bool acceptDrop(const std::vector<std::string>& paths, WatchList& watchList, Lau
             WatchListSave save;
             if (isFolder(path))
                 save = watchList.addFilesInDirectoryToList(path);
-            else if (isProjectFile(path))
+            else if (isWatchableFile(path))
                 save = watchList.addFileToList(abbreviateWithTildeInPath(path));
             // The watch list has shown why it could not be saved; the jobs stay as they were.
             if (!save.saved)

@@ -3,6 +3,7 @@
 #include "ui/CellRoles.h"
 #include "ui/ProjectDrop.h"
 #include "ui/ReelkeepImages.h"
+#include "watch/FWProject.h"
 #include "watch/WatchList.h"
 
 #include <QMimeData>
@@ -86,6 +87,8 @@ QVariant ProjectListModel::data(const QModelIndex& index, int role) const
             return path;
         if (role == SubtitleRole)
             return m_subtitles[static_cast<std::size_t>(index.row())];
+        if (role == ExportFileRole)
+            return project->isExportFile();
         return {};
     case SnapshotColumn:
         if (role == Qt::ToolTipRole)

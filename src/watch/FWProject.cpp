@@ -4,8 +4,15 @@ namespace reelkeep {
 
 std::shared_ptr<FWProject> FWProject::projectWithPath(std::string path, const std::vector<SequenceEntry>& sequences)
 {
-    std::shared_ptr<FWProject> project(new FWProject(std::move(path)));
+    std::shared_ptr<FWProject> project(new FWProject(std::move(path), false));
     project->populateSequences(sequences);
+    return project;
+}
+
+std::shared_ptr<FWProject> FWProject::exportFileWithPath(std::string path)
+{
+    std::shared_ptr<FWProject> project(new FWProject(std::move(path), true));
+    project->populateSequences({});
     return project;
 }
 

@@ -17,11 +17,14 @@ class FWProject {
 public:
     // A project with the menu filled from the sequences and no chosen sequence.
     static std::shared_ptr<FWProject> projectWithPath(std::string path, const std::vector<SequenceEntry>& sequences);
+    // An XMEML file written by an editor, stored as it is: it has no sequences and no editor is asked.
+    static std::shared_ptr<FWProject> exportFileWithPath(std::string path);
 
     FWProject(const FWProject&) = delete;
     FWProject& operator=(const FWProject&) = delete;
 
     std::string projectPath() const;
+    bool isExportFile() const { return m_exportFile; }
     SequenceMenu sequencePopup() const;
     // None: the whole project is backed up.
     std::optional<std::string> selectedUUID() const;
@@ -36,10 +39,11 @@ public:
     void selectMenuItemAtIndex(std::size_t index);
 
 private:
-    explicit FWProject(std::string path) : m_projectPath(std::move(path)) {}
+    FWProject(std::string path, bool exportFile) : m_projectPath(std::move(path)), m_exportFile(exportFile) {}
 
     mutable std::mutex m_lock;
     std::string m_projectPath;
+    const bool m_exportFile;
     SequenceMenu m_sequencePopup;
     std::optional<std::string> m_selectedUUID;
 };

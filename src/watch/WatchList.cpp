@@ -24,6 +24,7 @@ namespace {
 // Why a change failed when an exception ended it.
 constexpr const char* kUnexpectedFailure = "the change was cut short by an error (see the log)";
 
+using WatchListKeys::kExportFile;
 using WatchListKeys::kFileList;
 using WatchListKeys::kPath;
 using WatchListKeys::kSelectedUUID;
@@ -31,6 +32,8 @@ using WatchListKeys::kSequences;
 
 std::shared_ptr<FWProject> projectFromEntry(const PlistDictionary& entry)
 {
+    if (platform::integerForKey(entry, kExportFile, 0) != 0)
+        return FWProject::exportFileWithPath(platform::stringForKey(entry, kPath, ""));
     std::vector<SequenceEntry> sequences;
     if (const PlistValue* list = platform::valueForKey(entry, kSequences); list && list->isArray()) {
         for (const PlistValue& value : *list->asArray()) {
@@ -55,11 +58,14 @@ PlistArray listFromProjects(const WatchList::Files& files)
             sequences.emplace_back(sequence.toDictionary());
         const std::optional<std::string> selected = menu.selectedItem().uuid;
         project->setSelectedUUID(selected);
-        list.emplace_back(PlistDictionary{
+        PlistDictionary entry{
             {kSequences, std::move(sequences)},
             {kSelectedUUID, selected.value_or("")},
             {kPath, project->projectPath()},
-        });
+        };
+        if (project->isExportFile())
+            entry.emplace(kExportFile, true);
+        list.emplace_back(std::move(entry));
     }
     return list;
 }
@@ -173,7 +179,9 @@ WatchListSave WatchList::addFileToList(const std::string& path)
             if (listed)
                 return false;
             FWLog::appendLog("Adding project %@ to list...", path);
-            files.push_back(FWProject::projectWithPath(path, {}));
+            const std::string file = expandTildeInPath(path);
+            files.push_back(isExportFile(file) ? FWProject::exportFileWithPath(path)
+                                               : FWProject::projectWithPath(path, {}));
             added = files.back();
             return true;
         });
@@ -188,6 +196,9 @@ WatchListSave WatchList::addFileToList(const std::string& path)
 }
 void WatchList::adviseOnSize(const std::shared_ptr<FWProject>& project)
 {
+    // An export has no sequences to choose from.
+    if (project->isExportFile())
+        return;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(expandTildeInPath(project->projectPath()), error);
     if (error || size < kLargeProjectSize)

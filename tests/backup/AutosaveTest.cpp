@@ -89,6 +89,30 @@ TEST_F(AutosaveTest, ClosedFinalCutProSendsNothing)
     EXPECT_THAT(autosaveLines(), IsEmpty());
 }
 
+TEST_F(AutosaveTest, AnExportFileIsNeverSaved)
+{
+    // The editor has the file open, but the watch list holds it as another editor's export.
+    setSettings({{"filelist", platform::PlistArray{platform::PlistDictionary{{"path", m_trailer}, {"exportFile", true}},
+                                                   platform::PlistDictionary{{"path", m_interview}}}}});
+    serve({m_trailer, m_interview});
+
+    m_autosave.autosave();
+
+    EXPECT_THAT(savedProjects(), ElementsAre("Interview.fcp"));
+}
+
+TEST_F(AutosaveTest, AListOfExportFilesAloneAsksNoEditor)
+{
+    setSettings(
+        {{"filelist", platform::PlistArray{platform::PlistDictionary{{"path", m_trailer}, {"exportFile", true}}}}});
+    // With the editor closed, a question would be logged as its absence.
+    ConsoleCapture console;
+
+    m_autosave.autosave();
+
+    EXPECT_EQ(console.text(), "");
+}
+
 TEST_F(AutosaveTest, AProjectWithANameAtTheLimitReachedThroughALinkedFolderIsSaved)
 {
     const std::string name = std::string(251, 'L') + ".fcp";

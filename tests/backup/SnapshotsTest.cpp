@@ -173,6 +173,28 @@ TEST_F(SnapshotsTest, AProjectThatIsNoLongerWhereTheListSaysStoresNoOtherProject
     EXPECT_THAT(m_window.calls, ElementsAre("start (wait)", "stop"));
 }
 
+TEST_F(SnapshotsTest, AnExportFilesSnapshotStoresTheFileAsItIsNowAndAsksNoEditor)
+{
+    setSettings({});
+    const std::string exported =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"4\"><sequence/></xmeml>\n";
+    std::ofstream(m_home.file("Exports/Resolve.xml"), std::ios::binary) << exported;
+    std::ofstream(m_home.file("Exports/Broken.xml"), std::ios::binary) << "<xmeml><sequence>";
+    // The stand-in serves nothing: a question to the editor would find no project.
+
+    m_snapshots.takeSnapshotForProject(*reelkeep::FWProject::exportFileWithPath("~/Exports/Resolve.xml"));
+    m_snapshots.takeSnapshotForProject(*reelkeep::FWProject::exportFileWithPath("~/Exports/Resolve.xml"));
+    m_snapshots.takeSnapshotForProject(*reelkeep::FWProject::exportFileWithPath("~/Exports/Broken.xml"));
+
+    // The second snapshot changed nothing, and the duplicate rule applies as on every road.
+    EXPECT_THAT(listing(versionFolder("Resolve.xml")), ElementsAre("Resolve.00001.xml"));
+    EXPECT_EQ(fileText(versionFolder("Resolve.xml") / "Resolve.00001.xml"), exported);
+    EXPECT_FALSE(fs::exists(versionFolder("Broken.xml")));
+    EXPECT_THAT(logMessages(),
+                Contains(StartsWith("Skipping export file ~/Exports/Broken.xml - not a complete XML document: ")));
+    EXPECT_THAT(m_window.calls, ElementsAre("start (wait)", "stop", "start (wait)", "stop", "start (wait)", "stop"));
+}
+
 } // namespace
 // Two projects of one file name keep their versions apart; the folder stored before records were
 // kept stays with the project that backs up into it first, and the other gets a folder of its own.

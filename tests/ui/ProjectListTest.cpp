@@ -58,6 +58,9 @@ private slots:
         uitest::writeProject("Drop/Folder/Inside.fcp", {});
         uitest::writeFile("Drop/notes.txt", "notes");
         uitest::writeFile("Drop/Typed.proj", "typed");
+        uitest::writeFile("Drop/Resolve.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\"/>\n");
+        uitest::writeFile("Drop/Hiero.export", "<?xml version=\"1.0\"?>\n<xmeml version=\"4\"/>\n");
+        uitest::writeFile("Drop/Other.export", "<?xml version=\"1.0\"?>\n<plist/>\n");
         platform::FinderInfo info;
         info.setTypeCode(0x46435046); // 'FCPF'
         QVERIFY(info.write((uitest::home() + "/Drop/Typed.proj").toStdString()));
@@ -84,6 +87,11 @@ private slots:
         QTest::newRow("type code FCPF") << QStringList{"Drop/Typed.proj"} << true;
         QTest::newRow("project then text file") << QStringList{"Drop/Cut.FCP", "Drop/notes.txt"} << false;
         QTest::newRow("nothing") << QStringList{} << false;
+        QTest::newRow("export file by name") << QStringList{"Drop/Resolve.xml"} << true;
+        QTest::newRow("export file by root element") << QStringList{"Drop/Hiero.export"} << true;
+        QTest::newRow("other XML by root element") << QStringList{"Drop/Other.export"} << false;
+        QTest::newRow("project and export file") << QStringList{"Drop/Cut.FCP", "Drop/Resolve.xml"} << true;
+        QTest::newRow("export file then text file") << QStringList{"Drop/Resolve.xml", "Drop/notes.txt"} << false;
     }
     void dropValidation()
     {
@@ -119,6 +127,29 @@ private slots:
         QCOMPARE(watched->asArray()->size(), std::size_t(2));
         QCOMPARE(m_window->projectList()->index(0, ProjectListModel::FilenameColumn).data(SubtitleRole).toString(),
                  QString("No versions yet"));
+    }
+
+    void anExportFilesRowSaysWhatItIsAndOffersNoSequences()
+    {
+        auto drag = filesDrag({"Drop/Cut.FCP", "Drop/Resolve.xml"});
+        QVERIFY(m_window->projectList()->dropMimeData(drag.get(), Qt::CopyAction, -1, -1, {}));
+        ProjectListModel* list = m_window->projectList();
+        QCOMPARE(list->rowCount(), 2);
+        QVERIFY(list->projectAt(1)->isExportFile());
+        QCOMPARE(list->index(0, ProjectListModel::FilenameColumn).data(ExportFileRole).toBool(), false);
+        QCOMPARE(list->index(1, ProjectListModel::FilenameColumn).data(ExportFileRole).toBool(), true);
+        // The project's row has its sequence pop-up; the export file's row has none.
+        FWTableView* table = m_window->fileTableView();
+        QVERIFY(table->indexWidget(list->index(0, ProjectListModel::FilenameColumn)));
+        QVERIFY(!table->indexWidget(list->index(1, ProjectListModel::FilenameColumn)));
+
+        const auto settings = platform::PropertyList::readFile(uitest::home().toStdString() +
+                                                               "/Library/Preferences/com.fernwick.Reelkeep.plist");
+        QVERIFY(settings && settings->find("filelist") && settings->find("filelist")->asArray());
+        const auto& entries = *settings->find("filelist")->asArray();
+        QCOMPARE(entries.size(), std::size_t(2));
+        QVERIFY(!entries[0].find("exportFile"));
+        QVERIFY(entries[1].find("exportFile") && entries[1].find("exportFile")->boolValue());
     }
 
     void deleteRemovesTheSelectedProjectAndRewritesTheWatcher()

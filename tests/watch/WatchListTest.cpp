@@ -268,3 +268,48 @@ TEST_F(WatchListTest, ExpandedPathsHaveNoRepeats)
     const std::vector<std::string> paths = {"~/A.fcp", "/Volumes/B.fcp", home + "/A.fcp", "/Volumes/B.fcp"};
     EXPECT_EQ(WatchList::expandPaths(paths), (std::vector<std::string>{home + "/A.fcp", "/Volumes/B.fcp"}));
 }
+
+TEST_F(WatchListTest, AnExportFileIsRecordedAsSuchAndReadBack)
+{
+    // Which files the one add path takes as export files: by name, or by their root element.
+    std::ofstream(m_home.file("Exports/Cut.xml")) << "<?xml version=\"1.0\"?><!DOCTYPE xmeml><xmeml version=\"5\"/>";
+    std::ofstream(m_home.file("Exports/Upper.XML")) << "still being written <xme";
+    std::ofstream(m_home.file("Exports/Resolve.export")) << "<?xml version=\"1.0\"?>\n<!-- made -->\n<xmeml/>";
+    std::ofstream(m_home.file("Exports/Other.export")) << "<?xml version=\"1.0\"?><plist/>";
+    std::ofstream(m_home.file("Exports/Project.fcp")) << "<?xml version=\"1.0\"?><xmeml/>";
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"~/Exports/Cut.xml", true},       {"~/Exports/Upper.XML", true},    {"~/Exports/Resolve.export", true},
+        {"~/Exports/Other.export", false}, {"~/Exports/Project.fcp", false}, {"~/Exports/Missing.xml", false},
+    };
+    for (const auto& [path, exportFile] : cases)
+        m_list.addFileToList(path);
+
+    PlistArray expected;
+    for (const auto& [path, exportFile] : cases) {
+        PlistDictionary stored = entry(path, {}, "");
+        if (exportFile)
+            stored.emplace("exportFile", true);
+        expected.emplace_back(std::move(stored));
+    }
+    EXPECT_EQ(storedList(), PlistValue(expected));
+
+    // Read back as it was written, and saved again unchanged; entries without the key stay projects.
+    m_list.populateWatchFiles();
+    const auto files = m_list.fileArray();
+    ASSERT_EQ(files.size(), cases.size());
+    for (std::size_t row = 0; row < cases.size(); ++row)
+        EXPECT_EQ(files[row]->isExportFile(), cases[row].second) << cases[row].first;
+    m_list.saveWatchList();
+    EXPECT_EQ(storedList(), PlistValue(expected));
+}
+
+TEST_F(WatchListTest, ALargeExportFileGetsNoSequenceAdvice)
+{
+    makeFile("Large.xml", WatchList::kLargeProjectSize);
+    m_window.answer = 1;
+
+    m_list.addFileToList("~/Large.xml");
+
+    EXPECT_TRUE(m_list.fileArray().front()->isExportFile());
+    EXPECT_TRUE(m_window.alerts.empty());
+}
