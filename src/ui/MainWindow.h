@@ -33,6 +33,7 @@ class PreferencesWindow;
 class ProgressSheet;
 class ProjectListModel;
 class RemoveCommands;
+class RestoreCommand;
 class SequenceDialog;
 class VersionsPane;
 
@@ -112,6 +113,7 @@ public:
     PerformancePane* performanceSheet() const { return m_performancePane; }
     bool isShowingVersions() const;
     RemoveCommands& removeCommands() { return *m_removeCommands; }
+    RestoreCommand& restoreCommand() { return *m_restoreCommand; }
     QLineEdit* toolbarSearchField() const { return m_toolbarSearchField; }
 
 protected:
@@ -143,6 +145,7 @@ private:
     QPointer<QWidget> m_preferencesWindow;
     QPointer<FWPrintViewController> m_printViewController;
     std::unique_ptr<RemoveCommands> m_removeCommands;
+    std::unique_ptr<RestoreCommand> m_restoreCommand;
     std::unique_ptr<StoredVersionXML> m_storedVersionXML;
 
     QToolBar* m_toolbar = nullptr;

@@ -295,6 +295,43 @@ private slots:
         QCOMPARE(m_window->versionsPane()->versionFilePopup()->count(), 0);
     }
 
+    void restoreFromTheContextMenu_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("Restore") << 1 << true;
+        QTest::newRow("Cancel") << 0 << false;
+    }
+    void restoreFromTheContextMenu()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, restored);
+        const std::string project = uitest::writeProject("Movies/Interview.fcp", {{"", "Now"}});
+        m_controller->controller->watching().watchList().addFileToList("~/Movies/Interview.fcp");
+        storeProjectCopy(1);
+        openVersions(1);
+        const std::string before = readFile(QString::fromStdString(project)).toStdString();
+        FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
+        outline->setCurrentItem(outline->topLevelItem(0));
+        QAction* restore = m_window->versionsPane()->outlineMenu()->actions().last();
+        QCOMPARE(restore->text(), QString("Restore This Version..."));
+        FWAlert::setNextAnswer(answer);
+        restore->trigger();
+        const QString copy = versionFolder() + "/Interview.00001.fcp";
+        if (restored) {
+            QTRY_COMPARE_WITH_TIMEOUT(readFile(QString::fromStdString(project)), readFile(copy), 20000);
+            QCOMPARE(readFile(versionFolder() + "/Interview.00002.fcp").toStdString(), before);
+            QCOMPARE(readFile(versionFolder() + "/Interview.00003.fcp"), readFile(copy));
+            QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(3), 30000);
+            QCOMPARE(m_window->versionsPane()->versionArray().front().changelist.front(),
+                     std::string("Restored from version 1"));
+        } else {
+            QVERIFY(QTest::qWaitFor([] { return Workers::running() == 0; }, 20000));
+            QCOMPARE(readFile(QString::fromStdString(project)).toStdString(), before);
+            QVERIFY(!QFileInfo::exists(versionFolder() + "/Interview.00002.fcp"));
+        }
+    }
+
     void removeNotificationsAreIgnoredInTheFilesPane()
     {
         storeSample(1, "enabled.xml");
