@@ -21,6 +21,7 @@
 #include "ui/PreferencesWindow.h"
 #include "ui/ProgressSheet.h"
 #include "ui/FWOutlineView.h"
+#include "ui/MarkCommands.h"
 #include "ui/RestoreCommand.h"
 #include "ui/MainThread.h"
 #include "ui/ProjectListModel.h"
@@ -103,6 +104,10 @@ MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow
         RestoreCommand::Window{this, [this] { return m_versionsPane->versionOutlineView()->selectedRecord(); },
                                [this] { return m_versionsPane->chosenVersionFolder(); }, [this] { switchProject(); }});
     m_restoreCommand->addActionTo(*m_versionsPane->outlineMenu(), false);
+    m_markCommands = std::make_unique<MarkCommands>(
+        MarkCommands::Window{this, [this] { return m_versionsPane->versionOutlineView()->selectedRecord(); },
+                             [this] { return m_versionsPane->chosenVersionFolder(); }, [this] { switchProject(); }});
+    m_markCommands->addActionsTo(*m_versionsPane->outlineMenu());
     m_storedVersionXML = std::make_unique<StoredVersionXML>(m_controller.window(), m_controller.watching().watchList(),
                                                             m_controller.backup().versionStore(),
                                                             m_controller.changelistCache(), m_controller.settings());

@@ -33,6 +33,7 @@ class PreferencesWindow;
 class ProgressSheet;
 class ProjectListModel;
 class RemoveCommands;
+class MarkCommands;
 class RestoreCommand;
 class SequenceDialog;
 class VersionsPane;
@@ -114,6 +115,7 @@ public:
     bool isShowingVersions() const;
     RemoveCommands& removeCommands() { return *m_removeCommands; }
     RestoreCommand& restoreCommand() { return *m_restoreCommand; }
+    MarkCommands& markCommands() { return *m_markCommands; }
     QLineEdit* toolbarSearchField() const { return m_toolbarSearchField; }
 
 protected:
@@ -146,6 +148,7 @@ private:
     QPointer<FWPrintViewController> m_printViewController;
     std::unique_ptr<RemoveCommands> m_removeCommands;
     std::unique_ptr<RestoreCommand> m_restoreCommand;
+    std::unique_ptr<MarkCommands> m_markCommands;
     std::unique_ptr<StoredVersionXML> m_storedVersionXML;
 
     QToolBar* m_toolbar = nullptr;

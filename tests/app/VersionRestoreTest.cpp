@@ -148,6 +148,7 @@ TEST_F(VersionRestoreTest, CommandLineForms)
     };
     const std::string usage = "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] "
                               "PROJECT\n       reelkeep-history --restore N [--to PATH] PROJECT\n"
+                              "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n"
                               "Try 'reelkeep-history --help' for more information.\n";
     const std::vector<Case> cases = {
         {"not a number", {"--restore", "one", "Film.fcp"}, 2, "", "reelkeep-history: 'one' is not a version number\n"},
@@ -188,6 +189,68 @@ TEST_F(VersionRestoreTest, CommandLineForms)
     EXPECT_EQ(contents(copy), contents(version(2, "xml")));
     EXPECT_EQ(modeOf(copy), 0644u);
     EXPECT_EQ(contents(m_project), cutWithInPoint(25));
+}
+
+TEST_F(VersionRestoreTest, MarksFromTheCommandLine)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string output; // for status 2, the first line of standard error
+    };
+    const std::vector<Case> cases = {
+        {"keep",
+         {"--keep", "1", "Film.fcp"},
+         0,
+         "Version 1 of Film.fcp is kept forever: the retention rules never remove it.\n"},
+        {"note",
+         {"--note", "2", "sent to the client", "Film.fcp"},
+         0,
+         "Noted on version 2 of Film.fcp: sent to the client\n"},
+        {"note on a kept version",
+         {"--note", "1", "first cut", m_versions.string()},
+         0,
+         "Noted on version 1 of Film.fcp: first cut\n"},
+        {"keep again",
+         {"--keep", "1", "Film.fcp"},
+         0,
+         "Version 1 of Film.fcp is kept forever: the retention rules never remove it.\n"},
+        {"not stored", {"--keep", "9", "Film.fcp"}, 1, "reelkeep-history: Version 9 of Film.fcp is not stored.\n"},
+        {"not a number", {"--unkeep", "x", "Film.fcp"}, 2, "reelkeep-history: 'x' is not a version number\n"},
+        {"two at once",
+         {"--keep", "1", "--restore", "2", "Film.fcp"},
+         2,
+         "reelkeep-history: give one of --restore, --keep, --unkeep and --note at a time\n"},
+        {"a note without its text",
+         {"--note", "1", "Film.fcp"},
+         2,
+         "reelkeep-history: --note needs the note's text before the project\n"},
+        {"two folders", {"--keep", "1", "Film.fcp", "Film.fcp"}, 2, "reelkeep-history: only one folder at a time\n"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const ToolResult result = runHistory(row.arguments);
+        EXPECT_EQ(result.status, row.status) << result.errors;
+        const std::string& shown = row.status == 0 ? result.output : result.errors;
+        EXPECT_EQ(shown.substr(0, shown.find('\n') + 1), row.output);
+    }
+
+    const ToolResult history = runHistory({"Film.fcp"});
+    EXPECT_NE(history.output.find("Film.00001.xml\n  Note: first cut\n  Kept forever\n"), std::string::npos)
+        << history.output;
+    EXPECT_NE(history.output.find("Film.00002.xml\n  Note: sent to the client\n"), std::string::npos) << history.output;
+    const ToolResult found = runHistory({"--search", "CLIENT", "Film.fcp"});
+    EXPECT_NE(found.output.find("Note: sent to the client"), std::string::npos) << found.output;
+    EXPECT_EQ(found.output.find("Version 00001"), std::string::npos) << found.output;
+
+    EXPECT_EQ(runHistory({"--unkeep", "1", "Film.fcp"}).output,
+              "Version 1 of Film.fcp is no longer kept: the retention rules apply to it again.\n");
+    EXPECT_EQ(runHistory({"--note", "2", "", "Film.fcp"}).output, "Removed the note on version 2 of Film.fcp.\n");
+    const ToolResult after = runHistory({"Film.fcp"});
+    EXPECT_EQ(after.output.find("Kept forever"), std::string::npos) << after.output;
+    EXPECT_EQ(after.output.find("sent to the client"), std::string::npos) << after.output;
+    EXPECT_NE(after.output.find("Note: first cut"), std::string::npos) << after.output;
 }
 
 } // namespace

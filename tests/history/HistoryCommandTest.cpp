@@ -157,6 +157,7 @@ TEST_F(HistoryCommandTest, ArgumentsTable)
     const std::string usage =
         "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] PROJECT\n"
         "       reelkeep-history --restore N [--to PATH] PROJECT\n"
+        "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n"
         "Try 'reelkeep-history --help' for more information.\n";
     fs::create_directories(m_home.path() / "Versions/Empty.fcp");
     const CurrentFolder versions(m_home.path() / "Versions");
@@ -165,7 +166,8 @@ TEST_F(HistoryCommandTest, ArgumentsTable)
          {"--help"},
          0,
          "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] PROJECT\n"
-         "       reelkeep-history --restore N [--to PATH] PROJECT\n\nPrints the versions",
+         "       reelkeep-history --restore N [--to PATH] PROJECT\n       reelkeep-history --keep N | --unkeep N | "
+         "--note N TEXT PROJECT\n\nPrints the versions",
          "",
          true},
         {"version", {"--version"}, 0, versionLine("reelkeep-history"), ""},

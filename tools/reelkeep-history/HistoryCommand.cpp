@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "HistoryVersions.h"
+#include "MarkCommand.h"
 #include "ProjectOperand.h"
 #include "RestoreCommand.h"
 #include "VersionListText.h"
@@ -24,7 +25,8 @@ namespace {
 constexpr cli::ToolText kTool{
     "reelkeep-history",
     "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] PROJECT\n"
-    "       reelkeep-history --restore N [--to PATH] PROJECT\n",
+    "       reelkeep-history --restore N [--to PATH] PROJECT\n"
+    "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n",
     "\n"
     "Prints the versions Reelkeep keeps in a project's version folder, newest first: each version's\n"
     "number, date, size and file, then what changed since the version before it.\n"
@@ -54,11 +56,18 @@ constexpr cli::ToolText kTool{
     "               changes is refused)\n"
     "  --to PATH    with --restore, write a copy of version N to PATH instead (also for a version\n"
     "               that has only its XML); the project is left as it is\n"
+    "  --keep N     keep version N forever: the retention rules never remove it, and it counts for\n"
+    "               none of their limits\n"
+    "  --unkeep N   let the retention rules apply to version N again\n"
+    "  --note N TEXT\n"
+    "               put the note TEXT on version N (\"sent to the client\"); it is shown with the\n"
+    "               version's change lines and found by --search. An empty TEXT removes the note\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
     "Exit status:\n"
-    "  0  the versions were printed (also when the folder holds none), or the version restored\n"
+    "  0  the versions were printed (also when the folder holds none), the version restored or\n"
+    "     its mark written\n"
     "  1  the folder or its cache could not be read, or the version could not be restored; the\n"
     "     reason is on standard error\n"
     "  2  the command line was wrong\n"
@@ -70,7 +79,8 @@ constexpr cli::ToolText kTool{
 constexpr int kExitInterrupted = 130;
 
 constexpr cli::Option kOptions[] = {{"--json"},           {"--no-cache"},     {"--filter", "KEY"},
-                                    {"--search", "TEXT"}, {"--restore", "N"}, {"--to", "PATH"}};
+                                    {"--search", "TEXT"}, {"--restore", "N"}, {"--to", "PATH"},
+                                    {"--keep", "N"},      {"--unkeep", "N"},  {"--note", "N"}};
 
 struct Options {
     bool json = false;
@@ -81,6 +91,7 @@ struct Options {
     std::optional<std::string> search;
     std::optional<int> restore;
     std::optional<std::string> copyPath;
+    std::optional<MarkRequest> mark;
 };
 
 // A version number as the user types it: digits only, at least 1.
@@ -105,6 +116,43 @@ std::string readRestore(const cli::Arguments& arguments, Options& options)
         return {};
     }
     return options.copyPath ? "--to goes with --restore" : "";
+}
+
+// The one mark option given into options.mark; empty when it makes sense, otherwise the problem.
+std::string readMark(const cli::Arguments& arguments, Options& options)
+{
+    constexpr std::pair<const char*, MarkRequest::Kind> kinds[] = {{"--keep", MarkRequest::Kind::Keep},
+                                                                   {"--unkeep", MarkRequest::Kind::Unkeep},
+                                                                   {"--note", MarkRequest::Kind::Note}};
+    for (const auto& [option, kind] : kinds) {
+        const std::optional<std::string> number = arguments.value(option);
+        if (!number)
+            continue;
+        if (options.restore || options.mark)
+            return "give one of --restore, --keep, --unkeep and --note at a time";
+        const std::optional<int> version = versionNumber(*number);
+        if (!version)
+            return "'" + *number + "' is not a version number";
+        options.mark = MarkRequest{kind, *version, {}};
+    }
+    return {};
+}
+
+// The operands: PROJECT, after the note's TEXT with --note. Empty when they fit, otherwise the problem.
+std::string readOperands(const cli::Arguments& arguments, Options& options, std::string& project)
+{
+    const bool withNote = options.mark && options.mark->kind == MarkRequest::Kind::Note;
+    const std::size_t wanted = withNote ? 2 : 1;
+    const std::vector<std::string>& operands = arguments.operands;
+    if (operands.size() < wanted)
+        return withNote && operands.size() == 1 ? "--note needs the note's text before the project"
+                                                : "a version folder is needed";
+    if (operands.size() > wanted)
+        return "only one folder at a time";
+    if (withNote)
+        options.mark->note = operands.front();
+    project = operands.back();
+    return {};
 }
 
 // "a,b," gives "a", "b" and "": an empty key is refused like any unknown one.
@@ -179,11 +227,6 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
         return cli::showHelp(kTool, out);
     if (parsed.arguments->wantsVersion())
         return cli::showVersion(kTool, out);
-    if (parsed.arguments->operands.size() != 1)
-        return cli::usageError(
-            kTool, parsed.arguments->operands.empty() ? "a version folder is needed" : "only one folder at a time",
-            errors);
-
     Options options;
     options.json = parsed.arguments->has("--json");
     options.useCache = !parsed.arguments->has("--no-cache");
@@ -192,15 +235,19 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
     options.search = parsed.arguments->value("--search");
     if (options.search && options.search->empty())
         return cli::usageError(kTool, "the search text is empty", errors);
-    if (const std::string problem = readRestore(*parsed.arguments, options); !problem.empty())
-        return cli::usageError(kTool, problem, errors);
-    const std::string& given = parsed.arguments->operands.front();
+    std::string given;
+    for (const std::string& problem : {readRestore(*parsed.arguments, options), readMark(*parsed.arguments, options),
+                                       readOperands(*parsed.arguments, options, given)})
+        if (!problem.empty())
+            return cli::usageError(kTool, problem, errors);
     const ProjectOperandResult found = findProjectOperand(given, SettingsFile());
     if (!found.operand)
         return cli::failure(kTool, found.problem, errors);
     options.folder = found.operand->versionFolder;
     if (options.restore)
         return restoreVersion(*found.operand, given, options, out, errors);
+    if (options.mark)
+        return runMarkCommand(options.folder, *options.mark, out, errors);
 
     FWLog::createNewLog(std::string(kTool.name));
     const std::optional<std::vector<VersionRecord>> versions =
