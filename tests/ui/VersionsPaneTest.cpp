@@ -3,12 +3,14 @@
 #include "foundation/Settings.h"
 #include "changes/wording/ChangeIcons.h"
 #include "history/ChangelistCacheFile.h"
+#include "history/VersionMarks.h"
 #include "platform/plist/PropertyList.h"
 #include "ui/CellRoles.h"
 #include "ui/FWAlert.h"
 #include "ui/FWNotificationCenter.h"
 #include "ui/FWOutlineView.h"
 #include "ui/MainWindow.h"
+#include "ui/MarkCommands.h"
 #include "ui/FWSegmentedCell.h"
 #include "ui/ProgressSheet.h"
 #include "ui/ReelkeepImages.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -76,6 +79,14 @@ void storeSample(int number, const char* sample)
 }
 
 QString trash() { return uitest::home() + "/.Trash"; }
+
+QAction* actionNamed(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
 
 } // namespace
 
@@ -313,8 +324,8 @@ private slots:
         const std::string before = readFile(QString::fromStdString(project)).toStdString();
         FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
         outline->setCurrentItem(outline->topLevelItem(0));
-        QAction* restore = m_window->versionsPane()->outlineMenu()->actions().last();
-        QCOMPARE(restore->text(), QString("Restore This Version..."));
+        QAction* restore = actionNamed(m_window->versionsPane()->outlineMenu(), "Restore This Version...");
+        QVERIFY(restore);
         FWAlert::setNextAnswer(answer);
         restore->trigger();
         const QString copy = versionFolder() + "/Interview.00001.fcp";
@@ -330,6 +341,41 @@ private slots:
             QCOMPARE(readFile(QString::fromStdString(project)).toStdString(), before);
             QVERIFY(!QFileInfo::exists(versionFolder() + "/Interview.00002.fcp"));
         }
+    }
+
+    void keepAndNoteFromTheContextMenu()
+    {
+        storeProjectCopy(1);
+        storeProjectCopy(2);
+        openVersions(2);
+        FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
+        // The list is built again after each mark: the row may be missing for a moment.
+        const auto firstVersionLines = [outline] {
+            const QTreeWidgetItem* row = outline->topLevelItem(1);
+            return row ? linesOf(row) : QStringList();
+        };
+        outline->setCurrentItem(outline->topLevelItem(1));
+        QMenu* menu = m_window->versionsPane()->outlineMenu();
+        m_window->markCommands().setNoteAsker([](int number, const std::string& current) {
+            return std::optional<std::string>(current.empty() && number == 1 ? "sent to the client" : "");
+        });
+        actionNamed(menu, "Keep Forever")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(firstVersionLines().value(0), QString("Kept forever"), 30000);
+        outline->setCurrentItem(outline->topLevelItem(1));
+        actionNamed(menu, "Edit Note...")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(firstVersionLines().mid(0, 2),
+                                  QStringList({"Note: sent to the client", "Kept forever"}), 30000);
+        QCOMPARE(VersionMarks::keptVersions(versionFolder().toStdString()), std::set<std::string>{"00001"});
+
+        // The check mark shows the selected version's mark; a second Keep Forever takes it off.
+        outline->setCurrentItem(outline->topLevelItem(1));
+        emit menu->aboutToShow();
+        QVERIFY(actionNamed(menu, "Keep Forever")->isChecked());
+        actionNamed(menu, "Keep Forever")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(firstVersionLines(),
+                                  QStringList({"Note: sent to the client", "XML copy 00001 not generated"}), 30000);
+        QVERIFY(VersionMarks::keptVersions(versionFolder().toStdString()).empty());
+        QCOMPARE(VersionMarks::noteOf(versionFolder().toStdString(), 1), std::string("sent to the client"));
     }
 
     void removeNotificationsAreIgnoredInTheFilesPane()
