@@ -67,7 +67,7 @@ expect "desktop entry" "Exec=\"$prefix/lib/reelkeep/Reelkeep.app/Contents/MacOS/
     fail "the login entry names no runner"
 completion=$(bash -c "source '$prefix/share/bash-completion/completions/reelkeep-history'
     COMP_WORDS=(reelkeep-history --no); COMP_CWORD=1; cur=--no; _reelkeep_history; echo \"\${COMPREPLY[*]}\"")
-expect "completion" "--no-cache" "$completion"
+expect "completion" "--no-cache --note" "$completion"
 
 "$prefix/lib/reelkeep/uninstall" || fail "uninstall"
 expect "prefix after the uninstall" "$before" "$(listing)"
