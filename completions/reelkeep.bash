@@ -34,12 +34,20 @@ _reelkeep_history()
     if [[ $previous == --filter ]]; then
         COMPREPLY=($(compgen -W 'filterInPoints filterOutPoints filterMarkers filterFilters filterSequences
             filterClips filterSubclips filterFreezeFrames filterBins filterMulticlips' -- "$cur"))
-    elif [[ $previous == --search ]]; then
+    elif [[ $previous == @(--search|--restore|--keep|--unkeep|--note) ]]; then
         COMPREPLY=()
+    elif [[ $previous == --to ]]; then
+        _reelkeep_files '@(xml|fcp)'
     elif [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--json --no-cache --filter --search --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W '--json --no-cache --filter --search --restore --to --keep --unkeep --note
+            --help --version' -- "$cur"))
     else
+        # The watched projects by file name, then folders.
+        local IFS=$'\n'
+        local names=($(compgen -W "$(reelkeep-watch list 2>/dev/null | sed 's|.*/||')" -- "$cur"))
+        unset IFS
         _reelkeep_files -d
+        COMPREPLY=("${names[@]}" "${COMPREPLY[@]}")
     fi
 }
 

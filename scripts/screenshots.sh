@@ -30,6 +30,22 @@ for version in 1:enabled 2:disabled 3:enabled; do
   cp "$samples/${version#*:}.xml" "$versions/Interview.$number.fcp"
   cp "$samples/${version#*:}.xml" "$versions/Interview.$number.xml"
 done
+# The user's marks: version 2 kept forever, with a note.
+cat >"$versions/Version Marks.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+  <key>00002</key>
+  <dict>
+    <key>keep</key>
+    <integer>1</integer>
+    <key>note</key>
+    <string>sent to the client</string>
+  </dict>
+</dict>
+</plist>
+PLIST
 # A fourth version stored while no XML could be had: its line offers Generate XML.
 cp "$samples/Final Cut Pro XMEML.xml" "$versions/Interview.00004.fcp"
 

@@ -8,8 +8,12 @@ namespace reelkeep {
 class AppleEventsBridge final : public FinalCutProBridge {
 public:
     int finalCutProMajorVersion() override;
+    bool isRunning() override;
     std::optional<std::vector<std::string>> listOfOpenFCPProjects() override;
     bool saveProject(const std::string& projectPath) override;
+    std::optional<bool> projectHasUnsavedChanges(const std::string& projectPath) override;
+    void closeProject(const std::string& projectPath, bool saveChanges) override;
+    void openProject(const std::string& projectPath) override;
     std::optional<Data> getProjectXMLData(const std::string& projectPath, bool launchFCP) override;
     std::optional<Data> getItemXMLData(const std::string& itemUUID, const std::string& projectPath,
                                        bool launchFCP) override;

@@ -197,6 +197,32 @@ std::optional<std::vector<std::string>> FWAppleEvents::listOfOpenFCPProjects()
     return finished ? paths : std::nullopt;
 }
 
+std::optional<bool> FWAppleEvents::projectHasUnsavedChanges(const std::string& projectPath)
+{
+    std::optional<bool> modified;
+    FWException::guard("+[FWAppleEvents projectHasUnsavedChanges:]", [&] {
+        if (!FinalCutProApplication::isRunning())
+            return;
+        auto event = FinalCutProEvent::create(fcp::kListProjects);
+        auto reply = event ? event->send() : std::nullopt;
+        const AppleEventDescriptor* projects = reply ? reply->param(fcp::keyOpenProjects, ae::typeList) : nullptr;
+        for (std::size_t i = 0; projects && i < projects->count(); ++i) {
+            const AppleEventDescriptor* project = projects->item(i);
+            const AppleEventDescriptor* file =
+                project->isRecord() ? project->field(fcp::keyProjectReference, ae::typeFileReference) : nullptr;
+            auto reference = file ? FileReference::fromBytes(file->data()) : std::nullopt;
+            auto path = reference ? reference->path() : std::nullopt;
+            if (!path || !platform::containsResolvedPath({*path}, projectPath))
+                continue;
+            const AppleEventDescriptor* flag = project->field(fcp::keyProjectModified, ae::typeBoolean);
+            if (flag && flag->data().size() == 1)
+                modified = flag->data().front() != 0;
+            return;
+        }
+    });
+    return modified;
+}
+
 bool FWAppleEvents::saveProject(const std::string& projectPath)
 {
     bool saved = false;

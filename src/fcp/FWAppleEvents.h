@@ -35,6 +35,8 @@ public:
     // YES when the save request was delivered and answered.
     static bool saveProject(const std::string& projectPath);
     static void closeProject(const std::string& projectPath, bool saveChanges);
+    // From the open-projects list: none when the project is not open or its record has no flag.
+    static std::optional<bool> projectHasUnsavedChanges(const std::string& projectPath);
 
     static std::optional<Data> getProjectXMLData(const std::string& projectPath, bool launchFCP = false,
                                                  bool closeProject = false);

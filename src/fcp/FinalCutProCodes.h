@@ -29,5 +29,7 @@ inline constexpr platform::FourCharCode keyItemUUID = fourCharCode("fcIU");
 inline constexpr platform::FourCharCode keyXMLData = fourCharCode("xmlD");
 inline constexpr platform::FourCharCode keyOpenProjects = fourCharCode("fcOP");
 inline constexpr platform::FourCharCode keyProjectReference = fourCharCode("fcPf");
+// In an open project's record: whether it has unsaved edits.
+inline constexpr platform::FourCharCode keyProjectModified = fourCharCode("fcMd");
 
 } // namespace reelkeep::fcp

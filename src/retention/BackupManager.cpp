@@ -6,13 +6,22 @@
 #include "retention/BackupRemover.h"
 #include "foundation/Clock.h"
 #include "foundation/Progress.h"
+#include "history/VersionMarks.h"
 #include "retention/FileModificationDate.h"
 #include "support/FWException.h"
 #include "support/FWLog.h"
 
 #include <filesystem>
+#include <set>
 
 namespace reelkeep {
+
+namespace {
+
+// The marks file and its lock hold the user's words, not a version: never a file to prune.
+bool isMarksFile(const std::string& name) { return name.starts_with(VersionMarks::kFileName); }
+
+} // namespace
 
 BackupManager::BackupManager(Settings& settings, BackupRemover& remover, const Clock& clock, WeekCalendar calendar)
     : m_settings(settings), m_remover(remover), m_clock(clock), m_calendar(calendar)
@@ -42,9 +51,11 @@ void BackupManager::manageBackups(Progress& progress)
 
 std::vector<BackupFile> BackupManager::filesOfProject(const std::string& versionFolder) const
 {
+    // A kept version's files are left out, so they are neither removed nor counted by any cap.
+    const std::set<std::string> kept = VersionMarks::keptVersions(versionFolder);
     std::vector<BackupFile> files;
     for (const std::string& name : platform::FileManager::contentsOfDirectory(versionFolder)) {
-        if (name.front() == '.')
+        if (name.front() == '.' || isMarksFile(name) || kept.contains(VersionMarks::versionKeyOfFileName(name)))
             continue;
         BackupFile file{appendingPathComponent(versionFolder, name), std::nullopt};
         std::string error;

@@ -20,6 +20,9 @@
 #include "ui/PerformancePane.h"
 #include "ui/PreferencesWindow.h"
 #include "ui/ProgressSheet.h"
+#include "ui/FWOutlineView.h"
+#include "ui/MarkCommands.h"
+#include "ui/RestoreCommand.h"
 #include "ui/MainThread.h"
 #include "ui/ProjectListModel.h"
 #include "ui/RemoveCommands.h"
@@ -96,6 +99,15 @@ MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow
                                                  populateVersionFiles();
                                                  switchProject();
                                              }});
+    m_restoreCommand = std::make_unique<RestoreCommand>(
+        m_controller,
+        RestoreCommand::Window{this, [this] { return m_versionsPane->versionOutlineView()->selectedRecord(); },
+                               [this] { return m_versionsPane->chosenVersionFolder(); }, [this] { switchProject(); }});
+    m_restoreCommand->addActionTo(*m_versionsPane->outlineMenu(), false);
+    m_markCommands = std::make_unique<MarkCommands>(
+        MarkCommands::Window{this, [this] { return m_versionsPane->versionOutlineView()->selectedRecord(); },
+                             [this] { return m_versionsPane->chosenVersionFolder(); }, [this] { switchProject(); }});
+    m_markCommands->addActionsTo(*m_versionsPane->outlineMenu());
     m_storedVersionXML = std::make_unique<StoredVersionXML>(m_controller.window(), m_controller.watching().watchList(),
                                                             m_controller.backup().versionStore(),
                                                             m_controller.changelistCache(), m_controller.settings());
@@ -159,6 +171,7 @@ void MainWindow::buildMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* add = file->addAction(QStringLiteral("&Add Project..."), this, &MainWindow::importFile);
     add->setShortcut(QKeySequence::Open);
+    m_restoreCommand->addActionTo(*file, true);
     file->addSeparator();
     m_menuPrint = file->addAction(QStringLiteral("&Print..."), this, [this] {
         if (m_print)

@@ -33,6 +33,8 @@ class PreferencesWindow;
 class ProgressSheet;
 class ProjectListModel;
 class RemoveCommands;
+class MarkCommands;
+class RestoreCommand;
 class SequenceDialog;
 class VersionsPane;
 
@@ -112,6 +114,8 @@ public:
     PerformancePane* performanceSheet() const { return m_performancePane; }
     bool isShowingVersions() const;
     RemoveCommands& removeCommands() { return *m_removeCommands; }
+    RestoreCommand& restoreCommand() { return *m_restoreCommand; }
+    MarkCommands& markCommands() { return *m_markCommands; }
     QLineEdit* toolbarSearchField() const { return m_toolbarSearchField; }
 
 protected:
@@ -143,6 +147,8 @@ private:
     QPointer<QWidget> m_preferencesWindow;
     QPointer<FWPrintViewController> m_printViewController;
     std::unique_ptr<RemoveCommands> m_removeCommands;
+    std::unique_ptr<RestoreCommand> m_restoreCommand;
+    std::unique_ptr<MarkCommands> m_markCommands;
     std::unique_ptr<StoredVersionXML> m_storedVersionXML;
 
     QToolBar* m_toolbar = nullptr;

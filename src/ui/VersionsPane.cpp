@@ -5,6 +5,7 @@
 #include "foundation/Settings.h"
 #include "history/ChangeLineFilter.h"
 #include "history/VersionOutline.h"
+#include "history/VersionMarks.h"
 #include "history/VersionSearch.h"
 #include "platform/text/DateDescription.h"
 #include "platform/text/Format.h"
@@ -158,7 +159,7 @@ std::string VersionsPane::chosenProjectTitle() const { return m_versionFilePopup
 
 void VersionsPane::updateVersionArray(const std::vector<VersionRecord>& versions)
 {
-    m_versionArray = versions;
+    m_versionArray = VersionMarks::withMarks(versions, chosenVersionFolder());
     reloadOutline();
 }
 

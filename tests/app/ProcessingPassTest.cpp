@@ -48,6 +48,10 @@ public:
     int finalCutProMajorVersion() override { return 7; }
     std::optional<std::vector<std::string>> listOfOpenFCPProjects() override { return open; }
     bool saveProject(const std::string&) override { return true; }
+    bool isRunning() override { return open.has_value(); }
+    std::optional<bool> projectHasUnsavedChanges(const std::string&) override { return false; }
+    void closeProject(const std::string&, bool) override {}
+    void openProject(const std::string&) override {}
     std::optional<Data> getProjectXMLData(const std::string& projectPath, bool) override
     {
         ++exports;

@@ -155,7 +155,9 @@ struct HistoryCase {
 TEST_F(HistoryCommandTest, ArgumentsTable)
 {
     const std::string usage =
-        "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] FOLDER\n"
+        "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] PROJECT\n"
+        "       reelkeep-history --restore N [--to PATH] PROJECT\n"
+        "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n"
         "Try 'reelkeep-history --help' for more information.\n";
     fs::create_directories(m_home.path() / "Versions/Empty.fcp");
     const CurrentFolder versions(m_home.path() / "Versions");
@@ -163,8 +165,9 @@ TEST_F(HistoryCommandTest, ArgumentsTable)
         {"help",
          {"--help"},
          0,
-         "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] FOLDER\n\nPrints the "
-         "versions",
+         "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] PROJECT\n"
+         "       reelkeep-history --restore N [--to PATH] PROJECT\n       reelkeep-history --keep N | --unkeep N | "
+         "--note N TEXT PROJECT\n\nPrints the versions",
          "",
          true},
         {"version", {"--version"}, 0, versionLine("reelkeep-history"), ""},
@@ -176,7 +179,8 @@ TEST_F(HistoryCommandTest, ArgumentsTable)
          {"Fade.fcp/Fade.00001.xml"},
          1,
          "",
-         "reelkeep-history: Fade.fcp/Fade.00001.xml: is not a folder; give a project's version folder\n"},
+         "reelkeep-history: Fade.fcp/Fade.00001.xml: is not a watched project; give a watched project's file or file "
+         "name, or a project's version folder\n"},
         {"an empty folder",
          {"Empty.fcp"},
          0,

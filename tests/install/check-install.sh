@@ -74,7 +74,7 @@ expect "desktop entry" "Exec=\"$prefix/lib/reelkeep/Reelkeep.app/Contents/MacOS/
     fail "the login entry names no runner"
 completion=$(bash -c "source '$prefix/share/bash-completion/completions/reelkeep-history'
     COMP_WORDS=(reelkeep-history --no); COMP_CWORD=1; cur=--no; _reelkeep_history; echo \"\${COMPREPLY[*]}\"")
-expect "completion" "--no-cache" "$completion"
+expect "completion" "--no-cache --note" "$completion"
 
 # The job files and login entries the installed programs leave in the home folder: the program's
 # own jobs, and the runner's login entry of both kinds (a user manager is made to seem to run).

@@ -5,6 +5,7 @@
 #include "retention/BackupRemover.h"
 #include "FixedClock.h"
 #include "foundation/Progress.h"
+#include "history/VersionMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -131,4 +132,35 @@ TEST_F(BackupManagerTest, AFileWhoseDateCannotBeReadStays)
     EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const std::string& message) {
         return message.rfind("Unable to get attributes for file " + path + ": ", 0) == 0;
     }));
+}
+
+TEST_F(BackupManagerTest, AKeptVersionAndTheMarksFileSurviveAPassThatRemovesTheirNeighbours)
+{
+    // Without the kept version 26 files are left, one more than the fallback rules leave alone.
+    const fs::path big = makeProject("Big", 14);
+    ASSERT_TRUE(VersionMarks::setKept(big.string(), 5, true));
+    ASSERT_TRUE(VersionMarks::setNote(big.string(), 6, "sent to the client"));
+    fs::last_write_time(big / VersionMarks::kFileName, fs::file_time_type::clock::now() - days(3000));
+
+    manageBackups();
+
+    EXPECT_EQ(namesIn(big), (std::set<std::string>{"Big.00005.fcp", "Big.00005.xml", "Big.00014.fcp", "Big.00014.xml",
+                                                   VersionMarks::kFileName, "Version Marks.plist.lock"}));
+}
+
+TEST_F(BackupManagerTest, AKeptVersionCountsForNoCap)
+{
+    // Every version is current, and at most four current files (two versions) are kept.
+    setSettings({{"backupManagementMinLimitSet", 0},
+                 {"currentDayCount", 10000},
+                 {"currentBackupLimitSet", 1},
+                 {"currentBackupLimit", 4}});
+    const fs::path big = makeProject("Big", 13);
+    ASSERT_TRUE(VersionMarks::setKept(big.string(), 13, true));
+
+    manageBackups();
+
+    EXPECT_EQ(namesIn(big), (std::set<std::string>{"Big.00011.fcp", "Big.00011.xml", "Big.00012.fcp", "Big.00012.xml",
+                                                   "Big.00013.fcp", "Big.00013.xml", VersionMarks::kFileName,
+                                                   "Version Marks.plist.lock"}));
 }

@@ -3,12 +3,14 @@
 #include "foundation/Settings.h"
 #include "changes/wording/ChangeIcons.h"
 #include "history/ChangelistCacheFile.h"
+#include "history/VersionMarks.h"
 #include "platform/plist/PropertyList.h"
 #include "ui/CellRoles.h"
 #include "ui/FWAlert.h"
 #include "ui/FWNotificationCenter.h"
 #include "ui/FWOutlineView.h"
 #include "ui/MainWindow.h"
+#include "ui/MarkCommands.h"
 #include "ui/FWSegmentedCell.h"
 #include "ui/ProgressSheet.h"
 #include "ui/ReelkeepImages.h"
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -81,6 +84,14 @@ void storeSample(int number, const char* sample)
 }
 
 QString trash() { return uitest::home() + "/.local/share/Trash/files"; }
+
+QAction* actionNamed(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
 
 } // namespace
 
@@ -359,6 +370,78 @@ private slots:
         standIn({"save", copy});
         QCOMPARE(readFile(stored), storedText);
         QVERIFY(QFileInfo(copy).isWritable());
+    }
+
+    void restoreFromTheContextMenu_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("Restore") << 1 << true;
+        QTest::newRow("Cancel") << 0 << false;
+    }
+    void restoreFromTheContextMenu()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, restored);
+        const std::string project = uitest::writeProject("Movies/Interview.fcp", {{"", "Now"}});
+        m_controller->controller->watching().watchList().addFileToList("~/Movies/Interview.fcp");
+        storeProjectCopy(1);
+        openVersions(1);
+        const std::string before = readFile(QString::fromStdString(project)).toStdString();
+        FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
+        outline->setCurrentItem(outline->topLevelItem(0));
+        QAction* restore = actionNamed(m_window->versionsPane()->outlineMenu(), "Restore This Version...");
+        QVERIFY(restore);
+        FWAlert::setNextAnswer(answer);
+        restore->trigger();
+        const QString copy = versionFolder() + "/Interview.00001.fcp";
+        if (restored) {
+            QTRY_COMPARE_WITH_TIMEOUT(readFile(QString::fromStdString(project)), readFile(copy), 20000);
+            QCOMPARE(readFile(versionFolder() + "/Interview.00002.fcp").toStdString(), before);
+            QCOMPARE(readFile(versionFolder() + "/Interview.00003.fcp"), readFile(copy));
+            QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(3), 30000);
+            QCOMPARE(m_window->versionsPane()->versionArray().front().changelist.front(),
+                     std::string("Restored from version 1"));
+        } else {
+            QVERIFY(QTest::qWaitFor([] { return Workers::running() == 0; }, 20000));
+            QCOMPARE(readFile(QString::fromStdString(project)).toStdString(), before);
+            QVERIFY(!QFileInfo::exists(versionFolder() + "/Interview.00002.fcp"));
+        }
+    }
+
+    void keepAndNoteFromTheContextMenu()
+    {
+        storeProjectCopy(1);
+        storeProjectCopy(2);
+        openVersions(2);
+        FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
+        // The list is built again after each mark: the row may be missing for a moment.
+        const auto firstVersionLines = [outline] {
+            const QTreeWidgetItem* row = outline->topLevelItem(1);
+            return row ? linesOf(row) : QStringList();
+        };
+        outline->setCurrentItem(outline->topLevelItem(1));
+        QMenu* menu = m_window->versionsPane()->outlineMenu();
+        m_window->markCommands().setNoteAsker([](int number, const std::string& current) {
+            return std::optional<std::string>(current.empty() && number == 1 ? "sent to the client" : "");
+        });
+        actionNamed(menu, "Keep Forever")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(firstVersionLines().value(0), QString("Kept forever"), 30000);
+        outline->setCurrentItem(outline->topLevelItem(1));
+        actionNamed(menu, "Edit Note...")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(firstVersionLines().mid(0, 2),
+                                  QStringList({"Note: sent to the client", "Kept forever"}), 30000);
+        QCOMPARE(VersionMarks::keptVersions(versionFolder().toStdString()), std::set<std::string>{"00001"});
+
+        // The check mark shows the selected version's mark; a second Keep Forever takes it off.
+        outline->setCurrentItem(outline->topLevelItem(1));
+        emit menu->aboutToShow();
+        QVERIFY(actionNamed(menu, "Keep Forever")->isChecked());
+        actionNamed(menu, "Keep Forever")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(firstVersionLines(),
+                                  QStringList({"Note: sent to the client", "XML copy 00001 not generated"}), 30000);
+        QVERIFY(VersionMarks::keptVersions(versionFolder().toStdString()).empty());
+        QCOMPARE(VersionMarks::noteOf(versionFolder().toStdString(), 1), std::string("sent to the client"));
     }
 
     void removeNotificationsAreIgnoredInTheFilesPane()

@@ -30,6 +30,7 @@ inline constexpr platform::FourCharCode keyItemUUID = fourCharCode("fcIU");
 inline constexpr platform::FourCharCode keyXMLData = fourCharCode("xmlD");
 inline constexpr platform::FourCharCode keyOpenProjects = fourCharCode("fcOP");
 inline constexpr platform::FourCharCode keyProjectReference = fourCharCode("fcPf");
+inline constexpr platform::FourCharCode keyProjectModified = fourCharCode("fcMd");
 
 // Tests shape the stand-in's next reply with this event: 'mode' names how, 'secs' how long a slow
 // reply waits. The edit event puts new content ('xmlD') into an open project ('fcpP') as the

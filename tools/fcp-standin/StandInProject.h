@@ -15,6 +15,7 @@ public:
     // The absolute path, symbolic links resolved.
     const std::string& path() const { return m_path; }
     const std::string& xml() const { return m_xml; }
+    bool hasUnsavedEdits() const { return m_xml != m_onDisk; }
 
     // Writes the project back (atomically), which moves the file's modification date.
     bool save(std::string& error);

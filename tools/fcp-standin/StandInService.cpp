@@ -176,6 +176,7 @@ void StandInService::listProjects(AppleEvent& reply)
         AppleEventDescriptor record = AppleEventDescriptor::record();
         auto field = AppleEventDescriptor::create(ae::typeFileReference, reference->bytes());
         record.setField(keyProjectReference, std::move(field).value());
+        record.setField(keyProjectModified, AppleEventDescriptor::fromBoolean(project.hasUnsavedEdits()));
         list.append(std::move(record));
         if (m_nextReply == ReplyShape::SecondItemNotARecord && list.count() == 1)
             list.append(AppleEventDescriptor::fromText("not a record", ae::typeUTF8Text));

@@ -2,34 +2,37 @@
 
 #include "CommandLine.h"
 #include "HistoryVersions.h"
+#include "MarkCommand.h"
+#include "ProjectOperand.h"
+#include "RestoreCommand.h"
 #include "VersionListText.h"
 #include "foundation/Progress.h"
+#include "foundation/Settings.h"
+#include "history/VersionMarks.h"
 #include "history/ChangeLineFilter.h"
 #include "history/VersionOutline.h"
 #include "history/VersionSearch.h"
-#include "platform/text/AsciiCase.h"
 #include "platform/plist/PlistJson.h"
 #include "platform/text/LineEscaping.h"
 #include "support/FWLog.h"
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
 
 namespace reelkeep {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr cli::ToolText kTool{
     "reelkeep-history",
-    "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] FOLDER\n",
+    "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] PROJECT\n"
+    "       reelkeep-history --restore N [--to PATH] PROJECT\n"
+    "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n",
     "\n"
     "Prints the versions Reelkeep keeps in a project's version folder, newest first: each version's\n"
     "number, date, size and file, then what changed since the version before it.\n"
-    "FOLDER is one project's folder in the storage folder, by default\n"
-    "~/Library/Application Support/Fernwick/Reelkeep/Versions/Film.fcp.\n"
+    "PROJECT is a watched project's file or file name (Film.fcp), or one project's folder in the\n"
+    "storage folder, by default ~/Library/Application Support/Fernwick/Reelkeep/Versions/Film.fcp.\n"
     "\n"
     "The change lines are kept in the project's changelist cache, the one the Reelkeep window reads,\n"
     "in ~/Library/Application Support/Fernwick/Reelkeep/Caches/; only versions not in it yet are\n"
@@ -48,12 +51,26 @@ constexpr cli::ToolText kTool{
     "  --search TEXT\n"
     "               only the change lines that contain TEXT, ignoring case, and only the\n"
     "               versions that have one; the filters then act on what was found\n"
+    "  --restore N  put version N back in the watched project's place, as the window's Restore This\n"
+    "               Version does: the project as it is now is stored first as a new version, and\n"
+    "               a project open in Final Cut Pro is closed and opened again (one with unsaved\n"
+    "               changes is refused)\n"
+    "  --to PATH    with --restore, write a copy of version N to PATH instead (also for a version\n"
+    "               that has only its XML); the project is left as it is\n"
+    "  --keep N     keep version N forever: the retention rules never remove it, and it counts for\n"
+    "               none of their limits\n"
+    "  --unkeep N   let the retention rules apply to version N again\n"
+    "  --note N TEXT\n"
+    "               put the note TEXT on version N (\"sent to the client\"); it is shown with the\n"
+    "               version's change lines and found by --search. An empty TEXT removes the note\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
     "Exit status:\n"
-    "  0  the versions were printed (also when the folder holds none)\n"
-    "  1  the folder or its cache could not be read; the reason is on standard error\n"
+    "  0  the versions were printed (also when the folder holds none), the version restored or\n"
+    "     its mark written\n"
+    "  1  the folder or its cache could not be read, or the version could not be restored; the\n"
+    "     reason is on standard error\n"
     "  2  the command line was wrong\n"
     "  130  interrupted (Ctrl-C) while comparing; a second interrupt stops at once\n"
     "\n"
@@ -62,7 +79,9 @@ constexpr cli::ToolText kTool{
 // As a shell reports a program ended by an interrupt.
 constexpr int kExitInterrupted = 130;
 
-constexpr cli::Option kOptions[] = {{"--json"}, {"--no-cache"}, {"--filter", "KEY"}, {"--search", "TEXT"}};
+constexpr cli::Option kOptions[] = {{"--json"},           {"--no-cache"},     {"--filter", "KEY"},
+                                    {"--search", "TEXT"}, {"--restore", "N"}, {"--to", "PATH"},
+                                    {"--keep", "N"},      {"--unkeep", "N"},  {"--note", "N"}};
 
 struct Options {
     bool json = false;
@@ -71,7 +90,71 @@ struct Options {
     // The filters as the window's settings hold them: 1 for each filter that is on.
     platform::PlistDictionary filters;
     std::optional<std::string> search;
+    std::optional<int> restore;
+    std::optional<std::string> copyPath;
+    std::optional<MarkRequest> mark;
 };
+
+// A version number as the user types it: digits only, at least 1.
+std::optional<int> versionNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int number = std::stoi(text);
+    return number > 0 ? std::optional<int>(number) : std::nullopt;
+}
+
+// The restore options into options; empty when they make sense, otherwise the problem.
+std::string readRestore(const cli::Arguments& arguments, Options& options)
+{
+    options.copyPath = arguments.value("--to");
+    if (const std::optional<std::string> number = arguments.value("--restore")) {
+        options.restore = versionNumber(*number);
+        if (!options.restore)
+            return "'" + *number + "' is not a version number";
+        if (options.copyPath && options.copyPath->empty())
+            return "the copy's path is empty";
+        return {};
+    }
+    return options.copyPath ? "--to goes with --restore" : "";
+}
+
+// The one mark option given into options.mark; empty when it makes sense, otherwise the problem.
+std::string readMark(const cli::Arguments& arguments, Options& options)
+{
+    constexpr std::pair<const char*, MarkRequest::Kind> kinds[] = {{"--keep", MarkRequest::Kind::Keep},
+                                                                   {"--unkeep", MarkRequest::Kind::Unkeep},
+                                                                   {"--note", MarkRequest::Kind::Note}};
+    for (const auto& [option, kind] : kinds) {
+        const std::optional<std::string> number = arguments.value(option);
+        if (!number)
+            continue;
+        if (options.restore || options.mark)
+            return "give one of --restore, --keep, --unkeep and --note at a time";
+        const std::optional<int> version = versionNumber(*number);
+        if (!version)
+            return "'" + *number + "' is not a version number";
+        options.mark = MarkRequest{kind, *version, {}};
+    }
+    return {};
+}
+
+// The operands: PROJECT, after the note's TEXT with --note. Empty when they fit, otherwise the problem.
+std::string readOperands(const cli::Arguments& arguments, Options& options, std::string& project)
+{
+    const bool withNote = options.mark && options.mark->kind == MarkRequest::Kind::Note;
+    const std::size_t wanted = withNote ? 2 : 1;
+    const std::vector<std::string>& operands = arguments.operands;
+    if (operands.size() < wanted)
+        return withNote && operands.size() == 1 ? "--note needs the note's text before the project"
+                                                : "a version folder is needed";
+    if (operands.size() > wanted)
+        return "only one folder at a time";
+    if (withNote)
+        options.mark->note = operands.front();
+    project = operands.back();
+    return {};
+}
 
 // "a,b," gives "a", "b" and "": an empty key is refused like any unknown one.
 std::vector<std::string> splitAtCommas(const std::string& text)
@@ -97,38 +180,6 @@ std::string readFilters(const cli::Arguments& arguments, platform::PlistDictiona
     return {};
 }
 
-// Records carry the full path of every file, and the window reads the same cache: never a
-// relative one, nor a trailing slash.
-std::string fullFolderPath(const std::string& folder)
-{
-    std::error_code ignored;
-    std::string path = fs::absolute(folder, ignored).lexically_normal().string();
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
-// The storage folder itself is the likely mistake: it holds version folders and no versions. Its
-// first version folder, to name in the message; none for any other folder.
-std::optional<std::string> versionFolderInside(const std::string& folder)
-{
-    std::optional<std::string> subfolder;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("."))
-            continue;
-        if (!entry.is_directory(error)) {
-            const std::string extension = platform::asciiLowercased(entry.path().extension().string());
-            if (extension == ".fcp" || extension == ".xml")
-                return std::nullopt;
-        } else if (!subfolder || name < fs::path(*subfolder).filename().string()) {
-            subfolder = entry.path().string();
-        }
-    }
-    return subfolder;
-}
-
 void printJson(const std::vector<VersionRecord>& versions, std::ostream& out)
 {
     platform::PlistArray records;
@@ -152,6 +203,19 @@ void print(const std::vector<VersionRecord>& versions, const std::vector<Version
         out << versionListText(shown);
 }
 
+int restoreVersion(const ProjectOperand& operand, const std::string& given, const Options& options, std::ostream& out,
+                   std::ostream& errors)
+{
+    if (!operand.projectPath)
+        return cli::failure(
+            kTool, given + ": no watched project keeps its versions here; give the project's file or file name",
+            errors);
+    FWLog::createNewLog(std::string(kTool.name));
+    const int status = runRestoreCommand(*operand.projectPath, *options.restore, options.copyPath, out, errors);
+    FWLog::finishWriting();
+    return status;
+}
+
 } // namespace
 
 int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& window, ControllerState& state,
@@ -164,11 +228,6 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
         return cli::showHelp(kTool, out);
     if (parsed.arguments->wantsVersion())
         return cli::showVersion(kTool, out);
-    if (parsed.arguments->operands.size() != 1)
-        return cli::usageError(
-            kTool, parsed.arguments->operands.empty() ? "a version folder is needed" : "only one folder at a time",
-            errors);
-
     Options options;
     options.json = parsed.arguments->has("--json");
     options.useCache = !parsed.arguments->has("--no-cache");
@@ -177,31 +236,35 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
     options.search = parsed.arguments->value("--search");
     if (options.search && options.search->empty())
         return cli::usageError(kTool, "the search text is empty", errors);
-    const std::string& given = parsed.arguments->operands.front();
-    options.folder = fullFolderPath(given);
-    std::error_code error;
-    if (!fs::exists(options.folder, error))
-        return cli::failure(kTool, given + ": No such file or directory", errors);
-    if (!fs::is_directory(options.folder, error))
-        return cli::failure(kTool, given + ": is not a folder; give a project's version folder", errors);
-    if (const std::optional<std::string> inside = versionFolderInside(options.folder))
-        return cli::failure(
-            kTool, given + ": holds folders, not versions; give one project's version folder, such as " + *inside,
-            errors);
+    std::string given;
+    for (const std::string& problem : {readRestore(*parsed.arguments, options), readMark(*parsed.arguments, options),
+                                       readOperands(*parsed.arguments, options, given)})
+        if (!problem.empty())
+            return cli::usageError(kTool, problem, errors);
+    const ProjectOperandResult found = findProjectOperand(given, SettingsFile());
+    if (!found.operand)
+        return cli::failure(kTool, found.problem, errors);
+    options.folder = found.operand->versionFolder;
+    if (options.restore)
+        return restoreVersion(*found.operand, given, options, out, errors);
+    if (options.mark)
+        return runMarkCommand(options.folder, *options.mark, out, errors);
 
     FWLog::createNewLog(std::string(kTool.name));
     const std::optional<std::vector<VersionRecord>> versions =
         HistoryVersions(window, state, records, progress, errors).versions(options.folder, options.useCache);
+    const std::optional<std::vector<VersionRecord>> marked =
+        versions ? std::optional(VersionMarks::withMarks(*versions, options.folder)) : std::nullopt;
     FWLog::finishWriting();
-    if (!versions && progress.progressCancelled()) {
+    if (!marked && progress.progressCancelled()) {
         cli::failure(kTool, "interrupted; the cache was left as it was", errors);
         return kExitInterrupted;
     }
-    if (!versions)
+    if (!marked)
         return cli::kExitFailure;
-    const std::optional<std::vector<VersionRecord>> found =
-        options.search ? versionSearchArray(*versions, *options.search) : std::nullopt;
-    print(*versions, shownVersions(*versions, found, ChangeLineFilter::fromSettings(options.filters)), options, out);
+    const std::optional<std::vector<VersionRecord>> searched =
+        options.search ? versionSearchArray(*marked, *options.search) : std::nullopt;
+    print(*marked, shownVersions(*marked, searched, ChangeLineFilter::fromSettings(options.filters)), options, out);
     return cli::kExitSuccess;
 }
 

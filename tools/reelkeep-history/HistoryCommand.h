@@ -11,7 +11,7 @@ class VersionRecordSource;
 class WindowBridge;
 struct ControllerState;
 
-// reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] FOLDER: refreshes
+// reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] PROJECT: refreshes
 // the version folder's changelist cache as picking the project in the window does, stamped with the
 // version of the Reelkeep.app beside the tools folder, and prints its version list newest first,
 // searched and filtered as the version window's outline shows it. With --no-cache every version is
