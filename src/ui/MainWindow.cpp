@@ -80,6 +80,7 @@ MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow
     m_activity->setTextVisible(false);
     m_activity->setMaximumWidth(120);
     m_activity->setVisible(false);
+    m_activity->setAccessibleName(QStringLiteral("Activity"));
     m_activityText = new QLabel(this);
     statusBar()->addPermanentWidget(m_activityText);
     statusBar()->addPermanentWidget(m_activity);
@@ -147,6 +148,8 @@ void MainWindow::buildToolbar()
     m_toolbarSearchField->setPlaceholderText(QStringLiteral("Search changes"));
     m_toolbarSearchField->setClearButtonEnabled(true);
     m_toolbarSearchField->setMinimumWidth(200);
+    m_toolbarSearchField->setAccessibleName(QStringLiteral("Search changes"));
+    m_toolbarSearchField->setAccessibleDescription(QStringLiteral("Shows only the versions and lines with this text"));
     connect(m_toolbarSearchField, &QLineEdit::textChanged, m_versionsPane, &VersionsPane::search);
     auto* searchItem = new QWidgetAction(this);
     searchItem->setDefaultWidget(m_toolbarSearchField);
