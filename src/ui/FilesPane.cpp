@@ -84,7 +84,8 @@ FilesPane::FilesPane(AppController& controller, StorageRoot storageRoot, QWidget
     m_fileTableView->setDragDropMode(QAbstractItemView::DropOnly);
     m_fileTableView->setDropIndicatorShown(true);
     m_fileTableView->setMouseTracking(true);
-    connect(m_fileTableView, &QAbstractItemView::doubleClicked, this, &FilesPane::launchSelectedFCPProject);
+    // A double click or Enter, as the desktop's item views have it.
+    connect(m_fileTableView, &QAbstractItemView::activated, this, &FilesPane::launchSelectedFCPProject);
 
     m_projectMenu = new QMenu(this);
     m_projectMenu->addAction(QStringLiteral("Open in Final Cut Pro"), this, &FilesPane::launchSelectedFCPProject);

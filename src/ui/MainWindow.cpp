@@ -12,6 +12,7 @@
 #include "support/FWLog.h"
 #include "ui/FWAlert.h"
 #include "ui/FWNotificationCenter.h"
+#include "ui/FWOutlineView.h"
 #include "ui/FWPrint.h"
 #include "ui/FWPrintViewController.h"
 #include "ui/FWTableView.h"
@@ -176,6 +177,19 @@ void MainWindow::buildMenus()
     QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
 
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    m_menuRemoveVersion = edit->addAction(QStringLiteral("&Remove Version..."), this, [this] {
+        if (auto record = m_versionsPane->versionOutlineView()->selectedRecord())
+            FWNotificationCenter::defaultCenter().postNotificationName(FWNotificationCenter::kDeleteBackup,
+                                                                       QVariant::fromValue(*record));
+    });
+    m_menuRemoveVersion->setShortcut(QKeySequence::Delete);
+    m_menuRemoveAllVersions = edit->addAction(QStringLiteral("Remove &All Versions..."), this, [] {
+        FWNotificationCenter::defaultCenter().postNotificationName(FWNotificationCenter::kDeleteAllBackups);
+    });
+    m_menuRemoveAllVersions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    enableRemoveMenus(false);
+
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     QAction* files = view->addAction(QStringLiteral("&Files"), this, &MainWindow::toolbarFiles);
     files->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
@@ -183,6 +197,13 @@ void MainWindow::buildMenus()
     versions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
 
     addHelpMenu(*menuBar(), m_controller, *this);
+}
+
+void MainWindow::enableRemoveMenus(bool enabled)
+{
+    // The Files pane's Delete removes a project from the list: the key is the Versions pane's only there.
+    m_menuRemoveVersion->setEnabled(enabled);
+    m_menuRemoveAllVersions->setEnabled(enabled);
 }
 
 void MainWindow::awakeFromNib()
@@ -248,6 +269,7 @@ void MainWindow::toolbarFiles()
     reloadProjectList();
     m_panes->setCurrentWidget(m_filesPane);
     observeRemoveCommands(false);
+    enableRemoveMenus(false);
 }
 
 void MainWindow::toolbarVersions()
@@ -262,6 +284,7 @@ void MainWindow::toolbarVersions()
     m_panes->setCurrentWidget(m_versionsPane);
     switchProject();
     observeRemoveCommands(true);
+    enableRemoveMenus(true);
 }
 
 void MainWindow::populateVersionFiles()

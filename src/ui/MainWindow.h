@@ -103,6 +103,8 @@ public:
     QAction* toolbarGenerateXMLItem() const { return m_toolbarGenerateXMLItem; }
     QAction* toolbarSearch() const { return m_toolbarSearch; }
     QAction* menuPrint() const { return m_menuPrint; }
+    QAction* menuRemoveVersion() const { return m_menuRemoveVersion; }
+    QAction* menuRemoveAllVersions() const { return m_menuRemoveAllVersions; }
     FilesPane* filesPane() const { return m_filesPane; }
     FWTableView* fileTableView() const;
     ProjectListModel* projectList() const;
@@ -125,6 +127,7 @@ private:
     std::string storageRoot() const;
     // The remove commands listen only while the Versions pane shows.
     void observeRemoveCommands(bool observe);
+    void enableRemoveMenus(bool enabled);
     // Refreshes the version list of the folder when it is still the chosen project.
     void refreshVersionFolder(const std::string& folder);
     // Refreshes the folder's changelists on a worker; once that is done, again when the folder
@@ -153,6 +156,8 @@ private:
     QAction* m_toolbarSearch = nullptr;
     QLineEdit* m_toolbarSearchField = nullptr;
     QAction* m_menuPrint = nullptr;
+    QAction* m_menuRemoveVersion = nullptr;
+    QAction* m_menuRemoveAllVersions = nullptr;
 
     QStackedWidget* m_panes = nullptr;
     FilesPane* m_filesPane = nullptr;

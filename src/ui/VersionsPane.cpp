@@ -94,7 +94,8 @@ VersionsPane::VersionsPane(Settings& settings, QWidget* parent)
         m_versionOutlineView->setCurrentIndex(line);
         emit generateXMLRequested();
     });
-    connect(m_versionOutlineView, &QTreeWidget::itemDoubleClicked, this, &VersionsPane::outlineViewDoubleClick);
+    // A double click or Enter, as the desktop's item views have it.
+    connect(m_versionOutlineView, &QAbstractItemView::activated, this, &VersionsPane::outlineViewDoubleClick);
     // Wrapped lines are measured again in the new width.
     connect(m_versionOutlineView->header(), &QHeaderView::sectionResized, m_versionOutlineView,
             [this] { m_versionOutlineView->doItemsLayout(); });
