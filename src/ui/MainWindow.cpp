@@ -43,6 +43,8 @@
 #include <QProgressBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
@@ -223,6 +225,7 @@ void MainWindow::awakeFromNib()
         // The watch list is in the window before the jobs are written from it: written from an
         // empty list, the watcher would be removed.
         toolbarFiles();
+        placeOnScreen();
         show();
         raise();
         activateWindow();
@@ -233,6 +236,14 @@ void MainWindow::awakeFromNib()
         }
         startLaunchdWriters();
     });
+}
+
+void MainWindow::placeOnScreen()
+{
+    // At a large scale the designed size can be more than the screen holds.
+    const QRect available = screen()->availableGeometry();
+    const QSize fitted = size().boundedTo(available.size()).expandedTo(minimumSize().boundedTo(available.size()));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fitted, available));
 }
 
 void MainWindow::startLaunchdWriters()

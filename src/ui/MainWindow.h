@@ -123,6 +123,8 @@ private:
     void buildToolbar();
     void buildMenus();
     void showFirstRunSheet();
+    // Fits the window in the screen it opens on, centred.
+    void placeOnScreen();
     void startLaunchdWriters();
     std::string storageRoot() const;
     // The remove commands listen only while the Versions pane shows.
