@@ -1,13 +1,15 @@
-# add_reelkeep_qt_test(name SOURCES ... LIBS ... DEPENDS ... [RUN_SERIAL]): a QtTest program with one
-# CTest entry per test function, named <program>.<function>, each run by tests/run-isolated.sh in a
-# throwaway home folder with a private session bus on the offscreen platform. The functions are
-# listed by the program itself (-functions) once it is built, as GoogleTest programs list their cases.
+# add_reelkeep_qt_test(name SOURCES ... LIBS ... DEPENDS ... [RUN_SERIAL] [X_DISPLAY] [ENVIRONMENT ...]):
+# a QtTest program with one CTest entry per test function, named <program>.<function>, each run by
+# tests/run-isolated.sh in a throwaway home folder with a private session bus on the offscreen
+# platform; with X_DISPLAY, on a virtual X server of its own instead (tests/ui/run-with-xvfb.sh).
+# The functions are listed by the program itself (-functions) once it is built, as GoogleTest
+# programs list their cases.
 find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
 
 set(REELKEEP_QT_TEST_DISCOVERY ${CMAKE_CURRENT_LIST_DIR}/ReelkeepQtTestDiscovery.cmake)
 
 function(add_reelkeep_qt_test name)
-  cmake_parse_arguments(ARG "RUN_SERIAL" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL;X_DISPLAY" "" "SOURCES;LIBS;DEPENDS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets reelkeep_options)
@@ -16,7 +18,14 @@ function(add_reelkeep_qt_test name)
   endif()
   set(listed ${CMAKE_CURRENT_BINARY_DIR}/${name}_functions.cmake)
   # A list would be split into separate arguments of the command: its parts travel joined by "|".
-  string(REPLACE ";" "|" launcher "${REELKEEP_TEST_LAUNCHER}")
+  set(launcher ${REELKEEP_TEST_LAUNCHER})
+  if(ARG_X_DISPLAY)
+    list(APPEND launcher ${CMAKE_SOURCE_DIR}/tests/ui/run-with-xvfb.sh)
+  endif()
+  if(ARG_ENVIRONMENT)
+    list(PREPEND launcher /usr/bin/env ${ARG_ENVIRONMENT})
+  endif()
+  string(REPLACE ";" "|" launcher "${launcher}")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D "PROGRAM=$<TARGET_FILE:${name}>" -D "NAME=${name}" -D "OUTPUT=${listed}"
       -D "LAUNCHER=${launcher}" -D "RUN_SERIAL=${ARG_RUN_SERIAL}" -P ${REELKEEP_QT_TEST_DISCOVERY}

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus dbus-daemon psmisc xvfb xauth pkexec polkitd openssl util-linux xdg-utils
-  poppler-utils
+  poppler-utils at-spi2-core gsettings-desktop-schemas
 )
 
 missing=()

@@ -26,9 +26,23 @@ std::optional<VersionRecord> FWOutlineView::selectedRecord() const
     return selected.isEmpty() ? std::nullopt : recordOfItem(selected.first());
 }
 
+namespace {
+bool isRemoveKey(const QKeyEvent& event) { return event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete; }
+} // namespace
+
+bool FWOutlineView::event(QEvent* event)
+{
+    // The window's menu entries carry the same keys: here the outline takes them, once.
+    if (event->type() == QEvent::ShortcutOverride && isRemoveKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTreeWidget::event(event);
+}
+
 void FWOutlineView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Delete) {
+    if (!isRemoveKey(*event)) {
         QTreeWidget::keyPressEvent(event);
         return;
     }

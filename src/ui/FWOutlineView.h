@@ -30,6 +30,7 @@ public:
     std::optional<VersionRecord> selectedRecord() const;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -51,6 +51,9 @@ FilesPane::FilesPane(AppController& controller, StorageRoot storageRoot, QWidget
     connect(m_projectList, &ProjectListModel::snapshotRequested, this, &FilesPane::takeSnapshotForProject);
 
     m_fileTableView = new FWTableView(this);
+    m_fileTableView->setAccessibleName(QStringLiteral("Watched projects"));
+    m_fileTableView->setAccessibleDescription(
+        QStringLiteral("Projects backed up when they are saved; each row picks what is backed up."));
     m_fileTableView->setModel(m_projectList);
     // After the view's own reset handling, which closes every editor.
     connect(m_projectList, &QAbstractItemModel::modelReset, this, [this] {
@@ -81,7 +84,8 @@ FilesPane::FilesPane(AppController& controller, StorageRoot storageRoot, QWidget
     m_fileTableView->setDragDropMode(QAbstractItemView::DropOnly);
     m_fileTableView->setDropIndicatorShown(true);
     m_fileTableView->setMouseTracking(true);
-    connect(m_fileTableView, &QAbstractItemView::doubleClicked, this, &FilesPane::launchSelectedFCPProject);
+    // A double click or Enter, as the desktop's item views have it.
+    connect(m_fileTableView, &QAbstractItemView::activated, this, &FilesPane::launchSelectedFCPProject);
 
     m_projectMenu = new QMenu(this);
     m_projectMenu->addAction(QStringLiteral("Open in Final Cut Pro"), this, &FilesPane::launchSelectedFCPProject);
@@ -107,9 +111,12 @@ FilesPane::FilesPane(AppController& controller, StorageRoot storageRoot, QWidget
                                   "watch them."),
                    this);
     hint->setForegroundRole(QPalette::PlaceholderText);
+    hint->setAccessibleName(hint->text());
     auto* add = new QPushButton(QStringLiteral("Add Project..."), this);
+    add->setAccessibleDescription(QStringLiteral("Choose project files to watch"));
     connect(add, &QPushButton::clicked, this, &FilesPane::importRequested);
     auto* removeButton = new QPushButton(QStringLiteral("Remove"), this);
+    removeButton->setAccessibleDescription(QStringLiteral("Stop watching the selected projects"));
     connect(removeButton, &QPushButton::clicked, this, &FilesPane::removeSelectedProjects);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(hint, 1);

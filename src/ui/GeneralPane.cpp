@@ -20,10 +20,12 @@ GeneralPane::GeneralPane(Settings& settings, std::function<void()> autoBackupCha
     m_storagePath = new QLineEdit(this);
     m_storagePath->setObjectName(QStringLiteral("prefsStoragePath"));
     m_storagePath->setReadOnly(true);
+    m_storagePath->setAccessibleName(QStringLiteral("Store versions in"));
     const auto values = settings.dictionary();
     m_storagePath->setText(QString::fromStdString(
         values ? platform::stringForKey(*values, "storagePath", defaultStoragePath()) : defaultStoragePath()));
     m_browse = new QPushButton(QStringLiteral("Choose..."), this);
+    m_browse->setAccessibleDescription(QStringLiteral("Choose the folder versions are stored in"));
     connect(m_browse, &QPushButton::clicked, this, &GeneralPane::prefsDirectoryBrowse);
 
     auto* autoBackup = new QCheckBox(QStringLiteral("Back up watched projects whenever they are saved"), this);

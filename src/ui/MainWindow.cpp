@@ -12,6 +12,7 @@
 #include "support/FWLog.h"
 #include "ui/FWAlert.h"
 #include "ui/FWNotificationCenter.h"
+#include "ui/FWOutlineView.h"
 #include "ui/FWPrint.h"
 #include "ui/FWPrintViewController.h"
 #include "ui/FWTableView.h"
@@ -45,6 +46,8 @@
 #include <QProgressBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
@@ -83,6 +86,7 @@ MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow
     m_activity->setTextVisible(false);
     m_activity->setMaximumWidth(120);
     m_activity->setVisible(false);
+    m_activity->setAccessibleName(QStringLiteral("Activity"));
     m_activityText = new QLabel(this);
     statusBar()->addPermanentWidget(m_activityText);
     statusBar()->addPermanentWidget(m_activity);
@@ -159,6 +163,8 @@ void MainWindow::buildToolbar()
     m_toolbarSearchField->setPlaceholderText(QStringLiteral("Search changes"));
     m_toolbarSearchField->setClearButtonEnabled(true);
     m_toolbarSearchField->setMinimumWidth(200);
+    m_toolbarSearchField->setAccessibleName(QStringLiteral("Search changes"));
+    m_toolbarSearchField->setAccessibleDescription(QStringLiteral("Shows only the versions and lines with this text"));
     connect(m_toolbarSearchField, &QLineEdit::textChanged, m_versionsPane, &VersionsPane::search);
     auto* searchItem = new QWidgetAction(this);
     searchItem->setDefaultWidget(m_toolbarSearchField);
@@ -186,6 +192,19 @@ void MainWindow::buildMenus()
     QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
 
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    m_menuRemoveVersion = edit->addAction(QStringLiteral("&Remove Version..."), this, [this] {
+        if (auto record = m_versionsPane->versionOutlineView()->selectedRecord())
+            FWNotificationCenter::defaultCenter().postNotificationName(FWNotificationCenter::kDeleteBackup,
+                                                                       QVariant::fromValue(*record));
+    });
+    m_menuRemoveVersion->setShortcut(QKeySequence::Delete);
+    m_menuRemoveAllVersions = edit->addAction(QStringLiteral("Remove &All Versions..."), this, [] {
+        FWNotificationCenter::defaultCenter().postNotificationName(FWNotificationCenter::kDeleteAllBackups);
+    });
+    m_menuRemoveAllVersions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    enableRemoveMenus(false);
+
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     QAction* files = view->addAction(QStringLiteral("&Files"), this, &MainWindow::toolbarFiles);
     files->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
@@ -193,6 +212,13 @@ void MainWindow::buildMenus()
     versions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
 
     addHelpMenu(*menuBar(), m_controller, *this);
+}
+
+void MainWindow::enableRemoveMenus(bool enabled)
+{
+    // The Files pane's Delete removes a project from the list: the key is the Versions pane's only there.
+    m_menuRemoveVersion->setEnabled(enabled);
+    m_menuRemoveAllVersions->setEnabled(enabled);
 }
 
 void MainWindow::awakeFromNib()
@@ -212,6 +238,7 @@ void MainWindow::awakeFromNib()
         // The watch list is in the window before the jobs are written from it: written from an
         // empty list, the watcher would be removed.
         toolbarFiles();
+        placeOnScreen();
         show();
         raise();
         activateWindow();
@@ -222,6 +249,14 @@ void MainWindow::awakeFromNib()
         }
         startLaunchdWriters();
     });
+}
+
+void MainWindow::placeOnScreen()
+{
+    // At a large scale the designed size can be more than the screen holds.
+    const QRect available = screen()->availableGeometry();
+    const QSize fitted = size().boundedTo(available.size()).expandedTo(minimumSize().boundedTo(available.size()));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fitted, available));
 }
 
 void MainWindow::startLaunchdWriters()
@@ -258,6 +293,7 @@ void MainWindow::toolbarFiles()
     reloadProjectList();
     m_panes->setCurrentWidget(m_filesPane);
     observeRemoveCommands(false);
+    enableRemoveMenus(false);
 }
 
 void MainWindow::toolbarVersions()
@@ -272,6 +308,7 @@ void MainWindow::toolbarVersions()
     m_panes->setCurrentWidget(m_versionsPane);
     switchProject();
     observeRemoveCommands(true);
+    enableRemoveMenus(true);
 }
 
 void MainWindow::populateVersionFiles()

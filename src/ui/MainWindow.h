@@ -105,6 +105,8 @@ public:
     QAction* toolbarGenerateXMLItem() const { return m_toolbarGenerateXMLItem; }
     QAction* toolbarSearch() const { return m_toolbarSearch; }
     QAction* menuPrint() const { return m_menuPrint; }
+    QAction* menuRemoveVersion() const { return m_menuRemoveVersion; }
+    QAction* menuRemoveAllVersions() const { return m_menuRemoveAllVersions; }
     FilesPane* filesPane() const { return m_filesPane; }
     FWTableView* fileTableView() const;
     ProjectListModel* projectList() const;
@@ -125,10 +127,13 @@ private:
     void buildToolbar();
     void buildMenus();
     void showFirstRunSheet();
+    // Fits the window in the screen it opens on, centred.
+    void placeOnScreen();
     void startLaunchdWriters();
     std::string storageRoot() const;
     // The remove commands listen only while the Versions pane shows.
     void observeRemoveCommands(bool observe);
+    void enableRemoveMenus(bool enabled);
     // Refreshes the version list of the folder when it is still the chosen project.
     void refreshVersionFolder(const std::string& folder);
     // Refreshes the folder's changelists on a worker; once that is done, again when the folder
@@ -159,6 +164,8 @@ private:
     QAction* m_toolbarSearch = nullptr;
     QLineEdit* m_toolbarSearchField = nullptr;
     QAction* m_menuPrint = nullptr;
+    QAction* m_menuRemoveVersion = nullptr;
+    QAction* m_menuRemoveAllVersions = nullptr;
 
     QStackedWidget* m_panes = nullptr;
     FilesPane* m_filesPane = nullptr;

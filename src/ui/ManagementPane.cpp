@@ -21,27 +21,28 @@ ManagementPane::ManagementPane(Settings& settings, QWidget* parent) : QWidget(pa
     m_enabled->setObjectName(QStringLiteral("prefsManagementEnabled"));
 
     auto* minLimitSet = new QCheckBox(QStringLiteral("Leave projects alone with"), this);
-    QSpinBox* minLimit = numberField(9999);
+    QSpinBox* minLimit = numberField(9999, QStringLiteral("Fewest versions managed"));
     QLabel* minLimitText = label(QStringLiteral("versions or fewer"));
 
     QLabel* currentText1 = label(QStringLiteral("Versions from the last"));
-    QSpinBox* currentVal = numberField(999);
+    QSpinBox* currentVal = numberField(999, QStringLiteral("Days of current versions"));
     QLabel* currentText2 = label(QStringLiteral("days before the newest are current"));
     auto* currentLimitSet = new QCheckBox(QStringLiteral("Keep at most"), this);
-    QSpinBox* currentLimit = numberField(9999);
+    QSpinBox* currentLimit = numberField(9999, QStringLiteral("Most current versions kept"));
     QLabel* currentLimitText = label(QStringLiteral("current versions"));
 
     QLabel* oldText1 = label(QStringLiteral("Of older versions keep"));
-    QSpinBox* oldVal = numberField(999);
+    QSpinBox* oldVal = numberField(999, QStringLiteral("Older versions kept per period"));
     QLabel* oldText2 = label(QStringLiteral("per"));
     auto* oldType = new QComboBox(this);
     oldType->addItems({QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("month")});
+    oldType->setAccessibleName(QStringLiteral("Period"));
     auto* oldLimitSet = new QCheckBox(QStringLiteral("Keep at most"), this);
-    QSpinBox* oldLimit = numberField(9999);
+    QSpinBox* oldLimit = numberField(9999, QStringLiteral("Most older versions kept"));
     QLabel* oldLimitText = label(QStringLiteral("older versions"));
 
     auto* deleteSet = new QCheckBox(QStringLiteral("Remove older versions after"), this);
-    QSpinBox* deleteVal = numberField(9999);
+    QSpinBox* deleteVal = numberField(9999, QStringLiteral("Days before older versions are removed"));
     QLabel* deleteText = label(QStringLiteral("days"));
 
     auto* toTrash = new QRadioButton(QStringLiteral("Move removed versions to the Trash"), this);
@@ -106,9 +107,11 @@ QLabel* ManagementPane::label(const QString& text)
     return label;
 }
 
-QSpinBox* ManagementPane::numberField(int maximum)
+QSpinBox* ManagementPane::numberField(int maximum, const QString& name)
 {
     auto* field = new QSpinBox(this);
+    // The words around the field are labels of their own: a screen reader needs its name.
+    field->setAccessibleName(name);
     field->setRange(0, maximum);
     return field;
 }

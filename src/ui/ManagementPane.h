@@ -32,7 +32,7 @@ public:
 
 private:
     QLabel* label(const QString& text);
-    QSpinBox* numberField(int maximum);
+    QSpinBox* numberField(int maximum, const QString& name);
 
     Settings& m_settings;
     QCheckBox* m_enabled = nullptr;

@@ -44,6 +44,7 @@ PerformancePane::PerformancePane(Settings& settings, std::function<void()> autos
     m_autosaveInterval = new QSpinBox(this);
     m_autosaveInterval->setRange(1, 240);
     m_autosaveInterval->setSuffix(QStringLiteral(" minutes"));
+    m_autosaveInterval->setAccessibleName(QStringLiteral("Autosave interval"));
     m_closeButton = new QPushButton(QStringLiteral("Close"), this);
     m_closeButton->setVisible(false);
 

@@ -9,6 +9,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -78,6 +79,16 @@ void PreferencesWindow::showPane(QWidget* pane)
 }
 
 QWidget* PreferencesWindow::shownPane() const { return m_panes->currentWidget(); }
+
+void PreferencesWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes it as it closes a dialog.
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
 
 void PreferencesWindow::closeEvent(QCloseEvent* event)
 {

@@ -48,6 +48,7 @@ public:
     FilteringPane* filteringPane() const { return m_filtering; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -26,6 +26,7 @@ ProgressSheet::ProgressSheet(QWidget* mainWindow, LastDocumentMemo& lastDocument
     m_statusText->setWordWrap(true);
     m_progressBar = new QProgressBar(this);
     m_progressBar->setTextVisible(false);
+    m_progressBar->setAccessibleName(QStringLiteral("Progress"));
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancelButton->setAutoDefault(false);
     connect(m_cancelButton, &QPushButton::clicked, this, &ProgressSheet::cancelProgress);

@@ -63,11 +63,34 @@ int ProjectListModel::rowCount(const QModelIndex& parent) const
 
 int ProjectListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
+QString ProjectListModel::columnTitle(int column)
+{
+    switch (column) {
+    case IconColumn:
+        return QStringLiteral("Kind");
+    case FilenameColumn:
+        return QStringLiteral("Project");
+    case SnapshotColumn:
+        return QStringLiteral("Snapshot");
+    default:
+        return {};
+    }
+}
+
 QVariant ProjectListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
         return {};
-    return columnIdentifier(section);
+    return columnTitle(section);
+}
+
+QString ProjectListModel::backupDescription(const FWProject& project, const QString& subtitle)
+{
+    const SequenceMenu menu = project.sequencePopup();
+    QString backs = QStringLiteral("Backs up: ");
+    if (menu.selectedIndex() < menu.items().size())
+        backs += QString::fromStdString(menu.items()[menu.selectedIndex()].title);
+    return subtitle.isEmpty() ? backs : backs + QStringLiteral("; ") + subtitle;
 }
 
 QVariant ProjectListModel::data(const QModelIndex& index, int role) const
@@ -81,6 +104,8 @@ QVariant ProjectListModel::data(const QModelIndex& index, int role) const
         // Desktops know no icon for project files: the program's own.
         if (role == Qt::DecorationRole)
             return ReelkeepImages::projectFileIcon();
+        if (role == Qt::AccessibleTextRole)
+            return QStringLiteral("Project file");
         return {};
     case FilenameColumn:
         if (role == Qt::DisplayRole)
@@ -89,10 +114,14 @@ QVariant ProjectListModel::data(const QModelIndex& index, int role) const
             return m_subtitles[static_cast<std::size_t>(index.row())];
         if (role == ExportFileRole)
             return project->isExportFile();
+        if (role == Qt::AccessibleDescriptionRole)
+            return backupDescription(*project, m_subtitles[static_cast<std::size_t>(index.row())]);
         return {};
     case SnapshotColumn:
-        if (role == Qt::ToolTipRole)
+        if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
             return QString::fromLatin1(kSnapshotToolTip);
+        if (role == Qt::AccessibleTextRole)
+            return QStringLiteral("Take Snapshot");
         if (role == Qt::DisplayRole)
             return QStringLiteral("Snapshot");
         return {};

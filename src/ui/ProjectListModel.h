@@ -36,10 +36,12 @@ public:
     int rowOfProject(const FWProject& project) const;
     // "colIcon", "colFilename", "colSnapshot".
     static QString columnIdentifier(int column);
+    // "Kind", "Project", "Snapshot".
+    static QString columnTitle(int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    // Columns are known by their identifiers.
+    // The titles: what a screen reader says of a column, which the code knows by its identifier.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     // A value set on the snapshot column is a click of its button.
@@ -57,6 +59,9 @@ signals:
     void snapshotRequested(std::shared_ptr<reelkeep::FWProject> project);
 
 private:
+    // What the row backs up, then its versions: the row's pop-up and subtitle in words.
+    static QString backupDescription(const FWProject& project, const QString& subtitle);
+
     const WatchList& m_watchList;
     Subtitle m_subtitle;
     DropAcceptor m_acceptDrop;

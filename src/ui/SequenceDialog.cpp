@@ -38,8 +38,10 @@ SequenceDialog::SequenceDialog(QWidget* mainWindow, WatchList& watchList, std::f
     m_spinner->setTextVisible(false);
     m_spinner->setMaximumHeight(8);
     m_spinner->setVisible(false);
+    m_spinner->setAccessibleName(QStringLiteral("Reading sequences"));
     m_sequenceTable = new QListWidget(this);
     m_sequenceTable->setIconSize(QSize(16, 16));
+    m_sequenceTable->setAccessibleName(QStringLiteral("Sequences"));
     m_sequenceTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_chooseButton = new QPushButton(QStringLiteral("Choose"), this);
     m_chooseButton->setEnabled(false);

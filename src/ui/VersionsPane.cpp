@@ -95,11 +95,17 @@ VersionsPane::VersionsPane(Settings& settings, QWidget* parent)
     m_versionFilePopup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_versionFilePopup->setMinimumWidth(240);
     m_versionFilePopup->setIconSize(QSize(16, 16));
+    m_versionFilePopup->setAccessibleName(QStringLiteral("Project"));
+    m_versionFilePopup->setAccessibleDescription(QStringLiteral("The backed-up project whose versions are listed"));
     connect(m_versionFilePopup, &QComboBox::activated, this, &VersionsPane::projectChosen);
 
     m_versionOutlineView = new FWOutlineView(this);
     m_versionOutlineView->setObjectName(QStringLiteral("versionOutlineView"));
     m_versionOutlineView->setHeaderHidden(true);
+    m_versionOutlineView->setHeaderLabels({QStringLiteral("Versions")});
+    m_versionOutlineView->setAccessibleName(QStringLiteral("Versions"));
+    m_versionOutlineView->setAccessibleDescription(
+        QStringLiteral("The project's versions, newest first, each with what changed"));
     m_versionOutlineView->setIconSize(QSize(32, 32));
     m_versionOutlineView->setUniformRowHeights(false);
     m_versionOutlineView->setWordWrap(true);
@@ -112,7 +118,8 @@ VersionsPane::VersionsPane(Settings& settings, QWidget* parent)
         m_versionOutlineView->setCurrentIndex(line);
         emit generateXMLRequested();
     });
-    connect(m_versionOutlineView, &QTreeWidget::itemDoubleClicked, this, &VersionsPane::outlineViewDoubleClick);
+    // A double click or Enter, as the desktop's item views have it.
+    connect(m_versionOutlineView, &QAbstractItemView::activated, this, &VersionsPane::outlineViewDoubleClick);
     // Wrapped lines are measured again in the new width.
     connect(m_versionOutlineView->header(), &QHeaderView::sectionResized, m_versionOutlineView,
             [this] { m_versionOutlineView->doItemsLayout(); });
@@ -124,7 +131,9 @@ VersionsPane::VersionsPane(Settings& settings, QWidget* parent)
     m_versionOutlineView->setContextMenu(m_outlineMenu);
 
     auto* chooser = new QHBoxLayout;
-    chooser->addWidget(new QLabel(QStringLiteral("Project:"), this));
+    auto* chooserLabel = new QLabel(QStringLiteral("Project:"), this);
+    chooserLabel->setBuddy(m_versionFilePopup);
+    chooser->addWidget(chooserLabel);
     chooser->addWidget(m_versionFilePopup);
     chooser->addStretch(1);
     auto* layout = new QVBoxLayout(this);
@@ -211,9 +220,10 @@ void VersionsPane::addRecordRow(const VersionRecord& record)
     row->setFont(0, title);
     row->setIcon(0, record.isXML() ? ReelkeepImages::imageNamed(QStringLiteral("fcp_xml"))
                                    : ReelkeepImages::projectFileIcon());
-    row->setData(0, SubtitleRole,
-                 QString::fromStdString(
-                     platform::stringWithFormat("%@   %@", platform::dateDescription(record.date), record.size)));
+    const QString subtitle = QString::fromStdString(
+        platform::stringWithFormat("%@   %@", platform::dateDescription(record.date), record.size));
+    row->setData(0, SubtitleRole, subtitle);
+    row->setData(0, Qt::AccessibleDescriptionRole, subtitle.simplified());
     row->setData(0, VersionRecordRole, QVariant::fromValue(record));
     for (const std::string& line : record.changelist) {
         auto* child = new QTreeWidgetItem(row, QStringList{QString::fromStdString(line)});

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QScreen>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -77,6 +78,15 @@ private slots:
         QCOMPARE(m_window->performanceSheet(), sheet);
         QCOMPARE(platform::integerForKey(settingsFile(), "firstRun", 1), 0);
         QVERIFY(m_window->toolbarFileItem()->isChecked());
+    }
+
+    void opensCentredInsideItsScreen()
+    {
+        awake();
+        const QRect available = m_window->screen()->availableGeometry();
+        QVERIFY2(available.contains(m_window->geometry()), "the window must fit the screen it opens on");
+        QVERIFY(qAbs(m_window->geometry().center().x() - available.center().x()) <= 1);
+        QVERIFY(qAbs(m_window->geometry().center().y() - available.center().y()) <= 1);
     }
 
     void firstRunSheetIsShownOnceAcrossStarts()

@@ -359,9 +359,9 @@ private slots:
         QVERIFY(editor.started());
         FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
         // The first-run preferences are up as a modal window, which keeps mouse events from the
-        // outline: its double-click signal stands for the user's.
+        // outline: its activation (a double click or Enter) stands for the user's.
         outline->setCurrentItem(outline->topLevelItem(0));
-        emit outline->itemDoubleClicked(outline->topLevelItem(0), 0);
+        emit outline->activated(outline->currentIndex());
 
         const QString copy =
             uitest::home() + "/Library/Application Support/Fernwick/Reelkeep/Opened Versions/Interview (version 7).fcp";
