@@ -155,7 +155,8 @@ struct HistoryCase {
 TEST_F(HistoryCommandTest, ArgumentsTable)
 {
     const std::string usage =
-        "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] FOLDER\n"
+        "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] [--picture FOLDER] "
+        "PROJECT\n"
         "Try 'reelkeep-history --help' for more information.\n";
     fs::create_directories(m_home.path() / "Versions/Empty.fcp");
     const CurrentFolder versions(m_home.path() / "Versions");
@@ -163,7 +164,8 @@ TEST_F(HistoryCommandTest, ArgumentsTable)
         {"help",
          {"--help"},
          0,
-         "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] FOLDER\n\nPrints the "
+         "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] [--picture FOLDER] "
+         "PROJECT\n\nPrints the "
          "versions",
          "",
          true},

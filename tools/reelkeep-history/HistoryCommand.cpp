@@ -1,6 +1,7 @@
 #include "HistoryCommand.h"
 
 #include "CommandLine.h"
+#include "HistoryPictures.h"
 #include "HistoryVersions.h"
 #include "VersionListText.h"
 #include "foundation/Progress.h"
@@ -23,11 +24,12 @@ namespace {
 
 constexpr cli::ToolText kTool{
     "reelkeep-history",
-    "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] FOLDER\n",
+    "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] [--picture FOLDER] "
+    "PROJECT\n",
     "\n"
     "Prints the versions Reelkeep keeps in a project's version folder, newest first: each version's\n"
     "number, date, size and file, then what changed since the version before it.\n"
-    "FOLDER is one project's folder in the storage folder, by default\n"
+    "PROJECT is one project's folder in the storage folder, by default\n"
     "~/Library/Application Support/Fernwick/Reelkeep/Versions/Film.fcp.\n"
     "\n"
     "The change lines are kept in the project's changelist cache, the one the Reelkeep window reads,\n"
@@ -47,6 +49,9 @@ constexpr cli::ToolText kTool{
     "  --search TEXT\n"
     "               only the change lines that contain TEXT, ignoring case, and only the\n"
     "               versions that have one; the filters then act on what was found\n"
+    "  --picture FOLDER\n"
+    "               also write into FOLDER a picture (SVG) of what changed in each XML version,\n"
+    "               named after the version: Film.00012.svg\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
@@ -61,7 +66,8 @@ constexpr cli::ToolText kTool{
 // As a shell reports a program ended by an interrupt.
 constexpr int kExitInterrupted = 130;
 
-constexpr cli::Option kOptions[] = {{"--json"}, {"--no-cache"}, {"--filter", "KEY"}, {"--search", "TEXT"}};
+constexpr cli::Option kOptions[] = {
+    {"--json"}, {"--no-cache"}, {"--filter", "KEY"}, {"--search", "TEXT"}, {"--picture", "FOLDER"}};
 
 struct Options {
     bool json = false;
@@ -201,6 +207,9 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
     const std::optional<std::vector<VersionRecord>> found =
         options.search ? versionSearchArray(*versions, *options.search) : std::nullopt;
     print(*versions, shownVersions(*versions, found, ChangeLineFilter::fromSettings(options.filters)), options, out);
+    if (const std::optional<std::string> pictures = parsed.arguments->value("--picture"))
+        return writeHistoryPictures(*versions, fullFolderPath(*pictures), progress, errors) ? cli::kExitSuccess
+                                                                                            : cli::kExitFailure;
     return cli::kExitSuccess;
 }
 
