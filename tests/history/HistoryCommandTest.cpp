@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -279,3 +280,22 @@ TEST_F(HistoryCommandTest, ADamagedCacheCountsAsAbsentAndIsRebuilt)
         }
     }
 }
+
+namespace {
+
+// One picture per XML version that changed, named after it; the base version and the project
+// file without an XML copy have none.
+TEST_F(HistoryCommandTest, PicturesAreWrittenForTheChangedXMLVersions)
+{
+    const fs::path pictures = m_home.path() / "Pictures";
+    const ToolResult result = runHistory({"--no-cache", "--picture", pictures.string(), m_folder.string()});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors, "reelkeep-history: 2 pictures written to " + pictures.string() + "\n");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pictures))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Fade.00002.svg", "Fade.00003.svg"}));
+}
+
+} // namespace
