@@ -47,6 +47,7 @@ declare -A rooms=(
     [changes/pairing]="nodes"
     [changes/walks]="nodes pairing wording"
     [changes/changelist]="nodes pairing walks wording"
+    [changes/picture]="nodes pairing walks wording changelist"
 )
 
 # The folder whose floor a file stands on: src/<folder>, tools/<tool>, or the file's own folder.

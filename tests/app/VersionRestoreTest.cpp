@@ -146,10 +146,11 @@ TEST_F(VersionRestoreTest, CommandLineForms)
         std::string output;
         std::string errors;
     };
-    const std::string usage = "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] "
-                              "PROJECT\n       reelkeep-history --restore N [--to PATH] PROJECT\n"
-                              "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n"
-                              "Try 'reelkeep-history --help' for more information.\n";
+    const std::string usage =
+        "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] [--picture FOLDER] "
+        "PROJECT\n       reelkeep-history --restore N [--to PATH] PROJECT\n"
+        "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n"
+        "Try 'reelkeep-history --help' for more information.\n";
     const std::vector<Case> cases = {
         {"not a number", {"--restore", "one", "Film.fcp"}, 2, "", "reelkeep-history: 'one' is not a version number\n"},
         {"version zero", {"--restore", "0", "Film.fcp"}, 2, "", "reelkeep-history: '0' is not a version number\n"},

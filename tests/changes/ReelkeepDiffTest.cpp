@@ -11,7 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kUsage = "usage: reelkeep-diff [--json] [--walk aligned|designed] [--explain] OLD NEW\n"
+const std::string kUsage = "usage: reelkeep-diff [--json] [--walk aligned|designed] [--explain] [--picture OUT.svg] "
+                           "OLD NEW\n"
                            "Try 'reelkeep-diff --help' for more information.\n";
 
 const std::string kEnabledToDisabled = "Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled\n";
@@ -225,6 +226,37 @@ TEST_F(ReelkeepDiffTest, AFileOfAmplifiedEntitiesIsRefusedForItsEntities)
     EXPECT_EQ(
         result.errors,
         "reelkeep-diff: Film.00004.xml: Unable to load XML document (its entities expand beyond 1048576 bytes)\n");
+}
+
+// The picture names the disabled clip in its title with its line; a wrong request writes nothing.
+TEST_F(ReelkeepDiffTest, PictureIsWrittenBesideTheLines)
+{
+    const ToolResult drawn = runDiff({"--picture", "changes.svg", "Film.00001.xml", "Film.00002.xml"});
+    expectToolResult(drawn, 0, kEnabledToDisabled, "");
+    std::ifstream in(m_folder / "changes.svg");
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+    EXPECT_NE(svg.find("AUXMP_RSM014012_SIGNS_OF_LIFE.wav\nClip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled</title>"),
+              std::string::npos);
+
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string errors;
+    } refused[] = {
+        {{"--picture", "no.svg", "--walk", "designed", "Film.00001.xml", "Film.00002.xml"},
+         2,
+         "reelkeep-diff: --picture is drawn from the aligned walk, not from --walk designed\n" + kUsage},
+        {{"--picture", "no.svg", "Film.fcp", "Film copy.fcp"},
+         1,
+         "reelkeep-diff: no picture: Film copy.fcp is a project file, not an XML export\n"},
+    };
+    for (const auto& request : refused) {
+        const ToolResult result = runDiff(request.arguments);
+        EXPECT_EQ(result.status, request.status);
+        EXPECT_EQ(result.errors, request.errors);
+        EXPECT_FALSE(fs::exists(m_folder / "no.svg"));
+    }
 }
 
 } // namespace

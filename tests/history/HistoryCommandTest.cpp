@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -155,7 +156,8 @@ struct HistoryCase {
 TEST_F(HistoryCommandTest, ArgumentsTable)
 {
     const std::string usage =
-        "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] PROJECT\n"
+        "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] [--picture FOLDER] "
+        "PROJECT\n"
         "       reelkeep-history --restore N [--to PATH] PROJECT\n"
         "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n"
         "Try 'reelkeep-history --help' for more information.\n";
@@ -165,7 +167,8 @@ TEST_F(HistoryCommandTest, ArgumentsTable)
         {"help",
          {"--help"},
          0,
-         "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] PROJECT\n"
+         "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] [--picture FOLDER] "
+         "PROJECT\n"
          "       reelkeep-history --restore N [--to PATH] PROJECT\n       reelkeep-history --keep N | --unkeep N | "
          "--note N TEXT PROJECT\n\nPrints the versions",
          "",
@@ -300,3 +303,22 @@ TEST_F(HistoryCommandTest, ADamagedCacheCountsAsAbsentAndIsRebuilt)
         }
     }
 }
+
+namespace {
+
+// One picture per XML version that changed, named after it; the base version and the project
+// file without an XML copy have none.
+TEST_F(HistoryCommandTest, PicturesAreWrittenForTheChangedXMLVersions)
+{
+    const fs::path pictures = m_home.path() / "Pictures";
+    const ToolResult result = runHistory({"--no-cache", "--picture", pictures.string(), m_folder.string()});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors, "reelkeep-history: 2 pictures written to " + pictures.string() + "\n");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pictures))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Fade.00002.svg", "Fade.00003.svg"}));
+}
+
+} // namespace

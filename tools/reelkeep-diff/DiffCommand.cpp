@@ -5,6 +5,9 @@
 #include "foundation/Progress.h"
 #include "changes/changelist/LastDocumentMemo.h"
 #include "changes/changelist/PairChangelist.h"
+#include "changes/picture/PictureOfFiles.h"
+#include "changes/picture/PictureSvg.h"
+#include "platform/files/AtomicFile.h"
 #include "foundation/ControllerState.h"
 #include "platform/text/Format.h"
 #include "platform/files/PathNames.h"
@@ -27,7 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr cli::ToolText kTool{
-    "reelkeep-diff", "usage: reelkeep-diff [--json] [--walk aligned|designed] [--explain] OLD NEW\n",
+    "reelkeep-diff",
+    "usage: reelkeep-diff [--json] [--walk aligned|designed] [--explain] [--picture OUT.svg] OLD NEW\n",
     "\n"
     "Prints what changed from OLD to NEW, two versions of a Final Cut Pro project, one change line per\n"
     "line. OLD and NEW are XMEML exports (.xml) or project files (.fcp); a project file can only be\n"
@@ -38,6 +42,9 @@ constexpr cli::ToolText kTool{
     "  --walk WALK the comparison: aligned (the default) pairs the items of both versions by id, UUID\n"
     "              or content; designed walks both documents side by side in document order\n"
     "  --explain   after the lines, tell what each item was matched on (on standard error with --json)\n"
+    "  --picture OUT.svg\n"
+    "              also write the picture of the changes to OUT.svg: each changed sequence's tracks\n"
+    "              with their clips, coloured by what happened to them (XML exports, aligned walk)\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -48,12 +55,14 @@ constexpr cli::ToolText kTool{
     "\n"
     "Each run writes its log to ~/Library/Logs/Fernwick/reelkeep-diff.1.log (five logs rotate).\n"};
 
-constexpr cli::Option kOptions[] = {{"--json"}, {"--walk", "WALK"}, {"--explain"}};
+constexpr cli::Option kOptions[] = {{"--json"}, {"--walk", "WALK"}, {"--explain"}, {"--picture", "OUT.svg"}};
+constexpr double kPictureWidth = 1200;
 
 struct DiffArguments {
     bool json = false;
     ComparisonMethod walk = ComparisonMethod::Aligned;
     bool explain = false;
+    std::optional<std::string> picture;
     // Full paths: the record names the file by its full path.
     std::string oldFile;
     std::string newFile;
@@ -126,6 +135,19 @@ void printChangelist(const VersionRecord& record, std::ostream& out)
         out << line << '\n';
 }
 
+// The picture is drawn from a comparison of its own, so that the printed lines stay as they were.
+int writePicture(const DiffArguments& files, std::ostream& errors)
+{
+    QuietProgress progress;
+    const PictureResult result = changePictureForFiles(files.newFile, files.oldFile, progress);
+    if (!result.picture)
+        return cli::failure(kTool, "no picture: " + result.error, errors);
+    std::string error;
+    if (!platform::writeFileAtomically(*files.picture, pictureSvg(*result.picture, kPictureWidth), &error))
+        return cli::failure(kTool, *files.picture + ": " + error, errors);
+    return cli::kExitSuccess;
+}
+
 int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
 {
     FWLog::createNewLog(std::string(kTool.name));
@@ -165,7 +187,9 @@ int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
     std::ostream& explained = files.json ? errors : out;
     for (const std::string& line : explanation)
         explained << line << '\n';
-    return cli::kExitSuccess;
+    if (files.picture && !record->isXML())
+        return cli::failure(kTool, "no picture: " + files.newName + " is a project file, not an XML export", errors);
+    return files.picture ? writePicture(files, errors) : cli::kExitSuccess;
 }
 
 } // namespace
@@ -193,6 +217,9 @@ int runDiffCommand(const std::vector<std::string>& arguments, std::ostream& out,
             return cli::usageError(kTool, "--walk takes aligned or designed, not '" + *walk + "'", errors);
         files.walk = *method;
     }
+    files.picture = parsed.arguments->value("--picture");
+    if (files.picture && files.walk != ComparisonMethod::Aligned)
+        return cli::usageError(kTool, "--picture is drawn from the aligned walk, not from --walk designed", errors);
     std::error_code ignored;
     files.oldName = operands[0];
     files.newName = operands[1];

@@ -1,6 +1,7 @@
 #include "HistoryCommand.h"
 
 #include "CommandLine.h"
+#include "HistoryPictures.h"
 #include "HistoryVersions.h"
 #include "MarkCommand.h"
 #include "ProjectOperand.h"
@@ -25,7 +26,8 @@ namespace {
 
 constexpr cli::ToolText kTool{
     "reelkeep-history",
-    "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] PROJECT\n"
+    "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] [--picture FOLDER] "
+    "PROJECT\n"
     "       reelkeep-history --restore N [--to PATH] PROJECT\n"
     "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n",
     "\n"
@@ -63,6 +65,9 @@ constexpr cli::ToolText kTool{
     "  --note N TEXT\n"
     "               put the note TEXT on version N (\"sent to the client\"); it is shown with the\n"
     "               version's change lines and found by --search. An empty TEXT removes the note\n"
+    "  --picture FOLDER\n"
+    "               also write into FOLDER a picture (SVG) of what changed in each XML version,\n"
+    "               named after the version: Film.00012.svg\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
@@ -79,9 +84,9 @@ constexpr cli::ToolText kTool{
 // As a shell reports a program ended by an interrupt.
 constexpr int kExitInterrupted = 130;
 
-constexpr cli::Option kOptions[] = {{"--json"},           {"--no-cache"},     {"--filter", "KEY"},
-                                    {"--search", "TEXT"}, {"--restore", "N"}, {"--to", "PATH"},
-                                    {"--keep", "N"},      {"--unkeep", "N"},  {"--note", "N"}};
+constexpr cli::Option kOptions[] = {
+    {"--json"},       {"--no-cache"},  {"--filter", "KEY"}, {"--search", "TEXT"}, {"--restore", "N"},
+    {"--to", "PATH"}, {"--keep", "N"}, {"--unkeep", "N"},   {"--note", "N"},      {"--picture", "FOLDER"}};
 
 struct Options {
     bool json = false;
@@ -265,6 +270,9 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
     const std::optional<std::vector<VersionRecord>> searched =
         options.search ? versionSearchArray(*marked, *options.search) : std::nullopt;
     print(*marked, shownVersions(*marked, searched, ChangeLineFilter::fromSettings(options.filters)), options, out);
+    if (const std::optional<std::string> pictures = parsed.arguments->value("--picture"))
+        return writeHistoryPictures(*versions, fullPath(*pictures), progress, errors) ? cli::kExitSuccess
+                                                                                      : cli::kExitFailure;
     return cli::kExitSuccess;
 }
 

@@ -16,17 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Records carry the full path of every file, and the window reads the same cache: never a
-// relative one, nor a trailing slash.
-std::string fullPath(const std::string& path)
-{
-    std::error_code ignored;
-    std::string full = fs::absolute(path, ignored).lexically_normal().string();
-    while (full.size() > 1 && full.back() == '/')
-        full.pop_back();
-    return full;
-}
-
 std::vector<std::string> watchedPaths(const platform::PlistDictionary& settings)
 {
     std::vector<std::string> paths;
@@ -83,6 +72,15 @@ ProjectOperandResult fromFolder(const std::string& given, const std::vector<std:
 }
 
 } // namespace
+
+std::string fullPath(const std::string& path)
+{
+    std::error_code ignored;
+    std::string full = fs::absolute(path, ignored).lexically_normal().string();
+    while (full.size() > 1 && full.back() == '/')
+        full.pop_back();
+    return full;
+}
 
 ProjectOperandResult findProjectOperand(const std::string& given, const Settings& settings)
 {

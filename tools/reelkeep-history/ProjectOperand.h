@@ -22,6 +22,10 @@ struct ProjectOperandResult {
     std::string problem;
 };
 
+// The path made absolute and normal, without a trailing slash: records carry the full path of every
+// file, and the window reads the same cache.
+std::string fullPath(const std::string& path);
+
 ProjectOperandResult findProjectOperand(const std::string& given, const Settings& settings);
 
 } // namespace reelkeep

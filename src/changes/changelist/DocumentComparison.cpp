@@ -134,8 +134,11 @@ std::optional<Lines> DocumentComparison::walkLines(const platform::XmlDocument& 
 std::unique_ptr<DocumentWalk> DocumentComparison::makeWalk(const WalkInputs& inputs,
                                                            const std::optional<ItemMatchKeys>& keys) const
 {
-    if (keys)
-        return std::make_unique<AlignedWalk>(inputs, *keys, m_matchObserver ? &m_matchObserver : nullptr);
+    if (keys) {
+        auto walk = std::make_unique<AlignedWalk>(inputs, *keys, m_matchObserver ? &m_matchObserver : nullptr);
+        walk->setLineSourceObserver(m_lineSourceObserver ? &m_lineSourceObserver : nullptr);
+        return walk;
+    }
     return std::make_unique<ComparisonWalk>(inputs);
 }
 

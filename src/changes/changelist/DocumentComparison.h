@@ -42,6 +42,8 @@ public:
     ComparisonMethod method() const { return m_method; }
     // Told what the aligned comparison matched each item on (reelkeep-diff --explain).
     void setMatchObserver(MatchObserver observer) { m_matchObserver = std::move(observer); }
+    // Told the node each line of the aligned comparison tells of (the picture of the changes).
+    void setLineSourceObserver(LineSourceObserver observer) { m_lineSourceObserver = std::move(observer); }
 
 private:
     std::optional<std::vector<std::string>> walkLines(const platform::XmlDocument& newDoc,
@@ -53,6 +55,7 @@ private:
     WindowBridge& m_window;
     ComparisonMethod m_method = ComparisonMethod::Aligned;
     MatchObserver m_matchObserver;
+    LineSourceObserver m_lineSourceObserver;
 };
 
 } // namespace reelkeep

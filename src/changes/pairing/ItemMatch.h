@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace reelkeep {
 
@@ -32,5 +33,15 @@ struct ItemMatch {
 
 // Told every item the aligned comparison matched, added or removed, in the newer document's order.
 using MatchObserver = std::function<void(const ItemMatch&)>;
+
+// The node a change line of the aligned comparison tells of: the changed leaf or the added item in
+// the newer document, or the removed item in the older one.
+struct LineSource {
+    platform::XmlNode node;
+    bool inOlder = false;
+};
+
+// Told, once the aligned comparison has its lines, the source of each, in the lines' order.
+using LineSourceObserver = std::function<void(const std::vector<LineSource>&)>;
 
 } // namespace reelkeep

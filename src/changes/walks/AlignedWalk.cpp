@@ -79,6 +79,8 @@ std::optional<std::vector<std::string>> AlignedWalk::run(const platform::XmlDocu
     startRun();
     m_removals.clear();
     m_removedMedia.emplace(newDoc, oldDoc);
+    m_sources.clear();
+    m_removalSources.clear();
     m_lastDescribed.reset();
     // The roots themselves are not compared: the walk starts with what they hold.
     if (!stopIfCancelled())
@@ -87,6 +89,10 @@ std::optional<std::vector<std::string>> AlignedWalk::run(const platform::XmlDocu
         return std::nullopt;
     m_lines.insert(m_lines.end(), std::make_move_iterator(m_removals.begin()),
                    std::make_move_iterator(m_removals.end()));
+    if (m_sourceObserver) {
+        m_sources.insert(m_sources.end(), m_removalSources.begin(), m_removalSources.end());
+        (*m_sourceObserver)(m_sources);
+    }
     return std::move(m_lines);
 }
 
@@ -154,16 +160,16 @@ std::optional<AlignedWalk::LeafOutcome> AlignedWalk::compareRenamed(XmlNode newe
     const XmlNode parent = newer.parent();
     if (isNameOf(newer.name(), parent, "effect")) {
         if (std::optional<std::string> line = effectNameChangeLine(newer, newValue))
-            m_lines.push_back(std::move(*line));
+            appendLine(std::move(*line), newer);
         // Nothing else of a renamed effect is compared in this version.
         return LeafOutcome::SkipParent;
     }
     if (isNameOf(newer.name(), parent, "sequence")) {
         if (std::optional<std::string> line = sequenceNameChangeLine(newer, newValue, m_in.lists.oldUUIDs))
-            m_lines.push_back(std::move(*line));
+            appendLine(std::move(*line), newer);
         else if (!parent.firstChildNamed("uuid"))
             // Without a UUID the sequence was paired by its id or its place: the name is what changed.
-            m_lines.push_back(platform::stringWithFormat("%@ sequence name changed to %@", oldValue, newValue));
+            appendLine(platform::stringWithFormat("%@ sequence name changed to %@", oldValue, newValue), newer);
         return LeafOutcome::Worded;
     }
     return std::nullopt;
@@ -178,16 +184,20 @@ bool AlignedWalk::retellsLastMove(XmlNode newer) const
 void AlignedWalk::dropLineSupersededBy(XmlNode newer)
 {
     if (m_lastDescribed && m_lastDescribed->parent == newer.parent() &&
-        supersedesMove(newer.name(), m_lastDescribed->name) && m_lastDescribed->line + 1 == m_lines.size())
+        supersedesMove(newer.name(), m_lastDescribed->name) && m_lastDescribed->line + 1 == m_lines.size()) {
         m_lines.pop_back();
+        m_sources.pop_back();
+    }
 }
 
 void AlignedWalk::appendWordedLine(XmlNode newer, XmlNode older, const std::string& newValue,
                                    const std::string& oldValue)
 {
     std::optional<std::string> line = wordedLine(newer, older, newValue, oldValue);
-    if (line && appendUnlessRepeated(std::move(*line)))
-        m_lastDescribed = Described{std::string(newer.name()), newer.parent(), m_lines.size() - 1};
+    if (!line || !appendUnlessRepeated(std::move(*line)))
+        return;
+    m_sources.push_back(LineSource{newer});
+    m_lastDescribed = Described{std::string(newer.name()), newer.parent(), m_lines.size() - 1};
 }
 
 void AlignedWalk::compareChildren(XmlNode newer, XmlNode older)
@@ -220,11 +230,11 @@ void AlignedWalk::announceAddition(XmlNode element)
         return;
     observe(ItemMatch{element, XmlNode(), std::nullopt});
     if (isOneOf(name, kItems)) {
-        m_lines.push_back(additionLine(element));
+        appendLine(additionLine(element), element);
     } else if (name == "filter" || name == "effect") {
         // Unlike in the walk in document order, an effect met here was really put on the clip.
         for (XmlNode effect : effectsOf(element))
-            m_lines.push_back(newFilterLine(effect));
+            appendLine(newFilterLine(effect), effect);
     } else if (name == "keyframe") {
         if (const XmlNode value = element.firstChildNamed("value"))
             appendWordedLine(value, XmlNode(), value.stringValue(), std::string());
@@ -241,12 +251,12 @@ void AlignedWalk::announceRemoval(XmlNode element)
         return;
     observe(ItemMatch{XmlNode(), element, std::nullopt});
     if (isOneOf(name, kItems)) {
-        m_removals.push_back(removedItemLine(element));
+        appendRemoval(removedItemLine(element), element);
         if (const std::optional<XmlNode> file = m_removedMedia->fileLeftBy(element))
-            m_removals.push_back(removedItemLine(*file));
+            appendRemoval(removedItemLine(*file), element);
     } else if (name == "filter" || name == "effect") {
         for (XmlNode effect : effectsOf(element))
-            m_removals.push_back(removedFilterLine(effect));
+            appendRemoval(removedFilterLine(effect), effect);
     } else {
         for (XmlNode child : elementChildren(element))
             announceRemoval(child);
@@ -258,6 +268,18 @@ void AlignedWalk::observe(const ItemMatch& match) const
     const XmlNode item = match.newer ? match.newer : match.older;
     if (m_observer && isOneOf(item.name(), kExplained))
         (*m_observer)(match);
+}
+
+void AlignedWalk::appendLine(std::string line, XmlNode source)
+{
+    m_lines.push_back(std::move(line));
+    m_sources.push_back(LineSource{source});
+}
+
+void AlignedWalk::appendRemoval(std::string line, XmlNode source)
+{
+    m_removals.push_back(std::move(line));
+    m_removalSources.push_back(LineSource{source, true});
 }
 
 } // namespace reelkeep

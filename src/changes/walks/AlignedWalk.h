@@ -27,6 +27,9 @@ public:
     std::optional<std::vector<std::string>> run(const platform::XmlDocument& newDoc,
                                                 const platform::XmlDocument& oldDoc) override;
 
+    // Told where each line came from once the lines are complete (the picture of the changes).
+    void setLineSourceObserver(const LineSourceObserver* observer) { m_sourceObserver = observer; }
+
 private:
     enum class LeafOutcome { Unchanged, Worded, SkipElement, SkipParent };
 
@@ -47,12 +50,19 @@ private:
     void announceAddition(platform::XmlNode element);
     void announceRemoval(platform::XmlNode element);
     void observe(const ItemMatch& match) const;
+    void appendLine(std::string line, platform::XmlNode source);
+    void appendRemoval(std::string line, platform::XmlNode source);
 
     const ItemMatchKeys& m_keys;
     const MatchObserver* m_observer;
 
+    const LineSourceObserver* m_sourceObserver = nullptr;
+
     std::vector<std::string> m_removals;
     std::optional<RemovedMedia> m_removedMedia;
+    // Beside the lines and the removal lines, the node each tells of.
+    std::vector<LineSource> m_sources;
+    std::vector<LineSource> m_removalSources;
     // The leaf whose line the wording appended last: a start and an in point of the same item that
     // moved together are told once.
     struct Described {
