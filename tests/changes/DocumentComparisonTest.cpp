@@ -108,9 +108,12 @@ const ComparisonCase kChangedLeaves[] = {
      {"Cutaway clip name changed to Cutaway 2", "In Point of clip Cutaway 2 changed from 01:00:02:00 to 01:00:02:10 (+10)"}},
     {"renamed filter", {kCut}, {kCut, {textOf(kInterview + "//effect/name", "Gaussian Blur"),
                                        textOf(kInterview + "//parameter/value", "50")}},
-     {"New filter added: Gaussian Blur"}},
+     {"New filter added: Gaussian Blur"},
+     Lines{"Filter Basic Motion removed from clip Interview", "New filter added for clip Interview: Gaussian Blur"}},
+    // The aligned comparison tells a filter replaced by another, built-in or not.
     {"filter renamed to a built-in effect", {kCut}, {kCut, {textOf(kInterview + "//effect/name", "Crop")}},
-     {"No notable changes"}},
+     {"No notable changes"},
+     Lines{"Filter Basic Motion removed from clip Interview", "New filter added for clip Interview: Crop"}},
     {"renamed effect of a generator", {kCut}, {kCut, {textOf("//generatoritem/effect/name", "Text")}},
      {"New generator added: Slug"}},
 };
