@@ -215,11 +215,15 @@ const Lines kRenumberedItems{
 
 // The designed walk's lines, then the renumbered items it takes for removed; the aligned comparison
 // gives the lines alone.
-SamplePair renumbered(std::string older, std::string newer, Lines lines)
+SamplePair renumbered(std::string older, std::string newer, Lines designed, Lines aligned)
 {
-    Lines designed = lines;
     designed.insert(designed.end(), kRenumberedItems.begin(), kRenumberedItems.end());
-    return {std::move(older), std::move(newer), std::move(designed), std::move(lines)};
+    return {std::move(older), std::move(newer), std::move(designed), std::move(aligned)};
+}
+
+SamplePair renumbered(std::string older, std::string newer, const Lines& lines)
+{
+    return renumbered(std::move(older), std::move(newer), lines, lines);
 }
 
 // clang-format off
@@ -235,6 +239,8 @@ const SamplePair kSamplePairs[] = {
         "Keyframe at 3000 set to 0 for filter Audio Levels on clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav"}),
     // Both channels of the stereo clip give the same line, which is listed once.
     renumbered("enabled.xml", "disabled.xml", {"Clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav disabled"}),
+    // The aligned comparison tells the Audio Levels filter replaced by Gain, and the out point's
+    // mirror in Premiere's ticks goes with the end point's line.
     renumbered("clipmixerjustert -12dB.xml", "gain-12dB.xml", {
         "Sequence 03 sequence duration changed from 00:02:24:06 to 00:02:00:00 (-606)",
         "End point of audio clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav changed from 00:02:24:06 to 00:02:00:00 (-606)",
@@ -242,13 +248,31 @@ const SamplePair kSamplePairs[] = {
         "New filter added: Gain",
         "End point of audio clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav changed from 00:02:24:06 to 00:02:00:00 (-606)",
         "PproTicksOut changed to 30481920000000",
-        "New filter added: Gain"}),
+        "New filter added: Gain"}, {
+        "Sequence 03 sequence duration changed from 00:02:24:06 to 00:02:00:00 (-606)",
+        "End point of audio clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav changed from 00:02:24:06 to 00:02:00:00 (-606)",
+        "Filter Audio Levels removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
+        "New filter added for clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav: Gain",
+        "End point of audio clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav changed from 00:02:24:06 to 00:02:00:00 (-606)",
+        "Filter Audio Levels removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
+        "New filter added for clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav: Gain"}),
+    // A filter replaced by a built-in effect is told as well.
+    renumbered("gain-12dB.xml", "enabled.xml", Lines{}, {
+        "Filter Gain removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
+        "New filter added for clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav: Audio Levels",
+        "Filter Gain removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
+        "New filter added for clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav: Audio Levels"}),
+    renumbered("enabled.xml", "gain-12dB.xml", {"New filter added: Gain", "New filter added: Gain"}, {
+        "Filter Audio Levels removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
+        "New filter added for clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav: Gain",
+        "Filter Audio Levels removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
+        "New filter added for clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav: Gain"}),
 };
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(Samples, SamplePairs, testing::ValuesIn(kSamplePairs),
                          [](const testing::TestParamInfo<SamplePair>& info) {
                              std::string name;
-                             for (char c : info.param.newer)
+                             for (char c : info.param.older + "_to_" + info.param.newer)
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });

@@ -108,9 +108,12 @@ const ComparisonCase kChangedLeaves[] = {
      {"Cutaway clip name changed to Cutaway 2", "In Point of clip Cutaway 2 changed from 01:00:02:00 to 01:00:02:10 (+10)"}},
     {"renamed filter", {kCut}, {kCut, {textOf(kInterview + "//effect/name", "Gaussian Blur"),
                                        textOf(kInterview + "//parameter/value", "50")}},
-     {"New filter added: Gaussian Blur"}},
+     {"New filter added: Gaussian Blur"},
+     Lines{"Filter Basic Motion removed from clip Interview", "New filter added for clip Interview: Gaussian Blur"}},
+    // The aligned comparison tells a filter replaced by another, built-in or not.
     {"filter renamed to a built-in effect", {kCut}, {kCut, {textOf(kInterview + "//effect/name", "Crop")}},
-     {"No notable changes"}},
+     {"No notable changes"},
+     Lines{"Filter Basic Motion removed from clip Interview", "New filter added for clip Interview: Crop"}},
     {"renamed effect of a generator", {kCut}, {kCut, {textOf("//generatoritem/effect/name", "Text")}},
      {"New generator added: Slug"}},
 };
@@ -192,6 +195,47 @@ const ComparisonCase kRegressions[] = {
     {"empty sequence that is not new", {"regressions/empty-sequence-older.xml"},
      {"regressions/empty-sequence-kept-newer.xml"},
      {"No notable changes"}},
+    // Pairs of versions that follow real editing. The fixtures' sequence has no UUID, so the designed
+    // walk takes the newer one for another sequence.
+    // Street and Cutaway change places; the ids kept by the exporter still name them.
+    {"swapped clips", {"editing/track.xml"}, {"editing/swap.xml"}, {"Backup sequence changed to Edit"}, Lines{
+        "Start point of video clip Street changed from 01:00:08:00 to 01:00:04:00 (-100)",
+        "End point of video clip Street changed from 01:00:12:00 to 01:00:08:00 (-100)",
+        "Start point of video clip Cutaway changed from 01:00:04:00 to 01:00:08:00 (+100)",
+        "End point of video clip Cutaway changed from 01:00:08:00 to 01:00:12:00 (+100)"}},
+    {"the same timeline with its clips written in another order", {"editing/track.xml"}, {"editing/reorder.xml"},
+     {"Backup sequence changed to Edit"}, Lines{"No notable changes"}},
+    {"removed clip of media no other clip uses", {"editing/track.xml"}, {"editing/removed-media.xml"},
+     {"Backup sequence changed to Edit"}, Lines{"Clip Street removed", "File Street.mov removed"}},
+    // The other Interview clip still uses Interview.mov.
+    {"removed clip of media another clip uses", {"editing/track.xml"}, {"editing/removed-shared-media.xml"},
+     {"Backup sequence changed to Edit"}, Lines{"Clip Interview removed"}},
+    // One change, one line: the line break inside the title's name is shown escaped.
+    {"title with a line break", {"editing/track.xml"}, {"editing/title-with-line-break.xml"},
+     {"Backup sequence changed to Edit"}, Lines{"New filter added for clip Street: Lower third\\nSecond line"}},
+    {"renamed sequence without a UUID", {"editing/track.xml"}, {"editing/renamed-sequence.xml"},
+     {"Backup sequence changed to Edit v2"}, Lines{
+        "Edit sequence name changed to Edit v2",
+        "In Point of clip Cutaway changed from 01:00:00:00 to 01:00:00:10 (+10)",
+        "Out Point of clip Cutaway changed from 01:00:04:00 to 01:00:04:10 (+10)"}},
+    // Renumbered as well: the only sequence of each version, on the same media, is the same one.
+    {"renamed sequence without a UUID whose ids were renumbered", {"editing/track.xml"},
+     {"editing/renamed-renumbered-sequence.xml"}, {"Backup sequence changed to Edit v2"}, Lines{
+        "Edit sequence name changed to Edit v2",
+        "In Point of clip Cutaway changed from 01:00:00:00 to 01:00:00:10 (+10)",
+        "Out Point of clip Cutaway changed from 01:00:04:00 to 01:00:04:10 (+10)"}},
+    // Five of six clips of one media edited (two swapped, three trimmed, one of them renamed): the
+    // unchanged clip still has its id, so the ids were kept and name the clips they named.
+    {"most clips of one media edited", {"editing/one-media.xml"}, {"editing/one-media-most-edited.xml"},
+     {"Backup sequence changed to Interviews"}, Lines{
+        "Start point of video clip Interview changed from 01:00:04:00 to 01:00:00:00 (-100)",
+        "End point of video clip Interview changed from 01:00:08:00 to 01:00:04:00 (-100)",
+        "Start point of video clip Interview changed from 01:00:00:00 to 01:00:04:00 (+100)",
+        "End point of video clip Interview changed from 01:00:04:00 to 01:00:08:00 (+100)",
+        "End point of video clip Interview changed from 01:00:12:00 to 01:00:11:15 (-10)",
+        "Name changed to Answer",
+        "End point of video clip Answer changed from 01:00:16:00 to 01:00:15:15 (-10)",
+        "End point of video clip Interview changed from 01:00:20:00 to 01:00:19:15 (-10)"}},
 };
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(Regressions, DocumentComparisonTable, testing::ValuesIn(kRegressions), comparisonCaseName);

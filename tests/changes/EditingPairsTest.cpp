@@ -1,5 +1,5 @@
-// Pairs of versions that follow real editing: clips moved or written in another order, a sequence
-// renamed, clips taken out with or without the last use of their media.
+// Real exports edited as an editor would: clips moved or written in another order, a sequence
+// renamed. The pairs of fixtures of the same kinds are in the comparison's regressions table.
 
 #include "ComparisonHarness.h"
 
@@ -13,59 +13,6 @@ namespace changestest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An older file, a newer file (both under fixtures/editing/) and the lines of the aligned comparison.
-struct FixturePair {
-    std::string older;
-    std::string newer;
-    Lines expected;
-};
-
-void PrintTo(const FixturePair& pair, std::ostream* out) { *out << pair.older << " -> " << pair.newer; }
-
-// clang-format off
-const FixturePair kFixturePairs[] = {
-    // Street and Cutaway change places; the ids kept by the exporter still name them.
-    {"track.xml", "swap.xml", {
-        "Start point of video clip Street changed from 01:00:08:00 to 01:00:04:00 (-100)",
-        "End point of video clip Street changed from 01:00:12:00 to 01:00:08:00 (-100)",
-        "Start point of video clip Cutaway changed from 01:00:04:00 to 01:00:08:00 (+100)",
-        "End point of video clip Cutaway changed from 01:00:08:00 to 01:00:12:00 (+100)"}},
-    // The same timeline with its clips written in another order.
-    {"track.xml", "reorder.xml", {"No notable changes"}},
-    {"track.xml", "removed-media.xml", {"Clip Street removed", "File Street.mov removed"}},
-    // The other Interview clip still uses Interview.mov.
-    {"track.xml", "removed-shared-media.xml", {"Clip Interview removed"}},
-    // One change, one line: the line break inside the title's name is shown escaped.
-    {"track.xml", "title-with-line-break.xml", {"New filter added for clip Street: Lower third\\nSecond line"}},
-    {"track.xml", "renamed-sequence.xml", {
-        "Edit sequence name changed to Edit v2",
-        "In Point of clip Cutaway changed from 01:00:00:00 to 01:00:00:10 (+10)",
-        "Out Point of clip Cutaway changed from 01:00:04:00 to 01:00:04:10 (+10)"}},
-    // Renumbered as well: the only sequence of each version, on the same media, is the same one.
-    {"track.xml", "renamed-renumbered-sequence.xml", {
-        "Edit sequence name changed to Edit v2",
-        "In Point of clip Cutaway changed from 01:00:00:00 to 01:00:00:10 (+10)",
-        "Out Point of clip Cutaway changed from 01:00:04:00 to 01:00:04:10 (+10)"}},
-};
-// clang-format on
-
-class EditingFixturePairs : public testing::TestWithParam<FixturePair> {};
-
-TEST_P(EditingFixturePairs, getTheLinesOfTheEdit)
-{
-    ComparisonRunner runner;
-    EXPECT_EQ(runner.compare(document({"editing/" + GetParam().older}), document({"editing/" + GetParam().newer})),
-              GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, EditingFixturePairs, testing::ValuesIn(kFixturePairs),
-                         [](const testing::TestParamInfo<FixturePair>& info) {
-                             std::string name;
-                             for (char c : info.param.newer.substr(0, info.param.newer.find('.')))
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
 
 std::string readAll(const fs::path& path)
 {

@@ -94,42 +94,111 @@ std::unordered_map<std::string, XmlNode> elementsByID(const platform::XmlDocumen
     return elements;
 }
 
+using ElementsByID = std::unordered_map<std::string, XmlNode>;
+
+// The id of each content that one element alone has; an empty id for a content several share.
+std::unordered_map<std::string, std::string> idsByUniqueContent(const ElementsByID& elements)
+{
+    std::unordered_map<std::string, std::string> ids;
+    for (const auto& [id, element] : elements) {
+        const auto [slot, added] = ids.try_emplace(content(element, keyParts(element)), id);
+        if (!added)
+            slot->second.clear();
+    }
+    return ids;
+}
+
+struct IDEvidence {
+    std::size_t agreeing = 0;
+    std::size_t disagreeing = 0;
+};
+
+// Items that kept their content, whatever else was edited, keep their id when the exporter kept its
+// ids; a renumbering exporter gives most of them another one.
+IDEvidence unchangedItemsEvidence(const ElementsByID& newer, const ElementsByID& older)
+{
+    std::unordered_map<std::string, std::string> olderIDs;
+    std::unordered_map<std::string, std::string> newerIDs;
+    platform::runSideBySide([&] { olderIDs = idsByUniqueContent(older); },
+                            [&] { newerIDs = idsByUniqueContent(newer); });
+    IDEvidence evidence;
+    for (const auto& [key, id] : newerIDs) {
+        const auto counterpart = olderIDs.find(key);
+        if (id.empty() || counterpart == olderIDs.end() || counterpart->second.empty())
+            continue;
+        ++(counterpart->second == id ? evidence.agreeing : evidence.disagreeing);
+    }
+    return evidence;
+}
+
+// The media an item uses: its file's path, or the id of the file it refers to by id alone.
+std::string mediaIdentity(const KeyParts& parts)
+{
+    std::string path = mediaFile(parts);
+    if (path.empty() && parts.file)
+        return std::string(1, kSeparator) + parts.file.attributeNamed("id").stringValue();
+    return path;
+}
+
+// Where no item kept its content: whether the shared ids still name items of the same media.
+IDEvidence mediaEvidence(const ElementsByID& newer, const ElementsByID& older)
+{
+    IDEvidence evidence;
+    for (const auto& [id, element] : newer) {
+        const auto counterpart = older.find(id);
+        if (counterpart == older.end())
+            continue;
+        const std::string media = mediaIdentity(keyParts(element));
+        if (!media.empty())
+            ++(media == mediaIdentity(keyParts(counterpart->second)) ? evidence.agreeing : evidence.disagreeing);
+    }
+    return evidence;
+}
+
+bool exporterKeptIDs(const ElementsByID& newer, const ElementsByID& older)
+{
+    IDEvidence evidence = unchangedItemsEvidence(newer, older);
+    if (evidence.agreeing + evidence.disagreeing == 0)
+        evidence = mediaEvidence(newer, older);
+    return evidence.agreeing > evidence.disagreeing;
+}
+
+// An id kept by the exporter still names the same item when the item kept its name or its media: a
+// renamed clip and a relinked one are still the clip they were.
+bool namesTheSameItem(XmlNode newer, XmlNode older)
+{
+    if (newer.name() != older.name() || platform::haveEqualSubtreeDigests(newer, older))
+        return newer.name() == older.name();
+    const KeyParts newParts = keyParts(newer);
+    const KeyParts oldParts = keyParts(older);
+    // UUIDs are never renumbered: another one is another item.
+    if (newParts.uuid && oldParts.uuid && newParts.uuid.stringValue() != oldParts.uuid.stringValue())
+        return false;
+    const std::string media = mediaIdentity(newParts);
+    return label(newer, newParts) == label(older, oldParts) || (!media.empty() && media == mediaIdentity(oldParts));
+}
+
 } // namespace
 
 ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform::XmlDocument& older,
                              const ComparisonLists& lists)
     : m_lists(lists)
 {
-    // An exporter either keeps its ids or renumbers them all. Where most shared ids still name items
-    // with the same content, the ids were kept, and an id whose item merely moved or was trimmed is
-    // still its id. Otherwise a shared id is a coincidence, even on a clip of the same media.
-    std::unordered_map<std::string, XmlNode> olderElements;
-    std::unordered_map<std::string, XmlNode> newerElements;
+    // An exporter either keeps its ids or renumbers them all; which one is told by the items whose
+    // content is the same in both versions, so that however many others were edited, an id whose item
+    // moved, was trimmed, renamed or relinked is still its id. Otherwise a shared id is a
+    // coincidence, even on a clip of the same media.
+    ElementsByID olderElements;
+    ElementsByID newerElements;
     platform::runSideBySide([&] { olderElements = elementsByID(older); }, [&] { newerElements = elementsByID(newer); });
-    std::size_t shared = 0;
-    std::size_t unchanged = 0;
+    m_idsKept = exporterKeptIDs(newerElements, olderElements);
+    if (!m_idsKept)
+        return;
     for (const auto& [id, element] : newerElements) {
         const auto counterpart = olderElements.find(id);
-        if (counterpart == olderElements.end())
-            continue;
-        ++shared;
-        if (platform::haveEqualSubtreeDigests(element, counterpart->second)) {
-            ++unchanged;
+        if (counterpart != olderElements.end() && namesTheSameItem(element, counterpart->second))
             m_trustedIDs.insert(id);
-            continue;
-        }
-        const XmlNode older = counterpart->second;
-        const KeyParts newParts = keyParts(element);
-        const KeyParts oldParts = keyParts(older);
-        if (similarity(element, newParts) != similarity(older, oldParts))
-            continue;
-        m_trustedIDs.insert(id);
-        if (timing(newParts) == timing(oldParts))
-            ++unchanged;
     }
-    m_idsKept = shared > 0 && unchanged * 2 >= shared;
-    if (!m_idsKept)
-        m_trustedIDs.clear();
 }
 
 ItemMatchKeys::Key ItemMatchKeys::keyFor(XmlNode element) const

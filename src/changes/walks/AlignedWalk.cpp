@@ -142,9 +142,9 @@ AlignedWalk::LeafOutcome AlignedWalk::compareLeaf(XmlNode newer, XmlNode older)
     const std::string oldValue = older.stringValue();
     if (newValue == oldValue)
         return LeafOutcome::Unchanged;
-    if (isTimecodeOrAngle(newer.name(), newer.parent()))
+    if (isTimecodeOrAngle(newer.name(), newer.parent()) || mirrorsChangedValue(newer, older))
         return LeafOutcome::SkipElement;
-    if (std::optional<LeafOutcome> renamed = compareRenamed(newer, newValue, oldValue))
+    if (std::optional<LeafOutcome> renamed = compareRenamed(newer, older, newValue, oldValue))
         return *renamed;
     if (retellsLastMove(newer))
         return LeafOutcome::SkipElement;
@@ -154,12 +154,16 @@ AlignedWalk::LeafOutcome AlignedWalk::compareLeaf(XmlNode newer, XmlNode older)
     return isNameOf(newer.name(), newer.parent(), "codec") ? LeafOutcome::SkipParent : LeafOutcome::Worded;
 }
 
-std::optional<AlignedWalk::LeafOutcome> AlignedWalk::compareRenamed(XmlNode newer, const std::string& newValue,
-                                                                    const std::string& oldValue)
+std::optional<AlignedWalk::LeafOutcome>
+AlignedWalk::compareRenamed(XmlNode newer, XmlNode older, const std::string& newValue, const std::string& oldValue)
 {
     const XmlNode parent = newer.parent();
     if (isNameOf(newer.name(), parent, "effect")) {
-        if (std::optional<std::string> line = effectNameChangeLine(newer, newValue))
+        if (parent.parent().hasName("filter")) {
+            // The filter in this place holds another effect: the old one was taken off, built-in or not.
+            appendLine(removedFilterLine(older.parent()), newer);
+            appendLine(newFilterLine(parent), newer);
+        } else if (std::optional<std::string> line = effectNameChangeLine(newer, newValue))
             appendLine(std::move(*line), newer);
         // Nothing else of a renamed effect is compared in this version.
         return LeafOutcome::SkipParent;
@@ -173,6 +177,14 @@ std::optional<AlignedWalk::LeafOutcome> AlignedWalk::compareRenamed(XmlNode newe
         return LeafOutcome::Worded;
     }
     return std::nullopt;
+}
+
+// The item's line for the value itself tells the change.
+bool AlignedWalk::mirrorsChangedValue(XmlNode newer, XmlNode older)
+{
+    const std::string_view mirrored = mirroredValueName(newer.name());
+    return !mirrored.empty() && newer.parent().firstChildNamed(mirrored).stringValue() !=
+                                    older.parent().firstChildNamed(mirrored).stringValue();
 }
 
 bool AlignedWalk::retellsLastMove(XmlNode newer) const

@@ -37,9 +37,11 @@ private:
     bool comparePair(const ItemMatch& match);
     void compareWordedLeafChildren(platform::XmlNode newer, platform::XmlNode older);
     LeafOutcome compareLeaf(platform::XmlNode newer, platform::XmlNode older);
-    // The line of a renamed effect or sequence; none for other leaves.
-    std::optional<LeafOutcome> compareRenamed(platform::XmlNode newer, const std::string& newValue,
-                                              const std::string& oldValue);
+    // The lines of a renamed effect or sequence; none for other leaves.
+    std::optional<LeafOutcome> compareRenamed(platform::XmlNode newer, platform::XmlNode older,
+                                              const std::string& newValue, const std::string& oldValue);
+    // A mirror of a value that changed on the same item.
+    static bool mirrorsChangedValue(platform::XmlNode newer, platform::XmlNode older);
     // An in point right after a changed start of the same item (an out point after an end).
     bool retellsLastMove(platform::XmlNode newer) const;
     // A start after an in point of the same item: the start line replaces the in point's.

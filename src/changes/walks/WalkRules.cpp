@@ -37,4 +37,13 @@ bool supersedesMove(std::string_view name, std::string_view lastDescribed)
     return (name == "start" && lastDescribed == "in") || (name == "end" && lastDescribed == "out");
 }
 
+std::string_view mirroredValueName(std::string_view name)
+{
+    if (name == "pproTicksIn")
+        return "in";
+    if (name == "pproTicksOut")
+        return "out";
+    return {};
+}
+
 } // namespace reelkeep

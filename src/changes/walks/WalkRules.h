@@ -22,4 +22,8 @@ bool retellsMove(std::string_view name, std::string_view lastDescribed);
 // A start right after a changed in point (an end after an out point): its line replaces the other's.
 bool supersedesMove(std::string_view name, std::string_view lastDescribed);
 
+// The element whose value an exporter-private one repeats in its own units ("in" for Premiere's
+// "pproTicksIn"); empty for others.
+std::string_view mirroredValueName(std::string_view name);
+
 } // namespace reelkeep
