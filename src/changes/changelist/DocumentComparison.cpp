@@ -103,7 +103,8 @@ std::optional<Lines> DocumentComparison::walkLines(const platform::XmlDocument& 
     if (m_method == ComparisonMethod::Aligned) {
         std::optional<ItemMatchKeys> keys;
         // Both read the whole of a document, so they are made side by side.
-        platform::runSideBySide(findMarkerNames, [&] { keys.emplace(newDoc, baseDoc, lists); });
+        platform::runSideBySide(
+            findMarkerNames, [&] { keys.emplace(newDoc, baseDoc, lists); }, worthTwoThreads(lists));
         AlignedWalk walk(progress, m_window, wording, lists, oldMarkerNames, *keys,
                          m_matchObserver ? &m_matchObserver : nullptr);
         return walk.run(newDoc.rootElement(), baseDoc.rootElement());

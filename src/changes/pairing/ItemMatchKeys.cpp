@@ -105,7 +105,8 @@ ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform:
     // still its id. Otherwise a shared id is a coincidence, even on a clip of the same media.
     std::unordered_map<std::string, XmlNode> olderElements;
     std::unordered_map<std::string, XmlNode> newerElements;
-    platform::runSideBySide([&] { olderElements = elementsByID(older); }, [&] { newerElements = elementsByID(newer); });
+    platform::runSideBySide([&] { olderElements = elementsByID(older); }, [&] { newerElements = elementsByID(newer); },
+                            worthTwoThreads(lists));
     std::size_t shared = 0;
     std::size_t unchanged = 0;
     for (const auto& [id, element] : newerElements) {
