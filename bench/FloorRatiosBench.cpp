@@ -3,8 +3,9 @@
 //  - reelkeep-diff on an 80 MB pair with 300 edits: time and peak memory, best of three;
 //  - reelkeep-diff on one track of N clips that each change a leaf no rule words, N from 2,500 to
 //    40,000: time against the floor, and time per clip against that at 2,500 (1.0 is linear);
-//  - the first refresh of a history of 200 versions of a 3.8 MB export, on every core and on one,
-//    against the sequential parse of the 200 files, and whether both wrote the same cache file.
+//  - the first refresh of a history of 200 versions of a 3.8 MB export, on every CPU and confined
+//    (as `taskset` does) to 1, 2 and 8, against the sequential parse of the 200 files: time, CPU time,
+//    peak memory per worker in trees of one version, and whether all wrote the same cache file.
 // Goals: at most 0.75 x the floor's time and 1.3 x its memory for the pair, 2.5 x the floor for the
 // track at 20,000 clips, 0.5 x the sequential parse for the refresh.
 
@@ -15,6 +16,7 @@
 #include "foundation/Progress.h"
 #include "history/ChangelistCache.h"
 #include "history/ChangelistCacheFile.h"
+#include "platform/process/UsableCpus.h"
 #include "support/FWLog.h"
 #include "support/LoggingWindowBridge.h"
 
@@ -22,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +55,7 @@ Measurement runProgram(const std::vector<std::string>& arguments)
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
-    return {secondsSince(start), static_cast<double>(usage.ru_maxrss) / 1024.0, 0};
+    return {secondsSince(start), static_cast<double>(usage.ru_maxrss) / 1024.0, 0, cpuSeconds(usage)};
 }
 
 Measurement floorOf(const std::vector<fs::path>& files)
@@ -178,13 +181,30 @@ std::vector<fs::path> writeHistory(const fs::path& folder)
     return xmlFiles;
 }
 
-// A first refresh in a child with a home of its own; a copy of the cache file it wrote is left in that
-// home as "written.cache.plist".
-Measurement refresh(const fs::path& versions, const fs::path& home, std::size_t threads)
+// Keeps this process to the first `count` of the CPUs it may use; all of them for 0.
+void confineToCpus(std::size_t count)
+{
+    cpu_set_t allowed;
+    if (count == 0 || ::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    cpu_set_t confined;
+    CPU_ZERO(&confined);
+    for (int cpu = 0; cpu < CPU_SETSIZE && static_cast<std::size_t>(CPU_COUNT(&confined)) < count; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed))
+            CPU_SET(cpu, &confined);
+    }
+    ::sched_setaffinity(0, sizeof confined, &confined);
+}
+
+// A first refresh in a child with a home of its own, on `cpus` CPUs (0 for all); a copy of the cache
+// file it wrote is left in that home as "written.cache.plist".
+Measurement refresh(const fs::path& versions, const fs::path& home, std::size_t cpus)
 {
     for (const fs::directory_entry& entry : fs::directory_iterator(versions))
         warmUp(entry.path());
+    fs::create_directories(home);
     return inChild([&] {
+        confineToCpus(cpus);
         ::setenv("HOME", home.c_str(), 1);
         reelkeep::FWLog::createNewLog(std::string("FloorRatiosBench"));
         reelkeep::ControllerState state;
@@ -192,7 +212,6 @@ Measurement refresh(const fs::path& versions, const fs::path& home, std::size_t 
         reelkeep::LastDocumentMemo memo;
         reelkeep::PairChangelist records(state, window, memo);
         reelkeep::ChangelistCache cache(window, state, records, "bench");
-        cache.setThreadLimit(threads);
         reelkeep::QuietProgress progress;
         const auto start = std::chrono::steady_clock::now();
         const bool done = cache.cacheForProject(versions.string(), progress).has_value();
@@ -213,19 +232,30 @@ void firstRefreshOfHistory(benchmark::State& state)
     const std::vector<fs::path> xmlFiles = writeHistory(versions);
     const fs::path cache = "written.cache.plist";
     for (auto _ : state) {
-        fs::create_directories(folder / "all");
-        fs::create_directories(folder / "one");
-        const Measurement allCores = refresh(versions, folder / "all", 0);
-        const Measurement oneCore = refresh(versions, folder / "one", 1);
         const Measurement floor = floorOf(xmlFiles);
-        state.SetIterationTime(allCores.seconds);
-        state.counters["seconds"] = allCores.seconds;
-        state.counters["oneCoreSeconds"] = oneCore.seconds;
+        // One version's tree as the floor holds it, over the floor's start-up.
+        std::ofstream(folder / "empty.xml") << "<xmeml/>";
+        const double treeMB = floorOf({xmlFiles.front()}).peakMB - floorOf({folder / "empty.xml"}).peakMB;
         state.counters["floorSeconds"] = floor.seconds;
-        state.counters["timeRatio"] = allCores.seconds / floor.seconds;
-        state.counters["oneCoreRatio"] = oneCore.seconds / floor.seconds;
-        state.counters["sameCacheFile"] =
-            allCores.lines == 1 && readFile(folder / "all" / cache) == readFile(folder / "one" / cache) ? 1 : 0;
+        state.counters["floorCpuSeconds"] = floor.cpuSeconds;
+        bool sameCacheFiles = true;
+        for (const std::size_t cpus : {1, 2, 8, 0}) {
+            const std::string n = cpus == 0 ? std::string("All") : std::to_string(cpus);
+            const fs::path home = folder / ("cpus" + n);
+            const Measurement run = refresh(versions, home, cpus);
+            const std::size_t usable = platform::usableCpuCount();
+            const std::size_t workers = cpus == 0 ? usable : std::min(cpus, usable);
+            state.counters["seconds" + n] = run.seconds;
+            state.counters["cpuSeconds" + n] = run.cpuSeconds;
+            state.counters["timeRatio" + n] = run.seconds / floor.seconds;
+            state.counters["peakMB" + n] = run.peakMB;
+            state.counters["treesPerWorker" + n] = run.peakMB / static_cast<double>(workers) / treeMB;
+            sameCacheFiles =
+                sameCacheFiles && run.lines == 1 && readFile(home / cache) == readFile(folder / "cpus1" / cache);
+            if (cpus == 0)
+                state.SetIterationTime(run.seconds);
+        }
+        state.counters["sameCacheFile"] = sameCacheFiles ? 1 : 0;
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);

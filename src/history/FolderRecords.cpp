@@ -4,6 +4,7 @@
 #include "history/SerialisedProgress.h"
 #include "history/VersionRecordSource.h"
 #include "foundation/FWLocalPaths.h"
+#include "platform/process/UsableCpus.h"
 
 #include <algorithm>
 #include <exception>
@@ -41,11 +42,11 @@ std::uint64_t availableMemory()
     return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
 }
 
-// As many threads as cores (or the limit), as the XML files fill runs, and as half the available
+// As many threads as the CPUs the process may use (or the limit), as the XML files fill runs, and as half the available
 // memory holds the two trees of the folder's largest XML per thread.
 std::size_t threadCount(std::size_t limit, const std::string& folder, const std::vector<std::string>& names)
 {
-    std::size_t threads = limit != 0 ? limit : std::max(1u, std::thread::hardware_concurrency());
+    std::size_t threads = limit != 0 ? limit : platform::usableCpuCount();
     std::size_t xmlFiles = 0;
     std::uint64_t largest = 1;
     for (const std::string& name : names) {

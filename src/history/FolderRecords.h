@@ -20,7 +20,7 @@ class WindowBridge;
 // that each file is parsed once except where a run begins; the records are those one thread makes.
 class FolderRecords {
 public:
-    // threadLimit: at most this many threads; 0 for one per core.
+    // threadLimit: at most this many threads; 0 for one per CPU the process may use.
     FolderRecords(WindowBridge& window, VersionRecordSource& records, std::size_t threadLimit);
 
     // The records keyed by name; none when progress was cancelled. Each name advances the bar once.

@@ -1,7 +1,6 @@
 #include "support/FWLog.h"
 
 #include "foundation/FWLocalPaths.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/desktop/Bundle.h"
 #include "platform/diagnostics/Console.h"
 #include "platform/text/DateDescription.h"
@@ -100,6 +99,11 @@ void FWLog::createNewLog(const std::optional<std::string>& name)
     // The work runs on the write queue, after every line queued before it, so that the writer never
     // sees the file change under it.
     log.waitForWriter();
+    // Lines queued meanwhile wait for the new file rather than being written beside the work.
+    {
+        const std::lock_guard queuedGuard(log.m_queuedLock);
+        log.m_writerCalled = true;
+    }
     log.m_writeQueue.async([&log, name] {
         log.closeFile();
         {
@@ -109,6 +113,7 @@ void FWLog::createNewLog(const std::optional<std::string>& name)
         }
         log.m_bytesWritten = 0;
         log.startNewFile();
+        log.writeQueuedLines();
     });
     log.m_writeQueue.waitUntilAllDone();
 }
@@ -172,13 +177,17 @@ void FWLog::startNewFile()
     if (!rotate(*folder, name))
         return;
 
+    // Written in place, without a temporary file and its flush to disk: a fresh log needs no more
+    // care than its lines, and the first line of a short run would wait for the disk.
     const std::string path = currentLogPath();
-    std::string reason;
-    if (!platform::writeFileAtomically(path, header(), &reason)) {
-        platform::consoleLog(platform::stringWithFormat("Unable to create log file %@ - %@", path, reason));
-        return;
+    const std::string text = header();
+    m_fileHandle = std::fopen(path.c_str(), "w");
+    if (!m_fileHandle || std::fwrite(text.data(), 1, text.size(), m_fileHandle) != text.size() ||
+        std::fflush(m_fileHandle) != 0) {
+        platform::consoleLog(
+            platform::stringWithFormat("Unable to create log file %@ - %@", path, std::strerror(errno)));
+        closeFile();
     }
-    m_fileHandle = std::fopen(path.c_str(), "a");
 }
 
 void FWLog::queueMessage(std::string message)
@@ -187,15 +196,23 @@ void FWLog::queueMessage(std::string message)
     message = platform::escapedForOneLine(trim(message));
     const size_t length = characterCount(message);
     const std::uint32_t pending = m_bytesInQueue += static_cast<std::uint32_t>(length);
+    const bool waits = length >= 1 && length <= kShortLine && pending <= kShortLine;
     bool writerCalled = false;
     {
         const std::lock_guard guard(m_queuedLock);
+        // A short line with nothing before it is written here: it waits for its write either way,
+        // and handing it to the writer would add the writer's wake-up, slow on a busy machine.
+        if (waits && !m_writerCalled) {
+            appendLogOnThread(message, length);
+            flushFile();
+            return;
+        }
         m_queued.push_back({std::move(message), length});
         writerCalled = std::exchange(m_writerCalled, true);
     }
     if (!writerCalled)
         m_writeQueue.async([this] { writeQueuedLines(); });
-    if (length >= 1 && length <= kShortLine && pending <= kShortLine)
+    if (waits)
         waitForWriter();
 }
 
@@ -220,13 +237,18 @@ void FWLog::writeQueuedLines()
         guard.unlock();
         for (const QueuedLine& line : lines)
             appendLogOnThread(line.message, line.length);
-        if (m_fileHandle && std::fflush(m_fileHandle) != 0)
-            platform::consoleLog(platform::stringWithFormat("Exception writing to log: %@", std::strerror(errno)));
+        flushFile();
         guard.lock();
         // Nothing gathers while someone waits for the lines to be written.
         m_hurried.wait_for(guard, kGatheringTime, [this] { return m_waiting > 0; });
     }
     m_writerCalled = false;
+}
+
+void FWLog::flushFile()
+{
+    if (m_fileHandle && std::fflush(m_fileHandle) != 0)
+        platform::consoleLog(platform::stringWithFormat("Exception writing to log: %@", std::strerror(errno)));
 }
 
 const std::string& FWLog::lineDate()

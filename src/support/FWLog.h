@@ -66,7 +66,9 @@ private:
     void writeQueuedLines();
     // Cuts the writer's gathering short and waits until everything queued is written.
     void waitForWriter();
+    // On the writer, or on the caller while the writer is idle and m_queuedLock is held.
     void appendLogOnThread(const std::string& message, size_t length);
+    void flushFile();
     // The date of a line: the same text for every line of one second.
     const std::string& lineDate();
     // Rotation, header and opening: the part of createNewLog that the writer repeats when it rolls.

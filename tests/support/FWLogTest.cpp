@@ -95,6 +95,41 @@ TEST_F(FWLogTest, LongLinesAppearOnceWritingFinishes)
     EXPECT_EQ(lastMessage(), longLine);
 }
 
+// Short lines tell what is done next: with nothing queued before it, each is in the file before
+// appendLog returns, the first of a fresh log too.
+TEST_F(FWLogTest, AShortLineIsWrittenBeforeAppendLogReturns)
+{
+    for (const char* line : {"first of the log", "second of the log"}) {
+        FWLog::appendLog("%@", std::string(line));
+        EXPECT_NE(contents(logFile(1)).find(std::string(" - ") + line + "\n"), std::string::npos) << line;
+    }
+}
+
+TEST_F(FWLogTest, LinesLoggedWhileANewLogStartsAreKept)
+{
+    constexpr int kThreads = 3;
+    constexpr int kLines = 1000;
+    {
+        std::vector<std::jthread> writers;
+        for (int thread = 0; thread < kThreads; ++thread) {
+            writers.emplace_back([thread] {
+                for (int line = 0; line < kLines; ++line)
+                    FWLog::appendLog("thread %i line %i", thread, line);
+            });
+        }
+        for (int start = 0; start < 3; ++start)
+            FWLog::createNewLog();
+    }
+    FWLog::finishWriting();
+    std::size_t lines = 0;
+    for (int number = 1; number <= 5; ++number) {
+        std::istringstream text(contents(logFile(number)));
+        for (std::string line; std::getline(text, line);)
+            lines += line.find(" - thread ") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(lines, std::size_t{kThreads * kLines});
+}
+
 TEST_F(FWLogTest, ABurstOfLinesFromSeveralThreadsArrivesWholeAndInEachThreadsOrder)
 {
     constexpr int kThreads = 4;

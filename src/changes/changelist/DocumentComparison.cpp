@@ -122,7 +122,8 @@ std::optional<Lines> DocumentComparison::walkLines(const platform::XmlDocument& 
     std::optional<ItemMatchKeys> keys;
     if (m_method == ComparisonMethod::Aligned) {
         // Both read the whole of a document, so they are made side by side.
-        platform::runSideBySide(findMarkerNames, [&] { keys.emplace(newDoc, baseDoc, lists); });
+        platform::runSideBySide(
+            findMarkerNames, [&] { keys.emplace(newDoc, baseDoc, lists); }, worthTwoThreads(lists));
     } else {
         findMarkerNames();
     }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <utility>
 
 namespace reelkeep {
@@ -72,15 +73,19 @@ LoadedVersion loadVersion(const std::string& path)
 }
 
 // Both versions at the same time, each parse on a thread of its own (the library keeps each to its
-// own context); the older one only when the memo does not already hold it.
+// own context) unless the files are too small to be worth it; the older one only when the memo does
+// not already hold it.
 std::pair<LoadedVersion, std::optional<LoadedVersion>> loadVersions(const std::string& file, const std::string& oldFile,
                                                                     bool olderNeeded)
 {
     if (!olderNeeded)
         return {loadVersion(file), std::nullopt};
+    constexpr std::uintmax_t kBytesWorthAThread = 128 * 1024;
+    std::error_code unknownSize;
     std::optional<LoadedVersion> older;
     LoadedVersion newer;
-    platform::runSideBySide([&] { older = loadVersion(oldFile); }, [&] { newer = loadVersion(file); });
+    platform::runSideBySide([&] { older = loadVersion(oldFile); }, [&] { newer = loadVersion(file); },
+                            std::filesystem::file_size(file, unknownSize) >= kBytesWorthAThread);
     return {std::move(newer), std::move(older)};
 }
 

@@ -13,4 +13,12 @@ struct ComparisonLists {
     const IndexedStringList& newIDs;
 };
 
+// Whether a pass over both documents is worth a second thread: below this many items, starting one
+// costs more than it saves.
+inline bool worthTwoThreads(const ComparisonLists& lists)
+{
+    constexpr std::size_t kItemsWorthAThread = 1000;
+    return lists.oldIDs.values().size() + lists.newIDs.values().size() >= kItemsWorthAThread;
+}
+
 } // namespace reelkeep

@@ -190,7 +190,8 @@ ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform:
     // coincidence, even on a clip of the same media.
     ElementsByID olderElements;
     ElementsByID newerElements;
-    platform::runSideBySide([&] { olderElements = elementsByID(older); }, [&] { newerElements = elementsByID(newer); });
+    platform::runSideBySide([&] { olderElements = elementsByID(older); }, [&] { newerElements = elementsByID(newer); },
+                            worthTwoThreads(lists));
     m_idsKept = exporterKeptIDs(newerElements, olderElements);
     if (!m_idsKept)
         return;
