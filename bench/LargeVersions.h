@@ -156,7 +156,14 @@ struct Measurement {
     double seconds = 0;
     double peakMB = 0;
     double lines = 0;
+    double cpuSeconds = 0;
 };
+
+inline double cpuSeconds(const rusage& usage)
+{
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // Runs the work in a child process; its time as it reports it, its peak resident memory as the system does.
 template <class Work> Measurement inChild(Work work)
@@ -179,6 +186,7 @@ template <class Work> Measurement inChild(Work work)
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     result.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    result.cpuSeconds = cpuSeconds(usage);
     return result;
 }
 
