@@ -81,7 +81,8 @@ Measurement pugixmlFloorOf(const std::vector<fs::path>& files, bool oneThread)
     return inChild([&] {
         const auto start = std::chrono::steady_clock::now();
         std::vector<pugi::xml_document> documents(files.size());
-        std::vector<bool> parsed(files.size());
+        // One flag a file, each written by its own thread only.
+        std::vector<char> parsed(files.size(), 0);
         const auto parse = [&](std::size_t index) {
             parsed[index] = bool(documents[index].load_file(files[index].c_str()));
         };
@@ -95,7 +96,7 @@ Measurement pugixmlFloorOf(const std::vector<fs::path>& files, bool oneThread)
             for (std::thread& thread : threads)
                 thread.join();
         }
-        return Measurement{secondsSince(start), 0, double(std::count(parsed.begin(), parsed.end(), true)), 0};
+        return Measurement{secondsSince(start), 0, double(std::count(parsed.begin(), parsed.end(), 1)), 0};
     });
 }
 
@@ -126,6 +127,8 @@ void reportAgainstPugixml(benchmark::State& state, const std::string& suffix, co
     state.counters["pugixmlSeconds" + suffix] = floor.twoThreads.seconds;
     state.counters["pugixmlCpuSeconds" + suffix] = floor.oneThread.cpuSeconds;
     state.counters["pugixmlPeakMB" + suffix] = floor.twoThreads.peakMB;
+    // Both files, or the floor is not a parse of them.
+    state.counters["pugixmlFilesParsed" + suffix] = std::min(floor.twoThreads.lines, floor.oneThread.lines);
     state.counters["pugixmlTimeRatio" + suffix] = reelkeep.seconds / floor.twoThreads.seconds;
     state.counters["pugixmlCpuRatio" + suffix] = reelkeep.cpuSeconds / floor.oneThread.cpuSeconds;
 }
