@@ -6,8 +6,13 @@
 //  - the first refresh of a history of 200 versions of a 3.8 MB export, on every CPU and confined
 //    (as `taskset` does) to 1, 2 and 8, against the sequential parse of the 200 files: time, CPU time,
 //    peak memory per worker in trees of one version, and whether all wrote the same cache file.
+// The pair, the track of 20,000 clips and the insertion of a clip at its start are also measured
+// against the fastest parser's floor: pugixml building both trees on two threads (time), and on one
+// (CPU time).
 // Goals: at most 0.75 x the floor's time and 1.3 x its memory for the pair, 2.5 x the floor for the
-// track at 20,000 clips, 0.5 x the sequential parse for the refresh.
+// track at 20,000 clips, 0.5 x the sequential parse for the refresh. Against pugixml: the pair at most
+// 1.5 x its time on two threads and 2 x its CPU time on one, the track and the insertion at most 3 x
+// its CPU time.
 
 #include "LargeVersions.h"
 #include "changes/changelist/LastDocumentMemo.h"
@@ -25,9 +30,11 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -68,6 +75,67 @@ Measurement floorOf(const std::vector<fs::path>& files)
     return runProgram(arguments);
 }
 
+// The fastest parser's floor: pugixml building the trees of the files (whitespace-only text left out,
+// as the comparison's parse does) in a child, each file on a thread of its own or all on one thread.
+Measurement pugixmlFloorOf(const std::vector<fs::path>& files, bool oneThread)
+{
+    for (const fs::path& file : files)
+        warmUp(file);
+    return inChild([&] {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<pugi::xml_document> documents(files.size());
+        // One flag a file, each written by its own thread only.
+        std::vector<char> parsed(files.size(), 0);
+        const auto parse = [&](std::size_t index) {
+            parsed[index] = bool(documents[index].load_file(files[index].c_str()));
+        };
+        if (oneThread) {
+            for (std::size_t index = 0; index < files.size(); ++index)
+                parse(index);
+        } else {
+            std::vector<std::thread> threads;
+            for (std::size_t index = 0; index < files.size(); ++index)
+                threads.emplace_back(parse, index);
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+        return Measurement{secondsSince(start), 0, double(std::count(parsed.begin(), parsed.end(), 1)), 0};
+    });
+}
+
+// The fastest parser's time on two threads and its CPU time on one, each the best of three.
+struct PugixmlFloor {
+    Measurement twoThreads;
+    Measurement oneThread;
+};
+
+PugixmlFloor pugixmlFloorOf(const fs::path& older, const fs::path& newer)
+{
+    PugixmlFloor floor{pugixmlFloorOf({older, newer}, false), pugixmlFloorOf({older, newer}, true)};
+    for (int round = 1; round < 3; ++round) {
+        const Measurement two = pugixmlFloorOf({older, newer}, false);
+        const Measurement one = pugixmlFloorOf({older, newer}, true);
+        if (two.seconds < floor.twoThreads.seconds)
+            floor.twoThreads = two;
+        if (one.cpuSeconds < floor.oneThread.cpuSeconds)
+            floor.oneThread = one;
+    }
+    return floor;
+}
+
+void reportAgainstPugixml(benchmark::State& state, const std::string& suffix, const Measurement& reelkeep,
+                          const PugixmlFloor& floor)
+{
+    state.counters["cpuSeconds" + suffix] = reelkeep.cpuSeconds;
+    state.counters["pugixmlSeconds" + suffix] = floor.twoThreads.seconds;
+    state.counters["pugixmlCpuSeconds" + suffix] = floor.oneThread.cpuSeconds;
+    state.counters["pugixmlPeakMB" + suffix] = floor.twoThreads.peakMB;
+    // Both files, or the floor is not a parse of them.
+    state.counters["pugixmlFilesParsed" + suffix] = std::min(floor.twoThreads.lines, floor.oneThread.lines);
+    state.counters["pugixmlTimeRatio" + suffix] = reelkeep.seconds / floor.twoThreads.seconds;
+    state.counters["pugixmlCpuRatio" + suffix] = reelkeep.cpuSeconds / floor.oneThread.cpuSeconds;
+}
+
 Measurement diff(const fs::path& older, const fs::path& newer)
 {
     warmUp(older);
@@ -103,6 +171,7 @@ void pairOfLargeVersions(benchmark::State& state)
     for (auto _ : state) {
         const Measurement reelkeep = bestOfThree([&] { return diff(versions.older(), versions.newer()); });
         const Measurement floor = bestOfThree([&] { return floorOf({versions.older(), versions.newer()}); });
+        reportAgainstPugixml(state, "", reelkeep, pugixmlFloorOf(versions.older(), versions.newer()));
         state.SetIterationTime(reelkeep.seconds);
         state.counters["seconds"] = reelkeep.seconds;
         state.counters["peakMB"] = reelkeep.peakMB;
@@ -114,14 +183,15 @@ void pairOfLargeVersions(benchmark::State& state)
 }
 BENCHMARK(pairOfLargeVersions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// One track of clips whose comment changes in every clip: each change is a fallback line.
-void writeTrack(const fs::path& path, int clips, const char* comment)
+// One track of clips whose comment changes in every clip: each change is a fallback line. A leading
+// clip, when asked for, is inserted before the first.
+void writeTrack(const fs::path& path, int clips, const char* comment, bool leadingClip = false)
 {
     std::ofstream out(path, std::ios::binary);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">\n"
            "<sequence id=\"sequence-1\"><uuid>5E2C1D4A-0000-4000-8000-000000000001</uuid><name>Long</name>"
            "<media><video><track>\n";
-    for (int clip = 1; clip <= clips; ++clip) {
+    for (int clip = leadingClip ? 0 : 1; clip <= clips; ++clip) {
         out << "<clipitem id=\"clipitem-" << clip << "\"><name>Clip " << clip << "</name><duration>100</duration>"
             << "<in>0</in><out>100</out><start>" << clip * 100 << "</start><end>" << clip * 100 + 100 << "</end>"
             << "<comments><mastercomment1>" << comment << ' ' << clip << "</mastercomment1></comments></clipitem>\n";
@@ -148,9 +218,17 @@ void longTrack(benchmark::State& state)
             state.counters["seconds" + n] = reelkeep.seconds;
             state.counters["timeRatio" + n] = reelkeep.seconds / floor.seconds;
             state.counters["perClipGrowth" + n] = perClip / perClipAtFirst;
-            if (clips == 20'000)
+            if (clips == 20'000) {
                 state.SetIterationTime(reelkeep.seconds);
+                reportAgainstPugixml(state, n, reelkeep, pugixmlFloorOf(older, newer));
+            }
         }
+        // The insertion at the start of the 20,000-clip track.
+        writeTrack(older, 20'000, "take");
+        writeTrack(newer, 20'000, "take", true);
+        const Measurement insertion = bestOfThree([&] { return diff(older, newer); });
+        state.counters["insertionSeconds"] = insertion.seconds;
+        reportAgainstPugixml(state, "Insertion", insertion, pugixmlFloorOf(older, newer));
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);

@@ -8,7 +8,7 @@ packages=(
   libxml2-dev libxml2-utils libplist-dev libsdbus-c++-dev libsystemd-dev libzip-dev libpam0g-dev
   clang clang-format
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   dbus dbus-daemon psmisc xvfb xauth pkexec polkitd openssl util-linux xdg-utils
   poppler-utils at-spi2-core gsettings-desktop-schemas
 )

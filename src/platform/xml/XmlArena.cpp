@@ -17,6 +17,8 @@ namespace {
 constexpr std::size_t kBlockBytes = std::size_t{32} << 20;
 // 64 GB of address space, of which only the blocks in use are ever backed by memory.
 constexpr std::size_t kBlockCount = 2048;
+// A large page is cleared whole when first touched, so a small tree would pay for 2 MB.
+constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
 // Larger allocations (a long text, a grown parser buffer) are the system allocator's, so that a
 // block's unused end stays small.
 constexpr std::size_t kLargestInArena = std::size_t{256} << 10;
@@ -44,8 +46,9 @@ public:
         return static_cast<std::uintptr_t>(static_cast<const char*>(pointer) - m_base) < kBlockBytes * kBlockCount;
     }
 
-    // A block backed by memory, or none when all are taken or the system has no memory to give.
-    char* take()
+    // A block backed by memory, or none when all are taken or the system has no memory to give. A
+    // first block starts with small pages, so that a small document touches only the memory it uses.
+    char* take(bool first)
     {
         char* block = nullptr;
         {
@@ -64,7 +67,8 @@ public:
             giveBack(block);
             return nullptr;
         }
-        ::madvise(block, kBlockBytes, MADV_HUGEPAGE);
+        const std::size_t smallPages = first ? kLargePageBytes : 0;
+        ::madvise(block + smallPages, kBlockBytes - smallPages, MADV_HUGEPAGE);
         return block;
     }
 
@@ -154,7 +158,7 @@ void* XmlArena::allocate(std::size_t size)
 {
     const std::size_t room = (size + kHeaderBytes + kAlignment - 1) / kAlignment * kAlignment;
     if (static_cast<std::size_t>(m_end - m_next) < room) {
-        char* block = blockSpace().take();
+        char* block = blockSpace().take(m_blocks.empty());
         if (!block)
             return nullptr;
         m_blocks.push_back(block);
