@@ -35,9 +35,9 @@ step "Installing packages" bash scripts/setup.sh
 step "Configuring" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREELKEEP_BUILD_TESTS=OFF
 step "Building" cmake --build build --parallel
 
-# The private bus's daemon cannot raise its descriptor limit in a container; that is no failure.
-dbus-run-session -- bash scripts/demo.sh 2> >(grep -v --line-buffered 'fd limit' >&2)
-wait $! 2>/dev/null || true
+# The private bus's daemon cannot raise its descriptor limit in a container; that is no failure, so
+# its word on it is left out of the demonstration's errors.
+{ dbus-run-session -- bash scripts/demo.sh 2>&1 1>&3 3>&- | { grep -v --line-buffered 'fd limit' || true; } >&2; } 3>&1
 
 cat <<NEXT
 
