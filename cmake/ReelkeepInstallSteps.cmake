@@ -41,7 +41,17 @@ endfunction()
 
 function(reelkeep_write_install_manifest)
   set(manifest "${REELKEEP_INSTALL_ROOT}/${REELKEEP_INSTALL_DIR}/install-manifest")
-  set(files ${CMAKE_INSTALL_MANIFEST_FILES} "${manifest}")
+  # CMake records the files of an absolute destination (a prefix of /usr) without the staging
+  # folder; every entry is made a staged path here, so that the staging folder can be cut off below.
+  set(files "")
+  foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+    string(FIND "${file}" "$ENV{DESTDIR}/" staged)
+    if(NOT "$ENV{DESTDIR}" STREQUAL "" AND NOT staged EQUAL 0)
+      set(file "$ENV{DESTDIR}${file}")
+    endif()
+    list(APPEND files "${file}")
+  endforeach()
+  list(APPEND files "${manifest}")
   list(REMOVE_DUPLICATES files)
   set(folders "")
   foreach(file IN LISTS files)

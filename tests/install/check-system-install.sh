@@ -27,6 +27,10 @@ expect "user unit" "ExecStart=\"$runner\" --login" \
 expect "application entry" "Exec=\"/usr/lib/reelkeep/Reelkeep.app/Contents/MacOS/Reelkeep\" %F" \
     "$(grep '^Exec=' "$root/usr/share/applications/com.fernwick.Reelkeep.desktop")"
 
+# The uninstaller's manifest names the final paths, not the staged ones nor pieces of them.
+stray=$(grep -v '^file /usr/\|^file /etc/\|^folder /usr/' "$root/usr/lib/reelkeep/install-manifest")
+[[ -z $stray ]] || fail "manifest entries outside the install: $stray"
+
 for entry in "$root/usr/share/applications/com.fernwick.Reelkeep.desktop" \
     "$root/etc/xdg/autostart/reelkeep-launchd-agent.desktop"; do
     report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate ${entry#"$root"}: $report"
