@@ -41,7 +41,17 @@ endfunction()
 
 function(reelkeep_write_install_manifest)
   set(manifest "${REELKEEP_INSTALL_ROOT}/${REELKEEP_INSTALL_DIR}/install-manifest")
-  set(files ${CMAKE_INSTALL_MANIFEST_FILES} "${manifest}")
+  # CMake records the files of an absolute destination (a prefix of /usr) without the staging
+  # folder; every entry is made a staged path here, so that the staging folder can be cut off below.
+  set(files "")
+  foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+    string(FIND "${file}" "$ENV{DESTDIR}/" staged)
+    if(NOT "$ENV{DESTDIR}" STREQUAL "" AND NOT staged EQUAL 0)
+      set(file "$ENV{DESTDIR}${file}")
+    endif()
+    list(APPEND files "${file}")
+  endforeach()
+  list(APPEND files "${manifest}")
   list(REMOVE_DUPLICATES files)
   set(folders "")
   foreach(file IN LISTS files)
@@ -73,12 +83,29 @@ function(reelkeep_write_install_manifest)
   file(WRITE "${manifest}" "${text}")
 endfunction()
 
-# A desktop entry's text; Exec quotes the program as the desktop entry format asks.
+# A desktop entry's text; Exec quotes the program as the desktop entry format asks. An application's
+# entry (one with a bundle) also carries what menus and software centres show: its icon, a comment
+# and the menu it goes in.
 function(reelkeep_desktop_entry_text result name program bundle)
   string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" quoted "${program}")
   set(text "[Desktop Entry]\nType=Application\nName=${name}\nExec=\"${quoted}\"")
   if(bundle)
-    string(APPEND text " %F\nX-Bundle-Path=${REELKEEP_INSTALL_FINAL_ROOT}/${bundle}")
+    string(APPEND text " %F\nX-Bundle-Path=${REELKEEP_INSTALL_FINAL_ROOT}/${bundle}"
+      "\nComment=Keep a numbered history of video projects and see what changed"
+      "\nIcon=com.fernwick.Reelkeep\nTerminal=false\nCategories=AudioVideo;Video;")
   endif()
   set(${result} "${text}\n" PARENT_SCOPE)
 endfunction()
+
+# A file of a system install, outside the prefix (destination is absolute), from a template naming
+# @REELKEEP_RUNNER@; skipped under any prefix but /usr, whose folders the desktop does not read.
+macro(reelkeep_install_system_file template destination runner)
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    set(REELKEEP_RUNNER "${CMAKE_INSTALL_PREFIX}/${runner}")
+    message(STATUS "Installing: $ENV{DESTDIR}${destination}")
+    configure_file("${template}" "$ENV{DESTDIR}${destination}" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "$ENV{DESTDIR}${destination}")
+  else()
+    message(STATUS "Skipping: ${destination} (a system install's; \"launchctl load\" writes the user's own)")
+  endif()
+endmacro()

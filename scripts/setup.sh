@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs every Debian package Reelkeep needs to build, run and test.
+# Installs every Debian package Reelkeep needs to build, run and test; "setup.sh package" adds
+# what scripts/package.sh needs to build and check the Debian package.
 # Quick when everything is already there: apt-get runs only for what is missing.
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config cmark
   libxml2-dev libxml2-utils libplist-dev libsdbus-c++-dev libsystemd-dev libzip-dev libpam0g-dev
   clang clang-format
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   dbus dbus-daemon psmisc xvfb xauth pkexec polkitd openssl util-linux xdg-utils
-  poppler-utils at-spi2-core gsettings-desktop-schemas
+  poppler-utils at-spi2-core gsettings-desktop-schemas desktop-file-utils appstream
 )
+if [ "${1:-}" = package ]; then
+  packages+=(debhelper dpkg-dev lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -64,7 +64,8 @@ bool SupportActions::helpUserManual()
 {
     if (!m_bundlePath)
         return false;
-    const std::string manual = *m_bundlePath + "/Contents/Resources/Reelkeep User Manual.pdf";
+    // The manual ships as HTML, which the build makes from its source without a typesetter.
+    const std::string manual = *m_bundlePath + "/Contents/Resources/Reelkeep User Manual.html";
     return FWFileManager::fileExistsAtPath(manual) && platform::Workspace::openFile(manual);
 }
 

@@ -77,6 +77,20 @@ TEST_F(SupportActionsTest, AMissingUserManualOpensNothing)
     EXPECT_TRUE(m_window.alerts.empty());
 }
 
+TEST_F(SupportActionsTest, TheUserManualAmongTheResourcesIsOpened)
+{
+    const fs::path bundle = m_home.path() / "Reelkeep.app";
+    fs::create_directories(bundle / "Contents/Resources");
+    const fs::path manual = bundle / "Contents/Resources/Reelkeep User Manual.html";
+    std::ofstream(manual) << "<h1>Reelkeep User Manual</h1>\n";
+    const fs::path record = m_home.path() / "opened";
+    fakeprograms::FakeOpener opener(m_home.path() / "bin", record);
+
+    reelkeep::SupportActions actions(m_window, m_settings, bundle.string());
+    EXPECT_TRUE(actions.helpUserManual());
+    EXPECT_EQ(fakeprograms::recordedLines(record), std::vector<std::string>{manual.string()});
+}
+
 TEST_F(SupportActionsTest, TheBugReportPageCarriesTheProgramAndItsVersion)
 {
     const fs::path bundle = m_home.path() / "Reelkeep.app";

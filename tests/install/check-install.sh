@@ -70,8 +70,18 @@ expect "fcp-standin list" "$work/Project.xml" "$("$prefix/bin/fcp-standin" list)
 
 expect "desktop entry" "Exec=\"$prefix/lib/reelkeep/Reelkeep.app/Contents/MacOS/Reelkeep\" %F" \
     "$(grep '^Exec=' "$prefix/share/applications/com.fernwick.Reelkeep.desktop")"
-[[ -x $(grep '^Exec=' "$prefix"/etc/xdg/autostart/*.desktop | sed 's/^Exec="\(.*\)"$/\1/') ]] ||
-    fail "the login entry names no runner"
+expect "desktop entry icon" "Icon=com.fernwick.Reelkeep" \
+    "$(grep '^Icon=' "$prefix/share/applications/com.fernwick.Reelkeep.desktop")"
+for size in 16 22 24 32 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/com.fernwick.Reelkeep.png"
+    # A PNG's width and height are the two big-endian words after its signature and header length.
+    expect "icon at $size" "$(printf '%08x%08x' "$size" "$size")" "$(od -An -j16 -N8 -tx1 "$icon" | tr -d ' \n')"
+done
+[[ -s $prefix/share/metainfo/com.fernwick.Reelkeep.metainfo.xml ]] || fail "no AppStream metainfo"
+grep -q '<h2>Getting started</h2>' "$prefix/lib/reelkeep/Reelkeep.app/Contents/Resources/Reelkeep User Manual.html" ||
+    fail "no user manual among the installed resources"
+# Login entries belong to a system install; under a prefix of one's own launchctl writes the user's.
+[[ -e $prefix/etc || -e $prefix/lib/systemd ]] && fail "a user prefix got the system login entries"
 completion=$(bash -c "source '$prefix/share/bash-completion/completions/reelkeep-history'
     COMP_WORDS=(reelkeep-history --no); COMP_CWORD=1; cur=--no; _reelkeep_history; echo \"\${COMPREPLY[*]}\"")
 expect "completion" "--no-cache --note" "$completion"
