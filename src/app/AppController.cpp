@@ -109,7 +109,8 @@ void AppController::applicationDidCrashWithLog(const std::string&)
     FWLog::appendLog("Application crashed last time it ran - trashing caches...");
     const auto caches = ChangelistCacheFile::cachesFolder();
     if (caches && FWFileManager::isDirectoryAtPath(*caches))
-        platform::FileManager::removeItem(*caches);
+        // A caches folder that cannot be removed stays as it is: it holds nothing of the user's.
+        (void)platform::FileManager::removeItem(*caches);
     // The window has not shown its Files pane yet: the jobs are written from the watch list itself,
     // not from an empty project list that would remove them.
     m_watching->watchList().populateWatchFiles();

@@ -30,9 +30,8 @@ void createVersionFolder(const std::string& folder)
     std::error_code ignored;
     if (std::filesystem::exists(folder, ignored))
         return;
-    std::string error;
-    if (!platform::FileManager::createDirectory(folder, &error))
-        FWLog::appendLog("Error creating directory structure: %@", error);
+    if (const platform::Outcome created = platform::FileManager::createDirectory(folder); !created)
+        FWLog::appendLog("Error creating directory structure: %@", created.failure().text());
 }
 
 // Stored versions are history: an editor that opens one cannot save over it.
@@ -197,11 +196,10 @@ std::optional<std::string> VersionStore::backupFCPProject(const std::string& pro
         }
         // What copies killed half-way left behind goes before another copy is made.
         platform::removeStaleTemporariesInFolder(toPath);
-        std::string error;
         // A project reached through a link is stored as the file it names: a stored link would follow
         // the live project and keep no version of it.
-        if (!platform::FileManager::copyFileAtomically(project, copyPath, &error)) {
-            copyError = error;
+        if (const platform::Outcome copied = platform::FileManager::copyFileAtomically(project, copyPath); !copied) {
+            copyError = copied.failure().text();
             return;
         }
         platform::setFileModeWithoutFollowing(copyPath, platform::fileMode(copyPath).value_or(0444) & ~kWriteBits);

@@ -245,17 +245,16 @@ void ChangelistCache::invalidateAllCaches()
         const auto folder = ChangelistCacheFile::cachesFolder();
         if (!folder)
             return;
-        std::string error;
-        const std::vector<std::string> names = platform::FileManager::contentsOfDirectory(*folder, &error);
-        if (!error.empty())
+        const auto names = platform::FileManager::readDirectory(*folder);
+        if (!names)
             return;
-        for (const std::string& name : names) {
+        for (const std::string& name : *names) {
             const std::string path = appendingPathComponent(*folder, name);
             std::error_code ignored;
             if (!name.ends_with(".cache.plist") || std::filesystem::is_directory(path, ignored))
                 continue;
-            if (!platform::FileManager::removeItem(path, &error))
-                FWLog::appendLog("Unable to remove file: %@", error);
+            if (const platform::Outcome removed = platform::FileManager::removeItem(path); !removed)
+                FWLog::appendLog("Unable to remove file: %@", removed.failure().text());
         }
     });
 }

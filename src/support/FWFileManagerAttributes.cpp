@@ -46,11 +46,10 @@ bool isEmpty(const std::string& path, std::set<FolderIdentity>& visited, bool un
 {
     if (!firstVisit(path, visited))
         return true;
-    std::string error;
-    const std::vector<std::string> names = platform::FileManager::contentsOfDirectory(path, &error);
-    if (!error.empty())
+    const auto names = platform::FileManager::readDirectory(path);
+    if (!names)
         return unreadableIsEmpty;
-    for (const std::string& name : names) {
+    for (const std::string& name : *names) {
         if (name == ".DS_Store" || name == "Icon\r")
             continue;
         const std::string item = appendingPathComponent(path, name);
