@@ -264,7 +264,8 @@ TEST_F(SampleTest, damagedSamplesGiveTheLoadMessagesAndNoRecord)
     const fs::path folder = m_home.path() / "Versions";
     fs::create_directories(folder);
     std::vector<std::string> failures;
-    m_changelists.setFailureObserver([&failures](const std::string& message) { failures.push_back(message); });
+    m_changelists.setFailureObserver(
+        [&failures](const platform::Failure& failure) { failures.push_back(failure.text()); });
     for (const fs::path& sample : samples()) {
         const std::string xml = readAll(sample);
         const fs::path truncated = folder / "Film.00002.xml";

@@ -309,7 +309,11 @@ TEST_P(PairChangelistFailures, leaveTheVersionWithoutARecord)
     if (failure.newer)
         write(newer.filename(), *failure.newer);
     std::vector<std::string> observed;
-    m_changelists.setFailureObserver([&observed](const std::string& message) { observed.push_back(message); });
+    std::vector<std::string> failedPaths;
+    m_changelists.setFailureObserver([&](const platform::Failure& failed) {
+        observed.push_back(failed.text());
+        failedPaths.push_back(failed.path);
+    });
     auto withPath = [&](std::string text) {
         if (const size_t at = text.find("%@"); at != std::string::npos)
             text.replace(at, 2, (failure.newer ? older : newer).string());
@@ -320,8 +324,11 @@ TEST_P(PairChangelistFailures, leaveTheVersionWithoutARecord)
         m_state.hasGUI = window;
         m_window.calls.clear();
         observed.clear();
+        failedPaths.clear();
         EXPECT_EQ(record(newer, older), std::nullopt);
         EXPECT_EQ(observed, std::vector<std::string>{withPath(failure.logLine)});
+        const fs::path& failedFile = failure.description.starts_with("older") ? older : newer;
+        EXPECT_EQ(failedPaths, std::vector<std::string>{failedFile.string()});
         // The progress ends either way; only a window shows the sheet.
         std::vector<std::string> expectedCalls;
         for (const std::string& call : failure.windowCalls) {

@@ -82,16 +82,16 @@ void keepUntilExit(LastDocumentMemo::Entry entry)
     kept->push_back(std::move(entry));
 }
 
-// The pair's logged failures say what went wrong but not with which file.
-std::string describedFailure(const std::string& message, const DiffArguments& files)
+// A failure whose sentence names its file already stands as it is; the others are named by the file
+// as it was given, and explained.
+std::string describedFailure(const platform::Failure& failure, const DiffArguments& files)
 {
-    if (message == "Unable to load XML document")
-        return files.newName + ": " + message + " (it is not well-formed XML)";
-    if (message == "Unable to load prev XML document")
-        return files.oldName + ": " + message + " (it is not well-formed XML)";
-    if (message == "Unable to create change list")
-        return files.newName + ": " + message + " (the comparison failed; the log has the details)";
-    return message;
+    if (failure.text().find(failure.path) != std::string::npos)
+        return failure.text();
+    const std::string& name = failure.path == files.oldFile ? files.oldName : files.newName;
+    const bool parsed = failure.what == "Unable to create change list";
+    return name + ": " + failure.text() +
+           (parsed ? " (the comparison failed; the log has the details)" : " (it is not well-formed XML)");
 }
 
 // A project file outside the version naming carries no number to fill its line with.
@@ -118,8 +118,8 @@ int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
     LastDocumentMemo memo;
     PairChangelist changelists(state, window, memo);
     QuietProgress progress;
-    std::vector<std::string> failures;
-    changelists.setFailureObserver([&failures](const std::string& message) { failures.push_back(message); });
+    std::vector<platform::Failure> failures;
+    changelists.setFailureObserver([&failures](const platform::Failure& failure) { failures.push_back(failure); });
     changelists.comparison().setMethod(files.walk);
     std::vector<std::string> explanation;
     if (files.explain) {
@@ -136,8 +136,8 @@ int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
     if (!record) {
         if (failures.empty())
             return cli::failure(kTool, files.newName + ": neither an XML export nor a project file", errors);
-        for (const std::string& message : failures)
-            cli::failure(kTool, describedFailure(message, files), errors);
+        for (const platform::Failure& failure : failures)
+            cli::failure(kTool, describedFailure(failure, files), errors);
         return cli::kExitFailure;
     }
     nameUnnumberedProjectFile(*record, files.newFile);

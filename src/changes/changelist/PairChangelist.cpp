@@ -190,14 +190,14 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
     auto [newer, olderLoaded] = loadVersions(file, oldFile, !older);
     // Failures are told in the order of reading one file after the other: the newer file's first.
     if (!newer.opened) {
-        fail(platform::stringWithFormat("Unable to load data: %@", newer.readError));
+        fail({platform::stringWithFormat("Unable to load data: %@", newer.readError), file});
         endProgressAndWait(progress);
         if (m_state.hasGUI)
             showSheet("Unable to load data", newer.readError);
         return std::nullopt;
     }
     if (!newer.entry) {
-        fail("Unable to load XML document");
+        fail({"Unable to load XML document", file});
         endProgressAndWait(progress);
         if (m_state.hasGUI)
             showSheet("Unable to XML document", "The file may be corrupt.");
@@ -205,12 +205,12 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
     }
     if (olderLoaded) {
         if (!olderLoaded->opened) {
-            fail(platform::stringWithFormat("Unable to load prev data: %@", olderLoaded->readError));
+            fail({platform::stringWithFormat("Unable to load prev data: %@", olderLoaded->readError), oldFile});
             endProgressAndWait(progress);
             return std::nullopt;
         }
         if (!olderLoaded->entry) {
-            fail("Unable to load prev XML document");
+            fail({"Unable to load prev XML document", oldFile});
             endProgressAndWait(progress);
             return std::nullopt;
         }
@@ -227,15 +227,15 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
         m_disposal(std::move(*older));
     }
     if (!changelist)
-        fail("Unable to create change list");
+        fail({"Unable to create change list", file});
     return changelist;
 }
 
-void PairChangelist::fail(const std::string& message)
+void PairChangelist::fail(const platform::Failure& failure)
 {
-    FWLog::appendLog("%@", message);
+    FWLog::appendLog("%@", failure.text());
     if (m_failureObserver)
-        m_failureObserver(message);
+        m_failureObserver(failure);
 }
 
 void PairChangelist::endProgressAndWait(Progress& progress)

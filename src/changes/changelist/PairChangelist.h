@@ -3,6 +3,7 @@
 #include "changes/changelist/DocumentComparison.h"
 #include "changes/changelist/LastDocumentMemo.h"
 #include "history/VersionRecordSource.h"
+#include "platform/codes/Failure.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,8 +49,8 @@ public:
         m_disposal = std::move(disposal);
     }
 
-    // Told the text of every logged failure that leaves a version without a record.
-    void setFailureObserver(std::function<void(const std::string&)> observer)
+    // Told every logged failure that leaves a version without a record, with the file that failed.
+    void setFailureObserver(std::function<void(const platform::Failure&)> observer)
     {
         m_failureObserver = std::move(observer);
     }
@@ -61,7 +62,7 @@ private:
     std::optional<VersionRecord> recordForFile(const std::string& file, const std::string& oldFile, Progress& progress);
     std::optional<std::vector<std::string>> compareXMLFiles(const std::string& file, const std::string& oldFile,
                                                             Progress& progress);
-    void fail(const std::string& message);
+    void fail(const platform::Failure& failure);
     void endProgressAndWait(Progress& progress);
     void showSheet(const std::string& message, const std::string& informativeText);
     ComparisonMethod currentMethod() const;
@@ -71,7 +72,7 @@ private:
     std::unique_ptr<LastDocumentMemo> m_ownMemo;
     LastDocumentMemo& m_memo;
     DocumentComparison m_comparison;
-    std::function<void(const std::string&)> m_failureObserver;
+    std::function<void(const platform::Failure&)> m_failureObserver;
     std::function<ComparisonMethod()> m_methodSource;
     std::function<void(LastDocumentMemo::Entry)> m_disposal;
 };
