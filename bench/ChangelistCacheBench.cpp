@@ -177,11 +177,17 @@ void BM_RefreshAfterOneNewVersion(benchmark::State& state)
     fs::remove(cacheFile);
     refresher.cache.cacheForProject(bench.folder(), refresher.progress);
     std::string cacheOfEarlierVersions;
-    platform::readWholeFile(cacheFile, cacheOfEarlierVersions);
+    if (!platform::readWholeFile(cacheFile, cacheOfEarlierVersions)) {
+        state.SkipWithError("the cache of the earlier versions was not written");
+        return;
+    }
     bench.addVersion(kVersions);
     for (auto _ : state) {
         state.PauseTiming();
-        platform::writeFileAtomically(cacheFile, cacheOfEarlierVersions);
+        if (!platform::writeFileAtomically(cacheFile, cacheOfEarlierVersions)) {
+            state.SkipWithError("the cache of the earlier versions could not be put back");
+            break;
+        }
         refresher.counting.xmlComparisons = 0;
         state.ResumeTiming();
         benchmark::DoNotOptimize(refresher.cache.cacheForProject(bench.folder(), refresher.progress));

@@ -70,8 +70,9 @@ std::optional<std::string> OpenedVersionCopy::copyForOpening(const std::string& 
                 *error = copied.failure().text();
             return std::nullopt;
         }
-        // The stored version is read-only; the user's copy is theirs to edit and save.
-        platform::setFileModeWithoutFollowing(copy, platform::fileMode(copy).value_or(0444) | 0200);
+        // The stored version is read-only; the user's copy is theirs to edit and save. A copy left
+        // read-only still opens.
+        (void)platform::setFileModeWithoutFollowing(copy, platform::fileMode(copy).value_or(0444) | 0200);
         return copy;
     }
 }

@@ -41,11 +41,12 @@ constexpr mode_t kWriteBits = 0222;
 void settleXMLFile(const std::string& projectPath, const std::string& xmlPath, const std::string& versionFolder)
 {
     const mode_t projectMode = platform::fileMode(projectPath).value_or(0444);
-    platform::setFileModeWithoutFollowing(xmlPath, projectMode & 0444);
+    // The XML is kept either way; a mode or date it cannot take leaves it as it was written.
+    (void)platform::setFileModeWithoutFollowing(xmlPath, projectMode & 0444);
     // XML made later for a stored version is dated as that version: retention goes by the dates.
     std::error_code ignored;
     if (std::filesystem::equivalent(std::filesystem::path(projectPath).parent_path(), versionFolder, ignored))
-        platform::copyModificationDate(projectPath, xmlPath);
+        (void)platform::copyModificationDate(projectPath, xmlPath);
 }
 
 std::uintmax_t fileSize(const std::string& path)
@@ -202,7 +203,9 @@ std::optional<std::string> VersionStore::backupFCPProject(const std::string& pro
             copyError = copied.failure().text();
             return;
         }
-        platform::setFileModeWithoutFollowing(copyPath, platform::fileMode(copyPath).value_or(0444) & ~kWriteBits);
+        // The copy is stored either way; one that stays writable is still the version.
+        (void)platform::setFileModeWithoutFollowing(copyPath,
+                                                    platform::fileMode(copyPath).value_or(0444) & ~kWriteBits);
     });
     return copyError;
 }

@@ -128,7 +128,8 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
         if (m_programVersion)
             cache[kVersionKey] = *m_programVersion;
         cache[kComparisonKey] = comparison;
-        ChangelistCacheFile::write(cacheFile, cache);
+        // A cache that cannot be written is computed again at the next look; the records are returned.
+        (void)ChangelistCacheFile::write(cacheFile, cache);
     }
     return Refresh::Done;
 }
@@ -195,7 +196,8 @@ void ChangelistCache::updateRecords(const std::string& xmlPath, Progress& progre
                 m_records.changelistForFile(appendingPathComponent(versionFolder, *nextXmlName), xmlPath, progress))
             cache[*nextXmlName] = record->toPlist();
     }
-    ChangelistCacheFile::write(cacheFile, cache);
+    // A cache that cannot be written is computed again at the next look.
+    (void)ChangelistCacheFile::write(cacheFile, cache);
 }
 
 std::optional<std::vector<VersionRecord>>
