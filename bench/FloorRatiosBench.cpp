@@ -11,7 +11,6 @@
 #include "LargeVersions.h"
 #include "changes/changelist/LastDocumentMemo.h"
 #include "changes/changelist/PairChangelist.h"
-#include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "history/ChangelistCache.h"
 #include "history/ChangelistCacheFile.h"
@@ -187,11 +186,10 @@ Measurement refresh(const fs::path& versions, const fs::path& home, std::size_t 
     return inChild([&] {
         ::setenv("HOME", home.c_str(), 1);
         reelkeep::FWLog::createNewLog(std::string("FloorRatiosBench"));
-        reelkeep::ControllerState state;
         reelkeep::LoggingWindowBridge window;
         reelkeep::LastDocumentMemo memo;
-        reelkeep::PairChangelist records(state, window, memo);
-        reelkeep::ChangelistCache cache(window, state, records, "bench");
+        reelkeep::PairChangelist records(window, memo);
+        reelkeep::ChangelistCache cache(window, records, "bench");
         cache.setThreadLimit(threads);
         reelkeep::QuietProgress progress;
         const auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,4 @@
 #include "ComparisonHarness.h"
-#include "foundation/ControllerState.h"
 #include "TempHome.h"
 
 #include "changes/changelist/LastDocumentMemo.h"
@@ -67,11 +66,10 @@ protected:
     void SetUp() override { REQUIRE_SAMPLE(testpaths::xmemlSamplesDir()); }
 
     TempHome m_home;
-    reelkeep::ControllerState m_state;
     reelkeep::LoggingWindowBridge m_window;
     reelkeep::QuietProgress m_progress;
     reelkeep::LastDocumentMemo m_memo;
-    reelkeep::PairChangelist m_changelists{m_state, m_window, m_memo};
+    reelkeep::PairChangelist m_changelists{m_window, m_memo};
 };
 
 TEST_F(SampleTest, everySampleComparedWithItselfHasNoChange)

@@ -5,7 +5,6 @@
 #include "foundation/Progress.h"
 #include "changes/changelist/LastDocumentMemo.h"
 #include "changes/changelist/PairChangelist.h"
-#include "foundation/ControllerState.h"
 #include "platform/text/Format.h"
 #include "platform/files/PathNames.h"
 #include "platform/plist/PlistJson.h"
@@ -113,10 +112,9 @@ void printChangelist(const VersionRecord& record, std::ostream& out)
 int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
 {
     FWLog::createNewLog(std::string(kTool.name));
-    ControllerState state;
     LoggingWindowBridge window;
     LastDocumentMemo memo;
-    PairChangelist changelists(state, window, memo);
+    PairChangelist changelists(window, memo);
     QuietProgress progress;
     std::vector<platform::Failure> failures;
     changelists.setFailureObserver([&failures](const platform::Failure& failure) { failures.push_back(failure); });

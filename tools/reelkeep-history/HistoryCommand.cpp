@@ -153,8 +153,8 @@ void print(const std::vector<VersionRecord>& versions, const std::vector<Version
 
 } // namespace
 
-int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& window, ControllerState& state,
-                      VersionRecordSource& records, Progress& progress, std::ostream& out, std::ostream& errors)
+int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& window, VersionRecordSource& records,
+                      Progress& progress, std::ostream& out, std::ostream& errors)
 {
     const cli::ParsedArguments parsed = cli::parseArguments(arguments, kOptions);
     if (!parsed.arguments)
@@ -190,7 +190,7 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
 
     FWLog::createNewLog(std::string(kTool.name));
     const std::optional<std::vector<VersionRecord>> versions =
-        HistoryVersions(window, state, records, progress, errors).versions(options.folder, options.useCache);
+        HistoryVersions(window, records, progress, errors).versions(options.folder, options.useCache);
     FWLog::finishWriting();
     if (!versions && progress.progressCancelled()) {
         cli::failure(kTool, "interrupted; the cache was left as it was", errors);

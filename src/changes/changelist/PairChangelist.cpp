@@ -103,14 +103,13 @@ VersionRecord versionRecord(const RecordFacts& facts, Lines changelist, const ch
 
 } // namespace
 
-PairChangelist::PairChangelist(const ControllerState& state, WindowBridge& window, LastDocumentMemo& memo)
-    : m_state(state), m_window(window), m_memo(memo), m_comparison(window)
+PairChangelist::PairChangelist(WindowBridge& window, LastDocumentMemo& memo)
+    : m_window(window), m_memo(memo), m_comparison(window)
 {
 }
 
-PairChangelist::PairChangelist(const ControllerState& state, WindowBridge& window,
-                               std::unique_ptr<LastDocumentMemo> memo)
-    : m_state(state), m_window(window), m_ownMemo(std::move(memo)), m_memo(*m_ownMemo), m_comparison(window)
+PairChangelist::PairChangelist(WindowBridge& window, std::unique_ptr<LastDocumentMemo> memo)
+    : m_window(window), m_ownMemo(std::move(memo)), m_memo(*m_ownMemo), m_comparison(window)
 {
 }
 
@@ -118,7 +117,7 @@ PairChangelist::PairChangelist(const ControllerState& state, WindowBridge& windo
 // is stamped with, and the settings are not read from several threads.
 std::unique_ptr<VersionRecordSource> PairChangelist::workerSource() const
 {
-    std::unique_ptr<PairChangelist> worker(new PairChangelist(m_state, m_window, std::make_unique<LastDocumentMemo>()));
+    std::unique_ptr<PairChangelist> worker(new PairChangelist(m_window, std::make_unique<LastDocumentMemo>()));
     worker->m_comparison.setMethod(currentMethod());
     return worker;
 }
@@ -192,15 +191,13 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
     if (!newer.opened) {
         fail({platform::stringWithFormat("Unable to load data: %@", newer.readError), file});
         endProgressAndWait(progress);
-        if (m_state.hasGUI)
-            showSheet("Unable to load data", newer.readError);
+        m_window.reportFailure({"Unable to load data", newer.readError});
         return std::nullopt;
     }
     if (!newer.entry) {
         fail({"Unable to load XML document", file});
         endProgressAndWait(progress);
-        if (m_state.hasGUI)
-            showSheet("Unable to XML document", "The file may be corrupt.");
+        m_window.reportFailure({"Unable to XML document", "The file may be corrupt."});
         return std::nullopt;
     }
     if (olderLoaded) {
@@ -241,14 +238,6 @@ void PairChangelist::fail(const platform::Failure& failure)
 void PairChangelist::endProgressAndWait(Progress& progress)
 {
     m_window.performOnMainThread([&progress] { progress.endProgress(); }, true);
-}
-
-void PairChangelist::showSheet(const std::string& message, const std::string& informativeText)
-{
-    AlertRequest alert;
-    alert.messageText = message;
-    alert.informativeText = informativeText;
-    m_window.showAlert(alert);
 }
 
 } // namespace reelkeep

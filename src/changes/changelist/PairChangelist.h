@@ -13,7 +13,6 @@
 
 namespace reelkeep {
 
-struct ControllerState;
 class Progress;
 class WindowBridge;
 
@@ -25,7 +24,7 @@ public:
     static constexpr std::uint64_t kSizeLimit = 80ull * 1024 * 1024;
 
     // memo: the controller's last-document memo, which the end of the progress display also clears.
-    PairChangelist(const ControllerState& state, WindowBridge& window, LastDocumentMemo& memo);
+    PairChangelist(WindowBridge& window, LastDocumentMemo& memo);
 
     // The record of file against oldFile, the previous version's XML (none or empty: a base
     // version); none when the file is neither a project file nor XML, or could not be compared.
@@ -57,17 +56,15 @@ public:
 
 private:
     // A worker's: it keeps its own memo.
-    PairChangelist(const ControllerState& state, WindowBridge& window, std::unique_ptr<LastDocumentMemo> memo);
+    PairChangelist(WindowBridge& window, std::unique_ptr<LastDocumentMemo> memo);
 
     std::optional<VersionRecord> recordForFile(const std::string& file, const std::string& oldFile, Progress& progress);
     std::optional<std::vector<std::string>> compareXMLFiles(const std::string& file, const std::string& oldFile,
                                                             Progress& progress);
     void fail(const platform::Failure& failure);
     void endProgressAndWait(Progress& progress);
-    void showSheet(const std::string& message, const std::string& informativeText);
     ComparisonMethod currentMethod() const;
 
-    const ControllerState& m_state;
     WindowBridge& m_window;
     std::unique_ptr<LastDocumentMemo> m_ownMemo;
     LastDocumentMemo& m_memo;
