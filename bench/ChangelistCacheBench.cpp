@@ -3,7 +3,6 @@
 // each version moving one in point of the one before; the first refresh of its cache compares
 // every pair, the refresh after one more version must compare exactly one.
 
-#include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
 #include "changes/changelist/LastDocumentMemo.h"
@@ -136,13 +135,12 @@ BenchProject& project()
 }
 
 struct Refresher {
-    ControllerState state;
     LoggingWindowBridge window;
     QuietProgress progress;
     LastDocumentMemo memo;
-    PairChangelist real{state, window, memo};
+    PairChangelist real{window, memo};
     CountingRecordSource counting{real};
-    ChangelistCache cache{window, state, counting, std::string("bench")};
+    ChangelistCache cache{window, counting, std::string("bench")};
 };
 
 void BM_FirstRefresh(benchmark::State& state)
@@ -177,11 +175,17 @@ void BM_RefreshAfterOneNewVersion(benchmark::State& state)
     fs::remove(cacheFile);
     refresher.cache.cacheForProject(bench.folder(), refresher.progress);
     std::string cacheOfEarlierVersions;
-    platform::readWholeFile(cacheFile, cacheOfEarlierVersions);
+    if (!platform::readWholeFile(cacheFile, cacheOfEarlierVersions)) {
+        state.SkipWithError("the cache of the earlier versions was not written");
+        return;
+    }
     bench.addVersion(kVersions);
     for (auto _ : state) {
         state.PauseTiming();
-        platform::writeFileAtomically(cacheFile, cacheOfEarlierVersions);
+        if (!platform::writeFileAtomically(cacheFile, cacheOfEarlierVersions)) {
+            state.SkipWithError("the cache of the earlier versions could not be put back");
+            break;
+        }
         refresher.counting.xmlComparisons = 0;
         state.ResumeTiming();
         benchmark::DoNotOptimize(refresher.cache.cacheForProject(bench.folder(), refresher.progress));

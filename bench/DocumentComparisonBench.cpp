@@ -10,7 +10,6 @@
 // Each size runs with the aligned comparison and with the designed walk (the label says which).
 // Target: at most 3 x the parse time and at most 1.5 x its peak memory.
 
-#include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
 #include "changes/changelist/ComparisonMethod.h"
@@ -51,10 +50,9 @@ Measurement changelist(const Versions& versions, reelkeep::ComparisonMethod meth
     return inChild([&] {
         // The log's writer thread must belong to this process, so the log is opened here.
         reelkeep::FWLog::createNewLog(std::string("DocumentComparisonBench"));
-        reelkeep::ControllerState state;
         reelkeep::LoggingWindowBridge window;
         reelkeep::LastDocumentMemo memo;
-        reelkeep::PairChangelist changelists(state, window, memo);
+        reelkeep::PairChangelist changelists(window, memo);
         changelists.comparison().setMethod(method);
         reelkeep::QuietProgress progress;
         const auto start = std::chrono::steady_clock::now();

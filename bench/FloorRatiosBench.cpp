@@ -17,7 +17,6 @@
 #include "LargeVersions.h"
 #include "changes/changelist/LastDocumentMemo.h"
 #include "changes/changelist/PairChangelist.h"
-#include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "history/ChangelistCache.h"
 #include "history/ChangelistCacheFile.h"
@@ -285,11 +284,10 @@ Measurement refresh(const fs::path& versions, const fs::path& home, std::size_t 
         confineToCpus(cpus);
         ::setenv("HOME", home.c_str(), 1);
         reelkeep::FWLog::createNewLog(std::string("FloorRatiosBench"));
-        reelkeep::ControllerState state;
         reelkeep::LoggingWindowBridge window;
         reelkeep::LastDocumentMemo memo;
-        reelkeep::PairChangelist records(state, window, memo);
-        reelkeep::ChangelistCache cache(window, state, records, "bench");
+        reelkeep::PairChangelist records(window, memo);
+        reelkeep::ChangelistCache cache(window, records, "bench");
         reelkeep::QuietProgress progress;
         const auto start = std::chrono::steady_clock::now();
         const bool done = cache.cacheForProject(versions.string(), progress).has_value();

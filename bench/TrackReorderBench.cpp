@@ -9,7 +9,6 @@
 #include "LargeVersions.h"
 #include "changes/changelist/LastDocumentMemo.h"
 #include "changes/changelist/PairChangelist.h"
-#include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "support/FWLog.h"
 #include "support/LoggingWindowBridge.h"
@@ -77,10 +76,9 @@ Measurement changelist(const fs::path& older, const fs::path& newer)
     warmUp(newer);
     return inChild([&] {
         reelkeep::FWLog::createNewLog(std::string("TrackReorderBench"));
-        reelkeep::ControllerState state;
         reelkeep::LoggingWindowBridge window;
         reelkeep::LastDocumentMemo memo;
-        reelkeep::PairChangelist changelists(state, window, memo);
+        reelkeep::PairChangelist changelists(window, memo);
         reelkeep::QuietProgress progress;
         const auto start = std::chrono::steady_clock::now();
         const auto record = changelists.changelistForFile(newer.string(), older.string(), progress);

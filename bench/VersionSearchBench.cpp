@@ -4,7 +4,6 @@
 // version some tens of lines, a reworked project a thousand. Typing "interview" searches for each
 // prefix in turn; the filters then act on what the outline shows.
 
-#include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "support/LoggingWindowBridge.h"
 #include "changes/changelist/LastDocumentMemo.h"
@@ -52,10 +51,9 @@ std::vector<std::string> realChangeLines()
         std::abort();
     setenv("HOME", home.c_str(), 1);
     FWLog::createNewLog(std::string("VersionSearchBench"));
-    ControllerState state;
     LoggingWindowBridge window;
     LastDocumentMemo memo;
-    PairChangelist pairs(state, window, memo);
+    PairChangelist pairs(window, memo);
     QuietProgress progress;
     std::vector<std::string> lines;
     for (const auto& pair : kPairs) {

@@ -95,11 +95,11 @@ void AppController::createSubsystems()
         *m_settings, *m_window, m_state, [this] { return m_finalCutPro.finalCutProMajorVersion(); }, currentExePath());
     m_backup = std::make_unique<BackupEngine>(*m_window, m_finalCutPro,
                                               [this](const std::string& path) { createScreenshotForBackup(path); });
-    m_pairChangelist = std::make_unique<PairChangelist>(m_state, *m_window, m_lastDocument);
+    m_pairChangelist = std::make_unique<PairChangelist>(*m_window, m_lastDocument);
     m_pairChangelist->setComparisonMethodSource(
         [this] { return comparisonMethodFromSettings(m_settings->dictionary()); });
-    m_changelistCache = std::make_unique<ChangelistCache>(*m_window, m_state, *m_pairChangelist,
-                                                          programVersionOfBundle(currentBundlePath()));
+    m_changelistCache =
+        std::make_unique<ChangelistCache>(*m_window, *m_pairChangelist, programVersionOfBundle(currentBundlePath()));
     m_backupManager = std::make_unique<BackupManager>(*m_settings, m_remover, m_clock);
     m_support = std::make_unique<SupportActions>(*m_window, *m_settings, currentBundlePath());
 }
@@ -109,7 +109,8 @@ void AppController::applicationDidCrashWithLog(const std::string&)
     FWLog::appendLog("Application crashed last time it ran - trashing caches...");
     const auto caches = ChangelistCacheFile::cachesFolder();
     if (caches && FWFileManager::isDirectoryAtPath(*caches))
-        platform::FileManager::removeItem(*caches);
+        // A caches folder that cannot be removed stays as it is: it holds nothing of the user's.
+        (void)platform::FileManager::removeItem(*caches);
     // The window has not shown its Files pane yet: the jobs are written from the watch list itself,
     // not from an empty project list that would remove them.
     m_watching->watchList().populateWatchFiles();

@@ -63,9 +63,8 @@ bool ApplicationInstaller::install()
     if (FWFileManager::fileExistsAtPath(target) || FWFileManager::isSymbolicLinkAtPath(target))
         removeOldCopy(target);
 
-    std::string error;
-    if (!platform::FileManager::copyItem(m_environment.bundlePath, target, &error)) {
-        FWLog::appendLog("Error copying file: %@. Authorizing...", error);
+    if (const platform::Outcome copied = platform::FileManager::copyItem(m_environment.bundlePath, target); !copied) {
+        FWLog::appendLog("Error copying file: %@. Authorizing...", copied.failure().text());
         FWAuthorization::sharedController().authCopyFile(m_environment.bundlePath, m_environment.applicationsFolder);
         std::this_thread::sleep_for(m_environment.privilegedWait);
         if (!FWFileManager::fileExistsAtPath(target)) {

@@ -44,8 +44,13 @@ std::string OpenedVersionCopy::copyName(const std::string& storedFile, int attem
 std::optional<std::string> OpenedVersionCopy::copyForOpening(const std::string& storedFile, std::string* error)
 {
     const std::optional<std::string> folder = openedVersionsFolder();
-    if (!folder || !platform::FileManager::createDirectory(*folder, error))
+    if (!folder)
         return std::nullopt;
+    if (const platform::Outcome created = platform::FileManager::createDirectory(*folder); !created) {
+        if (error)
+            *error = created.failure().text();
+        return std::nullopt;
+    }
     for (int attempt = 1;; ++attempt) {
         const std::string copy = appendingPathComponent(*folder, copyName(storedFile, attempt));
         std::error_code ignored;
@@ -55,16 +60,19 @@ std::optional<std::string> OpenedVersionCopy::copyForOpening(const std::string& 
                 return copy;
             continue;
         }
-        if (!platform::FileManager::copyFileAtomically(storedFile, copy, error)) {
+        if (const platform::Outcome copied = platform::FileManager::copyFileAtomically(storedFile, copy); !copied) {
             // Taken meanwhile by another opening: looked at again, as any copy found there.
             if (std::filesystem::exists(std::filesystem::symlink_status(copy, ignored))) {
                 --attempt;
                 continue;
             }
+            if (error)
+                *error = copied.failure().text();
             return std::nullopt;
         }
-        // The stored version is read-only; the user's copy is theirs to edit and save.
-        platform::setFileModeWithoutFollowing(copy, platform::fileMode(copy).value_or(0444) | 0200);
+        // The stored version is read-only; the user's copy is theirs to edit and save. A copy left
+        // read-only still opens.
+        (void)platform::setFileModeWithoutFollowing(copy, platform::fileMode(copy).value_or(0444) | 0200);
         return copy;
     }
 }

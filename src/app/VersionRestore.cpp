@@ -136,9 +136,10 @@ int VersionRestore::storeRestoredVersion(const std::string& projectPath, int num
     VersionMarks::markRestored(versionFolderOf(projectPath), restored, number);
     for (const auto& [from, to] : {std::pair{projectCopyOf(projectPath, number), projectCopyOf(projectPath, restored)},
                                    std::pair{xmlOf(projectPath, number), xmlOf(projectPath, restored)}}) {
-        std::string error;
-        if (exists(from) && !platform::FileManager::copyFileAtomically(from, to, &error))
-            FWLog::appendLog("Unable to copy project file %@ to %@: %@", from, to, error);
+        if (!exists(from))
+            continue;
+        if (const platform::Outcome copied = platform::FileManager::copyFileAtomically(from, to); !copied)
+            FWLog::appendLog("Unable to copy project file %@ to %@: %@", from, to, copied.failure().text());
     }
     return restored;
 }

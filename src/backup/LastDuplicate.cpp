@@ -59,7 +59,7 @@ bool removeLastDuplicateForProject(const std::string& versionFolder)
         if (!haveSameContents(last, previous))
             return;
         platform::consoleLog(platform::stringWithFormat("Attempting to remove duplicate file %@...", last));
-        removed = platform::FileManager::removeItem(last);
+        removed = bool(platform::FileManager::removeItem(last));
     });
     return removed;
 }

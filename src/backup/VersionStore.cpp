@@ -35,9 +35,8 @@ void createVersionFolder(const std::string& folder)
     std::error_code ignored;
     if (std::filesystem::exists(folder, ignored))
         return;
-    std::string error;
-    if (!platform::FileManager::createDirectory(folder, &error))
-        FWLog::appendLog("Error creating directory structure: %@", error);
+    if (const platform::Outcome created = platform::FileManager::createDirectory(folder); !created)
+        FWLog::appendLog("Error creating directory structure: %@", created.failure().text());
 }
 
 // Stored versions are history: an editor that opens one cannot save over it.
@@ -47,11 +46,12 @@ constexpr mode_t kWriteBits = 0222;
 void settleXMLFile(const std::string& projectPath, const std::string& xmlPath, const std::string& versionFolder)
 {
     const mode_t projectMode = platform::fileMode(projectPath).value_or(0444);
-    platform::setFileModeWithoutFollowing(xmlPath, projectMode & 0444);
+    // The XML is kept either way; a mode or date it cannot take leaves it as it was written.
+    (void)platform::setFileModeWithoutFollowing(xmlPath, projectMode & 0444);
     // XML made later for a stored version is dated as that version: retention goes by the dates.
     std::error_code ignored;
     if (std::filesystem::equivalent(std::filesystem::path(projectPath).parent_path(), versionFolder, ignored))
-        platform::copyModificationDate(projectPath, xmlPath);
+        (void)platform::copyModificationDate(projectPath, xmlPath);
 }
 
 std::uintmax_t fileSize(const std::string& path)
@@ -232,14 +232,15 @@ std::optional<std::string> VersionStore::backupFCPProject(const std::string& pro
         }
         // What copies killed half-way left behind goes before another copy is made.
         platform::removeStaleTemporariesInFolder(toPath);
-        std::string error;
         // A project reached through a link is stored as the file it names: a stored link would follow
         // the live project and keep no version of it.
-        if (!platform::FileManager::copyFileAtomically(project, copyPath, &error)) {
-            copyError = error;
+        if (const platform::Outcome copied = platform::FileManager::copyFileAtomically(project, copyPath); !copied) {
+            copyError = copied.failure().text();
             return;
         }
-        platform::setFileModeWithoutFollowing(copyPath, platform::fileMode(copyPath).value_or(0444) & ~kWriteBits);
+        // The copy is stored either way; one that stays writable is still the version.
+        (void)platform::setFileModeWithoutFollowing(copyPath,
+                                                    platform::fileMode(copyPath).value_or(0444) & ~kWriteBits);
     });
     return copyError;
 }

@@ -12,7 +12,8 @@ void setXMLFileAssociation(const std::string& path)
         return;
     info->setTypeCode(platform::fourCharCode("XML "));
     info->setCreatorCode(platform::fourCharCode("KeyG"));
-    info->write(path);
+    // The type and creator only say which program opens the file; the XML is there without them.
+    (void)info->write(path);
 }
 
 } // namespace reelkeep

@@ -22,6 +22,18 @@ struct AlertRequest {
     bool alternateIsDefault = false; // Return answers with the alternate button (a removal's Cancel)
 };
 
+// A failure told to the user: the window shows the sheet (message and informative text); without a
+// window the background line is written instead, to the log, the console or both. An empty line:
+// without a window the failure is not told (it was logged already).
+struct FailureReport {
+    enum class Where { Log, Console, LogAndConsole };
+
+    std::string messageText;
+    std::string informativeText;
+    std::string backgroundLine = {};
+    Where where = Where::Log;
+};
+
 // What the core asks of the window. The window implements it; the background modes use
 // LoggingWindowBridge (support/), which writes alerts to the log and ignores the rest.
 class WindowBridge {
@@ -33,6 +45,8 @@ public:
 
     // The button pressed: 1 default, 0 alternate, -1 other (or no answer could be waited for).
     virtual int showAlert(const AlertRequest& request) = 0;
+    // Tells a failure the way the mode tells failures: a sheet on the window, a line in the background.
+    virtual void reportFailure(const FailureReport& report) = 0;
 
     // Redraws of the window's lists after the core changed what they show.
     virtual void reloadProjectList() = 0;

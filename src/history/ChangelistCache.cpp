@@ -41,9 +41,9 @@ bool madeByComparison(const PlistDictionary& cache, const std::string& compariso
 
 } // namespace
 
-ChangelistCache::ChangelistCache(WindowBridge& window, const ControllerState& state, VersionRecordSource& records,
+ChangelistCache::ChangelistCache(WindowBridge& window, VersionRecordSource& records,
                                  std::optional<std::string> programVersion)
-    : m_window(window), m_state(state), m_records(records), m_programVersion(std::move(programVersion))
+    : m_window(window), m_records(records), m_programVersion(std::move(programVersion))
 {
 }
 
@@ -71,10 +71,8 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
 {
     std::string error;
     if (!ChangelistCacheFile::createCachesFolder(error)) {
-        if (m_state.hasGUI)
-            showSheet("Unable to create cache folder", error);
-        else
-            FWLog::appendLog("Unable to create cache folder: %@", error);
+        m_window.reportFailure({"Unable to create cache folder", error,
+                                platform::stringWithFormat("Unable to create cache folder: %@", error)});
         return Refresh::Failed;
     }
     const std::string cacheFile = ChangelistCacheFile::pathForProject(versionFolder).value_or("");
@@ -103,12 +101,9 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
                 if (!records) {
                     if (progress.progressCancelled())
                         return Refresh::Cancelled;
-                    if (m_state.hasGUI) {
-                        showSheet("Unable to get change data", "Please report this bug to Fernwick.");
-                    } else {
-                        platform::consoleLog("Unable to get change data. Please report this bug to Fernwick.");
-                        FWLog::appendLog("Unable to get change data. Please report this bug to Fernwick.");
-                    }
+                    m_window.reportFailure({"Unable to get change data", "Please report this bug to Fernwick.",
+                                            "Unable to get change data. Please report this bug to Fernwick.",
+                                            FailureReport::Where::LogAndConsole});
                     return Refresh::Failed;
                 }
                 cache = std::move(*records);
@@ -128,7 +123,8 @@ ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versio
         if (m_programVersion)
             cache[kVersionKey] = *m_programVersion;
         cache[kComparisonKey] = comparison;
-        ChangelistCacheFile::write(cacheFile, cache);
+        // A cache that cannot be written is computed again at the next look; the records are returned.
+        (void)ChangelistCacheFile::write(cacheFile, cache);
     }
     return Refresh::Done;
 }
@@ -164,10 +160,9 @@ void ChangelistCache::updateRecords(const std::string& xmlPath, Progress& progre
 {
     std::string error;
     if (!ChangelistCacheFile::createCachesFolder(error)) {
-        if (m_state.hasGUI)
-            showSheet("Unable to create cache folder", error);
-        else
-            platform::consoleLog(platform::stringWithFormat("Unable to create cache folder: %@", error));
+        m_window.reportFailure({"Unable to create cache folder", error,
+                                platform::stringWithFormat("Unable to create cache folder: %@", error),
+                                FailureReport::Where::Console});
         return;
     }
     const std::string versionFolder = platform::deletingLastPathComponent(xmlPath);
@@ -195,7 +190,8 @@ void ChangelistCache::updateRecords(const std::string& xmlPath, Progress& progre
                 m_records.changelistForFile(appendingPathComponent(versionFolder, *nextXmlName), xmlPath, progress))
             cache[*nextXmlName] = record->toPlist();
     }
-    ChangelistCacheFile::write(cacheFile, cache);
+    // A cache that cannot be written is computed again at the next look.
+    (void)ChangelistCacheFile::write(cacheFile, cache);
 }
 
 std::optional<std::vector<VersionRecord>>
@@ -204,8 +200,7 @@ ChangelistCache::populateChangeListForProject(const std::string& versionFolder, 
     std::optional<std::vector<VersionRecord>> versions;
     FWException::guard("-[AppController populateChangeListForProject:]",
                        [&] { versions = populate(versionFolder, progress); });
-    if (m_state.hasGUI)
-        m_window.performOnMainThread([this] { m_window.setSpinnerRunning(false); }, false);
+    m_window.performOnMainThread([this] { m_window.setSpinnerRunning(false); }, false);
     FWLog::appendLog("Finished populating changelist for project %@.", versionFolder);
     return versions;
 }
@@ -214,18 +209,15 @@ std::optional<std::vector<VersionRecord>> ChangelistCache::populate(const std::s
                                                                     Progress& progress)
 {
     FWLog::appendLog("Populating changelist for project: %@", versionFolder);
-    if (m_state.hasGUI)
-        m_window.performOnMainThread([this] { m_window.setSpinnerRunning(true); }, true);
+    m_window.performOnMainThread([this] { m_window.setSpinnerRunning(true); }, true);
 
     PlistDictionary cache;
     const Refresh outcome = refresh(versionFolder, cache, progress);
     if (outcome != Refresh::Done) {
         if (outcome == Refresh::Cancelled)
             return std::nullopt;
-        if (m_state.hasGUI)
-            showSheet("Unable to load cache", "Reelkeep was unable to determine version information.");
-        else
-            FWLog::appendLog("Unable to load cache. Reelkeep was unable to determine version information.");
+        m_window.reportFailure({"Unable to load cache", "Reelkeep was unable to determine version information.",
+                                "Unable to load cache. Reelkeep was unable to determine version information."});
         return std::nullopt;
     }
 
@@ -245,17 +237,16 @@ void ChangelistCache::invalidateAllCaches()
         const auto folder = ChangelistCacheFile::cachesFolder();
         if (!folder)
             return;
-        std::string error;
-        const std::vector<std::string> names = platform::FileManager::contentsOfDirectory(*folder, &error);
-        if (!error.empty())
+        const auto names = platform::FileManager::readDirectory(*folder);
+        if (!names)
             return;
-        for (const std::string& name : names) {
+        for (const std::string& name : *names) {
             const std::string path = appendingPathComponent(*folder, name);
             std::error_code ignored;
             if (!name.ends_with(".cache.plist") || std::filesystem::is_directory(path, ignored))
                 continue;
-            if (!platform::FileManager::removeItem(path, &error))
-                FWLog::appendLog("Unable to remove file: %@", error);
+            if (const platform::Outcome removed = platform::FileManager::removeItem(path); !removed)
+                FWLog::appendLog("Unable to remove file: %@", removed.failure().text());
         }
     });
 }
@@ -264,14 +255,6 @@ bool ChangelistCache::matchesProgramVersion(const PlistDictionary& cache) const
 {
     const PlistValue* stamp = platform::valueForKey(cache, kVersionKey);
     return m_programVersion && stamp && stamp->isString() && *stamp->asString() == *m_programVersion;
-}
-
-void ChangelistCache::showSheet(const std::string& message, const std::string& informativeText)
-{
-    AlertRequest alert;
-    alert.messageText = message;
-    alert.informativeText = informativeText;
-    m_window.showAlert(alert);
 }
 
 void ChangelistCache::onMainThread(void (WindowBridge::*request)(), bool wait)

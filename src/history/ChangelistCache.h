@@ -13,7 +13,6 @@ namespace reelkeep {
 class Progress;
 class VersionRecordSource;
 class WindowBridge;
-struct ControllerState;
 
 // The per-project changelist caches. Comparing two versions is slow, so each project's version
 // records are kept in its cache file and a refresh computes only the versions not recorded yet.
@@ -21,8 +20,7 @@ class ChangelistCache {
 public:
     // programVersion: the bundle's CFBundleVersion that stamps the files; none rebuilds every cache
     // at every refresh and never stamps one.
-    ChangelistCache(WindowBridge& window, const ControllerState& state, VersionRecordSource& records,
-                    std::optional<std::string> programVersion);
+    ChangelistCache(WindowBridge& window, VersionRecordSource& records, std::optional<std::string> programVersion);
 
     // Brings the cache of the version folder up to date and returns it; none on failure or when
     // progress was cancelled. The file is written only when something changed.
@@ -52,12 +50,10 @@ private:
     void updateRecords(const std::string& xmlPath, Progress& progress);
     std::optional<std::vector<VersionRecord>> populate(const std::string& versionFolder, Progress& progress);
     bool matchesProgramVersion(const platform::PlistDictionary& cache) const;
-    void showSheet(const std::string& message, const std::string& informativeText);
     void onMainThread(void (WindowBridge::*request)(), bool wait);
     void onMainThread(Progress& progress, void (Progress::*request)(), bool wait);
 
     WindowBridge& m_window;
-    const ControllerState& m_state;
     VersionRecordSource& m_records;
     std::optional<std::string> m_programVersion;
     std::size_t m_threadLimit = 0;

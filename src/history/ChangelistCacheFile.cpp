@@ -99,7 +99,10 @@ bool ChangelistCacheFile::createCachesFolder(std::string& error)
         error = "No home folder for the caches folder";
         return false;
     }
-    return platform::FileManager::createDirectory(*folder, &error);
+    const platform::Outcome created = platform::FileManager::createDirectory(*folder);
+    if (!created)
+        error = created.failure().text();
+    return bool(created);
 }
 
 std::optional<platform::PlistDictionary> ChangelistCacheFile::readForProject(const std::string& versionFolder)

@@ -19,7 +19,7 @@ public:
     // The cache file of the version folder at versionFolder.
     static std::optional<std::string> pathForProject(const std::string& versionFolder);
     // Creates the caches folder with its parents when it is missing; false with the reason.
-    static bool createCachesFolder(std::string& error);
+    [[nodiscard]] static bool createCachesFolder(std::string& error);
 
     // The cache dictionary of the version folder; none when there is none. A cache written before
     // under the folder's plain name ("<folder name>.cache.plist") is taken over once: its records of
@@ -28,7 +28,7 @@ public:
     // The cache dictionary; none when the file is missing or is not a dictionary.
     static std::optional<platform::PlistDictionary> read(const std::string& path);
     // Writes the XML encoding atomically; on failure logs why and returns false.
-    static bool write(const std::string& path, const platform::PlistDictionary& cache);
+    [[nodiscard]] static bool write(const std::string& path, const platform::PlistDictionary& cache);
     // Deletes the cache file, if there is one: a cache is never moved to the Trash.
     static void remove(const std::string& path);
 

@@ -89,7 +89,8 @@ void removeVersionFromCacheFile(const std::string& versionFile)
     const auto cacheFile = ChangelistCacheFile::pathForProject(versionFolder);
     auto cache = ChangelistCacheFile::readForProject(versionFolder);
     if (cacheFile && cache && removeRecordFromCache(*cache, platform::lastPathComponent(versionFile)))
-        ChangelistCacheFile::write(*cacheFile, *cache);
+        // A cache left with the record is mended at its next refresh, which finds the version gone.
+        (void)ChangelistCacheFile::write(*cacheFile, *cache);
 }
 
 } // namespace reelkeep

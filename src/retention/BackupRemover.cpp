@@ -41,14 +41,13 @@ void BackupRemover::removeBackup(const std::string& path, std::int64_t removeTyp
 
 bool BackupRemover::removeEmptyFolder(const std::string& folder)
 {
-    std::string error;
-    const std::vector<std::string> items = platform::FileManager::contentsOfDirectory(folder, &error);
+    const auto items = platform::FileManager::readDirectory(folder);
     // A folder that cannot be listed is never taken for an empty one.
-    if (!error.empty())
+    if (!items)
         return false;
-    if (items.size() > 1 || (items.size() == 1 && items.front().front() != '.'))
+    if (items->size() > 1 || (items->size() == 1 && items->front().front() != '.'))
         return false;
-    return platform::FileManager::removeItem(folder);
+    return bool(platform::FileManager::removeItem(folder));
 }
 
 std::optional<std::string> BackupRemover::removeProject(const std::string& versionFolder)
@@ -67,9 +66,8 @@ std::optional<std::string> BackupRemover::removeProject(const std::string& versi
 void BackupRemover::removeFile(const std::string& path, std::int64_t removeType)
 {
     if (removeType == kDeleteFile) {
-        std::string error;
-        if (!platform::FileManager::removeItem(path, &error))
-            FWLog::appendLog("Unable to remove file: %@", error);
+        if (const platform::Outcome removed = platform::FileManager::removeItem(path); !removed)
+            FWLog::appendLog("Unable to remove file: %@", removed.failure().text());
         return;
     }
     const auto trash = FWLocalPaths::trashDirectory();

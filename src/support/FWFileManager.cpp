@@ -38,10 +38,10 @@ bool FWFileManager::copyFile(const Path& source, const Path& destination, bool s
         return false;
     }
     unlockFolder(platform::deletingLastPathComponent(*destination));
-    std::string error;
-    if (platform::FileManager::copyItem(*source, *destination, &error))
+    const platform::Outcome copied = platform::FileManager::copyItem(*source, *destination);
+    if (copied)
         return true;
-    FWLog::appendLog("Error copying file: %@. Authorizing...", error);
+    FWLog::appendLog("Error copying file: %@. Authorizing...", copied.failure().text());
     return shouldAuth && FWAuthorization::sharedController().authCopyFile(source, destination);
 }
 
@@ -49,19 +49,19 @@ bool FWFileManager::moveFile(const std::string& source, const std::string& desti
 {
     unlockFile(destination);
     unlockFolder(appendingPathComponent(destination, platform::lastPathComponent(source)));
-    std::string error;
-    if (platform::FileManager::moveItem(source, destination, &error))
+    const platform::Outcome moved = platform::FileManager::moveItem(source, destination);
+    if (moved)
         return true;
-    FWLog::appendLog("Error moving file: %@. Authorizing...", error);
+    FWLog::appendLog("Error moving file: %@. Authorizing...", moved.failure().text());
     return shouldAuth && FWAuthorization::sharedController().authMoveFile(source, destination);
 }
 
 bool FWFileManager::createDirectory(const std::string& path, bool shouldAuth)
 {
-    std::string error;
-    if (platform::FileManager::createDirectory(path, &error))
+    const platform::Outcome created = platform::FileManager::createDirectory(path);
+    if (created)
         return true;
-    FWLog::appendLog("Error creating folder: %@. Authorizing...", error);
+    FWLog::appendLog("Error creating folder: %@. Authorizing...", created.failure().text());
     return shouldAuth && FWAuthorization::sharedController().authCreateDir(path);
 }
 
@@ -70,10 +70,10 @@ bool FWFileManager::removeFile(const std::string& path, bool shouldAuth)
     unlockFile(path);
     if (!itemExists(path))
         return true;
-    std::string error;
-    if (platform::FileManager::removeItem(path, &error))
+    const platform::Outcome removed = platform::FileManager::removeItem(path);
+    if (removed)
         return true;
-    FWLog::appendLog("Error removing file: %@. Authorizing...", error);
+    FWLog::appendLog("Error removing file: %@. Authorizing...", removed.failure().text());
     return shouldAuth && FWAuthorization::sharedController().authRemoveFile(path);
 }
 

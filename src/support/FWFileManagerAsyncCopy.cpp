@@ -44,9 +44,8 @@ struct AsyncCopy {
 
         status.stage = FileOperationStatus::Running;
         auto lastReport = std::chrono::steady_clock::now();
-        std::string error;
-        const bool copied = platform::FileManager::copyItem(
-            context.source, context.destination, &error, [&](std::uint64_t bytes, std::uint64_t items) {
+        const platform::Outcome copied = platform::FileManager::copyItem(
+            context.source, context.destination, [&](std::uint64_t bytes, std::uint64_t items) {
                 status.bytesCompleted = bytes;
                 status.itemsCompleted = items;
                 if (const auto now = std::chrono::steady_clock::now(); now - lastReport >= kStatusInterval) {
@@ -57,7 +56,7 @@ struct AsyncCopy {
             });
         status.stage = FileOperationStatus::Complete;
         if (!copied)
-            status.error = error;
+            status.error = copied.failure().text();
         tell(std::move(status), true);
     }
 };

@@ -46,11 +46,10 @@ bool isEmpty(const std::string& path, std::set<FolderIdentity>& visited, bool un
 {
     if (!firstVisit(path, visited))
         return true;
-    std::string error;
-    const std::vector<std::string> names = platform::FileManager::contentsOfDirectory(path, &error);
-    if (!error.empty())
+    const auto names = platform::FileManager::readDirectory(path);
+    if (!names)
         return unreadableIsEmpty;
-    for (const std::string& name : names) {
+    for (const std::string& name : *names) {
         if (name == ".DS_Store" || name == "Icon\r")
             continue;
         const std::string item = appendingPathComponent(path, name);
@@ -74,7 +73,8 @@ void setLockInFolder(const std::string& folder, bool locked)
         if (isRealFolder(item))
             setLockInFolder(item, locked);
         else
-            platform::setImmutable(item, locked);
+            // The lock is a safeguard; an item that cannot take it is left as it is.
+            (void)platform::setImmutable(item, locked);
     }
 }
 
@@ -165,12 +165,14 @@ void FWFileManager::setFinderColorIndex(unsigned index, const std::string& path)
     if (!info)
         return;
     info->setFlags(static_cast<std::uint16_t>((info->flags() & ~kLabelMask) | (index & kLabelMask)));
-    info->write(path);
+    // The colour label is decoration; a file that cannot carry it keeps its old one.
+    (void)info->write(path);
 }
 
-void FWFileManager::lockFile(const std::string& path) { platform::setImmutable(path, true); }
+// Locking and unlocking are asked for without an answer: the operations after them tell their own failures.
+void FWFileManager::lockFile(const std::string& path) { (void)platform::setImmutable(path, true); }
 
-void FWFileManager::unlockFile(const std::string& path) { platform::setImmutable(path, false); }
+void FWFileManager::unlockFile(const std::string& path) { (void)platform::setImmutable(path, false); }
 
 void FWFileManager::lockFolder(const std::string& path) { setLockInFolder(path, true); }
 

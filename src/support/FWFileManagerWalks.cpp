@@ -79,10 +79,10 @@ bool FWFileManager::compressFile(const std::string& source, const std::string& z
 {
     if (fileExistsAtPath(zipPath)) {
         if (const FWLocalPaths::Path trash = FWLocalPaths::trashDirectory())
-            platform::recycleItem(zipPath, *trash);
+            // An old archive left in place makes the new one fail, which the answer tells.
+            (void)platform::recycleItem(zipPath, *trash);
     }
-    platform::zipItemKeepingParent(source, zipPath);
-    return fileExistsAtPath(zipPath);
+    return platform::zipItemKeepingParent(source, zipPath) && fileExistsAtPath(zipPath);
 }
 
 } // namespace reelkeep

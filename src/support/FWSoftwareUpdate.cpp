@@ -67,11 +67,11 @@ std::string FWSoftwareUpdate::updaterPath() const
         return installed;
     }
     const std::string copy = appendingPathComponent(*own, kUpdaterName);
-    std::string error;
+    // An old copy that cannot be removed makes the copy below fail, which is told.
     if (FWFileManager::fileExistsAtPath(copy) || FWFileManager::isSymbolicLinkAtPath(copy))
-        platform::FileManager::removeItem(copy, &error);
-    if (!platform::FileManager::copyItem(embedded, copy, &error)) {
-        platform::consoleLog(platform::stringWithFormat("Unable to copy file: %@", error));
+        (void)platform::FileManager::removeItem(copy);
+    if (const platform::Outcome copied = platform::FileManager::copyItem(embedded, copy); !copied) {
+        platform::consoleLog(platform::stringWithFormat("Unable to copy file: %@", copied.failure().text()));
         return installed;
     }
     return copy;

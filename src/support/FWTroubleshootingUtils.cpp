@@ -151,13 +151,15 @@ bool FWTroubleshootingUtils::gatherLogsForAppsWithNames(const std::vector<std::s
             platform::stringWithFormat("Error creating temp folder: %@", "no private temporary folder could be made"));
         return false;
     }
-    std::string error;
-    if (FWFileManager::fileExistsAtPath(*staging) && !platform::FileManager::removeItem(*staging, &error)) {
-        platform::consoleLog(platform::stringWithFormat("Error removing existing folder: %@", error));
-        return false;
+    if (FWFileManager::fileExistsAtPath(*staging)) {
+        if (const platform::Outcome removed = platform::FileManager::removeItem(*staging); !removed) {
+            platform::consoleLog(
+                platform::stringWithFormat("Error removing existing folder: %@", removed.failure().text()));
+            return false;
+        }
     }
-    if (!platform::FileManager::createDirectory(*staging, &error)) {
-        platform::consoleLog(platform::stringWithFormat("Error creating temp folder: %@", error));
+    if (const platform::Outcome created = platform::FileManager::createDirectory(*staging); !created) {
+        platform::consoleLog(platform::stringWithFormat("Error creating temp folder: %@", created.failure().text()));
         return false;
     }
 
@@ -171,7 +173,8 @@ bool FWTroubleshootingUtils::gatherLogsForAppsWithNames(const std::vector<std::s
             return false;
 
     if (collector.count() == 0) {
-        platform::FileManager::removeItem(platform::deletingLastPathComponent(*staging));
+        // The private staging folder is temporary; one left behind holds nothing of the user's.
+        (void)platform::FileManager::removeItem(platform::deletingLastPathComponent(*staging));
         if (!silent)
             showPanel("No logs found", "There were no logs available to gather.");
         return false;
@@ -183,10 +186,11 @@ bool FWTroubleshootingUtils::gatherLogsForAppsWithNames(const std::vector<std::s
         if (FWFileManager::fileExistsAtPath(archive))
             archive = platform::deletingPathExtension(archive) +
                       platform::stringWithFormat("_%@.zip", localTimeStamp(m_clock.now()));
-        platform::FileManager::createDirectory(*desktop);
+        // A Desktop that cannot be made fails the archive's write, which is told.
+        (void)platform::FileManager::createDirectory(*desktop);
         written = FWFileManager::compressFile(*staging, archive);
     }
-    platform::FileManager::removeItem(platform::deletingLastPathComponent(*staging));
+    (void)platform::FileManager::removeItem(platform::deletingLastPathComponent(*staging));
     if (!silent) {
         if (written)
             showPanel("Logs gathered successfully", "The gathered logs were placed on your desktop.");

@@ -1,5 +1,6 @@
 #include "support/LoggingWindowBridge.h"
 
+#include "platform/diagnostics/Console.h"
 #include "support/FWLog.h"
 
 namespace reelkeep {
@@ -11,6 +12,16 @@ int LoggingWindowBridge::showAlert(const AlertRequest& request)
     else
         FWLog::appendLog("%@ %@", request.messageText, request.informativeText);
     return -1;
+}
+
+void LoggingWindowBridge::reportFailure(const FailureReport& report)
+{
+    if (report.backgroundLine.empty())
+        return;
+    if (report.where != FailureReport::Where::Log)
+        platform::consoleLog(report.backgroundLine);
+    if (report.where != FailureReport::Where::Console)
+        FWLog::appendLog("%@", report.backgroundLine);
 }
 
 } // namespace reelkeep

@@ -33,6 +33,14 @@ int QtWindowBridge::showAlert(const AlertRequest& request)
                                               request.block);
 }
 
+void QtWindowBridge::reportFailure(const FailureReport& report)
+{
+    AlertRequest sheet;
+    sheet.messageText = report.messageText;
+    sheet.informativeText = report.informativeText;
+    showAlert(sheet);
+}
+
 void QtWindowBridge::reloadProjectList()
 {
     onWindow([](MainWindow& window) { window.reloadProjectList(); });

@@ -19,6 +19,7 @@ public:
 
     void performOnMainThread(std::function<void()> work, bool wait) override;
     int showAlert(const AlertRequest& request) override;
+    void reportFailure(const FailureReport& report) override;
     void reloadProjectList() override;
     void setSpinnerRunning(bool running) override;
     void startSnapshotIndicator() override;

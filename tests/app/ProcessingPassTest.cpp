@@ -8,7 +8,6 @@
 #include "backup/VersionStore.h"
 #include "changes/changelist/LastDocumentMemo.h"
 #include "changes/changelist/PairChangelist.h"
-#include "foundation/ControllerState.h"
 #include "foundation/FinalCutProBridge.h"
 #include "foundation/Progress.h"
 #include "foundation/Settings.h"
@@ -129,10 +128,9 @@ protected:
     {
         reelkeep::SettingsFile settings(m_settingsPath.string());
         reelkeep::LoggingWindowBridge window;
-        reelkeep::ControllerState state;
         reelkeep::LastDocumentMemo memo;
-        reelkeep::PairChangelist records(state, window, memo);
-        reelkeep::ChangelistCache cache(window, state, records, "1.0.0");
+        reelkeep::PairChangelist records(window, memo);
+        reelkeep::ChangelistCache cache(window, records, "1.0.0");
         reelkeep::VersionStore versions(settings, m_editor, [](const std::string&) {});
         reelkeep::BackupRemover remover;
         reelkeep::BackupManager retention(settings, remover, m_clock);

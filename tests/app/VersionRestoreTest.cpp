@@ -54,7 +54,7 @@ protected:
         StandInTest::SetUp();
         install();
         fs::create_directories(m_project.parent_path());
-        platform::writeFileAtomically(m_project.string(), cutWithInPoint(25));
+        ASSERT_TRUE(platform::writeFileAtomically(m_project.string(), cutWithInPoint(25)));
         fs::permissions(m_project, fs::perms(0640));
         m_project = fs::canonical(m_project);
         const std::string settings = reelkeep::settingsFilePath().value();
@@ -65,7 +65,7 @@ protected:
         for (int number : {1, 2}) {
             for (const char* extension : {"fcp", "xml"}) {
                 const fs::path file = version(number, extension);
-                platform::writeFileAtomically(file.string(), cutWithInPoint(number * 10));
+                ASSERT_TRUE(platform::writeFileAtomically(file.string(), cutWithInPoint(number * 10)));
                 fs::permissions(file, fs::perms(0444));
             }
         }
@@ -122,7 +122,7 @@ TEST_F(VersionRestoreTest, UnsavedEditsInTheEditorAreRefusedAndNothingChanges)
 {
     serve({m_project.string()});
     const fs::path edit = m_home.file("edit.xml");
-    platform::writeFileAtomically(edit.string(), cutWithInPoint(30));
+    ASSERT_TRUE(platform::writeFileAtomically(edit.string(), cutWithInPoint(30)));
     ASSERT_EQ(standin_test::runStandIn({"edit", m_project.string(), edit.string()}).status, 0);
     const std::string before = contents(m_project);
 

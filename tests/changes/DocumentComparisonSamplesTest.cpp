@@ -1,5 +1,4 @@
 #include "ComparisonHarness.h"
-#include "foundation/ControllerState.h"
 #include "TempHome.h"
 
 #include "changes/changelist/LastDocumentMemo.h"
@@ -67,11 +66,10 @@ protected:
     void SetUp() override { REQUIRE_SAMPLE(testpaths::xmemlSamplesDir()); }
 
     TempHome m_home;
-    reelkeep::ControllerState m_state;
     reelkeep::LoggingWindowBridge m_window;
     reelkeep::QuietProgress m_progress;
     reelkeep::LastDocumentMemo m_memo;
-    reelkeep::PairChangelist m_changelists{m_state, m_window, m_memo};
+    reelkeep::PairChangelist m_changelists{m_window, m_memo};
 };
 
 TEST_F(SampleTest, everySampleComparedWithItselfHasNoChange)
@@ -283,7 +281,7 @@ TEST_F(SampleTest, damagedSamplesGiveTheLoadMessagesAndNoRecord)
     fs::create_directories(folder);
     std::vector<std::string> failures;
     m_changelists.setFailureObserver(
-        [&failures](const reelkeep::ChangelistFailure& failure) { failures.push_back(failure.message); });
+        [&failures](const reelkeep::ChangelistFailure& failed) { failures.push_back(failed.failure.text()); });
     for (const fs::path& sample : samples()) {
         const std::string xml = readAll(sample);
         const fs::path truncated = folder / "Film.00002.xml";

@@ -1,5 +1,4 @@
 #include "ComparisonHarness.h"
-#include "foundation/ControllerState.h"
 #include "TempHome.h"
 
 #include "changes/changelist/LastDocumentMemo.h"
@@ -42,6 +41,11 @@ public:
     {
         calls.push_back("alert " + request.messageText + " | " + request.informativeText);
         return 1;
+    }
+    // As the window tells it: the sheet.
+    void reportFailure(const reelkeep::FailureReport& report) override
+    {
+        calls.push_back("alert " + report.messageText + " | " + report.informativeText);
     }
 };
 
@@ -121,11 +125,10 @@ protected:
 
     TempHome m_home;
     fs::path m_folder = m_home.path() / "Versions" / "Film.fcp";
-    reelkeep::ControllerState m_state;
     RecordingWindowBridge m_window;
     RecordingProgress m_progress{m_window};
     reelkeep::LastDocumentMemo m_memo;
-    reelkeep::PairChangelist m_changelists{m_state, m_window, m_memo};
+    reelkeep::PairChangelist m_changelists{m_window, m_memo};
 };
 
 // The method is asked for before every comparison, so that a changed setting counts at once.
@@ -309,28 +312,26 @@ TEST_P(PairChangelistFailures, leaveTheVersionWithoutARecord)
     if (failure.newer)
         write(newer.filename(), *failure.newer);
     std::vector<std::string> observed;
-    m_changelists.setFailureObserver(
-        [&observed](const reelkeep::ChangelistFailure& failure) { observed.push_back(failure.message); });
+    std::vector<std::string> failedPaths;
+    m_changelists.setFailureObserver([&](const reelkeep::ChangelistFailure& failed) {
+        observed.push_back(failed.failure.text());
+        failedPaths.push_back(failed.failure.path);
+    });
     auto withPath = [&](std::string text) {
         if (const size_t at = text.find("%@"); at != std::string::npos)
             text.replace(at, 2, (failure.newer ? older : newer).string());
         return text;
     };
 
-    for (const bool window : {false, true}) {
-        m_state.hasGUI = window;
-        m_window.calls.clear();
-        observed.clear();
-        EXPECT_EQ(record(newer, older), std::nullopt);
-        EXPECT_EQ(observed, std::vector<std::string>{withPath(failure.logLine)});
-        // The progress ends either way; only a window shows the sheet.
-        std::vector<std::string> expectedCalls;
-        for (const std::string& call : failure.windowCalls) {
-            if (window || !call.starts_with("alert "))
-                expectedCalls.push_back(withPath(call));
-        }
-        EXPECT_EQ(m_window.calls, expectedCalls) << (window ? "with the window" : "without a window");
-    }
+    EXPECT_EQ(record(newer, older), std::nullopt);
+    EXPECT_EQ(observed, std::vector<std::string>{withPath(failure.logLine)});
+    const fs::path& failedFile = failure.description.starts_with("older") ? older : newer;
+    EXPECT_EQ(failedPaths, std::vector<std::string>{failedFile.string()});
+    // The progress ends first; a failure of the newer file is reported to the user as well.
+    std::vector<std::string> expectedCalls;
+    for (const std::string& call : failure.windowCalls)
+        expectedCalls.push_back(withPath(call));
+    EXPECT_EQ(m_window.calls, expectedCalls);
     EXPECT_NE(logContents().find(" - " + withPath(failure.logLine) + "\n"), std::string::npos);
 }
 
@@ -360,7 +361,6 @@ TEST_F(PairChangelistTest, aCancelledComparisonLeavesTheVersionWithoutARecord)
 {
     const fs::path v1 = write("Film.00001.xml", cutWithInPoint(25));
     const fs::path v2 = write("Film.00002.xml", cutWithInPoint(50));
-    m_state.hasGUI = true;
     m_progress.cancel();
 
     EXPECT_EQ(record(v2, v1), std::nullopt);

@@ -75,7 +75,7 @@ TEST(Settings, BackgroundReadersUseTheirFallbacks)
     std::string kept((std::istreambuf_iterator<char>(damaged)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "not a property list");
 
-    platform::PropertyList::writeFile(file.path(), PlistDictionary{{"filelist", platform::PlistArray{}}});
+    ASSERT_TRUE(platform::PropertyList::writeFile(file.path(), PlistDictionary{{"filelist", platform::PlistArray{}}}));
     auto dict = file.dictionary();
     ASSERT_TRUE(dict);
     EXPECT_EQ(platform::integerForKey(*dict, "xmlLimit", 5), 5);
@@ -87,7 +87,8 @@ TEST(Settings, DirectWritesChangeOneKeyAndKeepTheRest)
     TempHome home;
     home.file("Library/Preferences/com.fernwick.Reelkeep.plist");
     SettingsFile file;
-    platform::PropertyList::writeFile(file.path(), PlistDictionary{{"xmlLimit", 3}, {"storagePath", "/Volumes/M"}});
+    ASSERT_TRUE(platform::PropertyList::writeFile(file.path(),
+                                                  PlistDictionary{{"xmlLimit", 3}, {"storagePath", "/Volumes/M"}}));
     ASSERT_TRUE(file.setValue("autosaveEnabled", 0));
     EXPECT_EQ(*file.dictionary(),
               (PlistDictionary{{"xmlLimit", 3}, {"storagePath", "/Volumes/M"}, {"autosaveEnabled", 0}}));

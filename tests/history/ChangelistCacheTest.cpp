@@ -32,10 +32,9 @@ protected:
     }
     void TearDown() override { FWLog::finishWriting(); }
 
-    ChangelistCache& cache(bool window = false, std::optional<std::string> programVersion = "1.0.0")
+    ChangelistCache& cache(std::optional<std::string> programVersion = "1.0.0")
     {
-        m_state.hasGUI = window;
-        m_cache.emplace(m_window, m_state, m_source, std::move(programVersion));
+        m_cache.emplace(m_window, m_source, std::move(programVersion));
         return *m_cache;
     }
 
@@ -90,7 +89,6 @@ protected:
 
     TempHome m_home;
     fs::path m_folder;
-    ControllerState m_state;
     RecordingWindowBridge m_window;
     FakeVersionRecordSource m_source;
     std::optional<ChangelistCache> m_cache;
@@ -225,7 +223,7 @@ TEST_F(ChangelistCacheTest, WithoutAProgramVersionEveryRefreshStartsOver)
         addVersion(version);
     for (int run = 0; run < 2; ++run) {
         m_source.pairs.clear();
-        ASSERT_TRUE(cache(false, std::nullopt).cacheForProject(m_folder, m_window));
+        ASSERT_TRUE(cache(std::nullopt).cacheForProject(m_folder, m_window));
         EXPECT_EQ(m_source.pairs.size(), 4u);
         EXPECT_FALSE(cacheOnDisk()->contains("version"));
     }
@@ -252,7 +250,7 @@ TEST_F(ChangelistCacheTest, AnXmlTooLargeToCompareIsOnlyABaseInTheFullComputatio
 TEST_F(ChangelistCacheTest, TheWindowSeesTheProgressOfTheFullComputation)
 {
     addVersion(1);
-    ASSERT_TRUE(cache(true).cacheForProject(m_folder, m_window));
+    ASSERT_TRUE(cache().cacheForProject(m_folder, m_window));
     EXPECT_EQ(m_window.requests, (Strings{"startProgress (wait)", "setDeterminateProgress 2 (wait)",
                                           "incrementProgressBar", "incrementProgressBar", "endProgress"}));
 }
@@ -265,7 +263,7 @@ TEST_F(ChangelistCacheTest, CancellingInTheWindowLeavesNoCacheAndNoAlert)
         if (call == 2)
             m_window.cancelled = true;
     };
-    EXPECT_FALSE(cache(true).cacheForProject(m_folder, m_window));
+    EXPECT_FALSE(cache().cacheForProject(m_folder, m_window));
     EXPECT_EQ(m_source.pairs.size(), 2u);
     EXPECT_FALSE(fs::exists(cacheFile()));
     EXPECT_TRUE(std::none_of(m_window.requests.begin(), m_window.requests.end(),
@@ -277,13 +275,13 @@ TEST_F(ChangelistCacheTest, AFailedFullComputationIsReported)
     addVersion(1);
     m_source.onCall = [](size_t) { throw std::runtime_error("comparison broke"); };
 
-    EXPECT_FALSE(cache(false).cacheForProject(m_folder, m_window));
+    EXPECT_FALSE(cache().cacheForProject(m_folder, m_window));
     EXPECT_EQ(logCount("Exception in -[AppController changelistForProject:]. std::runtime_error - comparison broke."),
               1u);
-    EXPECT_EQ(logCount("Unable to get change data. Please report this bug to Fernwick."), 1u);
-
-    EXPECT_FALSE(cache(true).cacheForProject(m_folder, m_window));
     EXPECT_EQ(m_window.requests.back(), "alert Unable to get change data | Please report this bug to Fernwick.");
+    ASSERT_EQ(m_window.reports.size(), 1u);
+    EXPECT_EQ(m_window.reports[0].backgroundLine, "Unable to get change data. Please report this bug to Fernwick.");
+    EXPECT_EQ(m_window.reports[0].where, reelkeep::FailureReport::Where::LogAndConsole);
     EXPECT_FALSE(fs::exists(cacheFile()));
 }
 
@@ -293,18 +291,20 @@ TEST_F(ChangelistCacheTest, ACachesFolderThatCannotBeMadeIsReported)
     fs::create_directories(cachesFolder().parent_path().parent_path());
     std::ofstream(cachesFolder().parent_path()) << "a file where a folder belongs";
 
-    EXPECT_FALSE(cache(false).cacheForProject(m_folder, m_window));
-    FWLog::finishWriting();
-    std::ifstream in(FWLog::sharedController().currentLogPath());
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(log.find(" - Unable to create cache folder: "), std::string::npos);
-
-    EXPECT_FALSE(cache(true).cacheForProject(m_folder, m_window));
+    EXPECT_FALSE(cache().cacheForProject(m_folder, m_window));
     ASSERT_FALSE(m_window.requests.empty());
     EXPECT_EQ(m_window.requests.back().rfind("alert Unable to create cache folder | ", 0), 0u);
+    ASSERT_EQ(m_window.reports.size(), 1u);
+    const reelkeep::FailureReport refreshed = m_window.reports[0];
+    EXPECT_EQ(refreshed.backgroundLine, "Unable to create cache folder: " + refreshed.informativeText);
+    EXPECT_EQ(refreshed.where, reelkeep::FailureReport::Where::Log);
 
-    cache(false).updateChangelistForItem(m_folder / "Film.00001.xml", m_window);
+    // The update of one item says it on the console only.
+    cache().updateChangelistForItem(m_folder / "Film.00001.xml", m_window);
     EXPECT_TRUE(m_source.pairs.empty());
+    ASSERT_EQ(m_window.reports.size(), 2u);
+    EXPECT_EQ(m_window.reports[1].backgroundLine, refreshed.backgroundLine);
+    EXPECT_EQ(m_window.reports[1].where, reelkeep::FailureReport::Where::Console);
 }
 
 TEST_F(ChangelistCacheTest, UpdatingAnItemRecomputesItAndTheVersionAfterIt)
@@ -338,14 +338,15 @@ TEST_F(ChangelistCacheTest, TheVersionListShowsOneRecordPerVersionNewestFirst)
     for (const auto& record : *list)
         files.push_back(platform::lastPathComponent(record.file));
     EXPECT_EQ(files, (Strings{"Film.00004.fcp", "Film.00003.xml", "Film.00002.xml", "Film.00001.xml"}));
-    EXPECT_EQ(m_window.requests, (Strings{"enableGenerateXMLButton (wait)", "updateVersionArray 4 (wait)"}));
+    EXPECT_EQ(m_window.requests, (Strings{"spinner on (wait)", "enableGenerateXMLButton (wait)",
+                                          "updateVersionArray 4 (wait)", "spinner off"}));
     EXPECT_EQ(m_source.memoForgotten, 1);
     EXPECT_EQ(logCount("Populating changelist for project: " + m_folder.string()), 1u);
     EXPECT_EQ(logCount("Finished populating changelist for project " + m_folder.string() + "."), 1u);
 
     m_window.requests.clear();
     addVersion(4);
-    ASSERT_TRUE(cache(true).populateChangeListForProject(m_folder, m_window));
+    ASSERT_TRUE(cache().populateChangeListForProject(m_folder, m_window));
     EXPECT_EQ(m_window.requests, (Strings{"spinner on (wait)", "disableGenerateXMLButton (wait)",
                                           "updateVersionArray 4 (wait)", "spinner off"}));
 }
@@ -355,15 +356,14 @@ TEST_F(ChangelistCacheTest, AVersionListThatCannotBeLoadedIsReported)
     addVersion(1);
     m_source.onCall = [](size_t) { throw std::runtime_error("comparison broke"); };
 
-    EXPECT_FALSE(cache(false).populateChangeListForProject(m_folder, m_window));
-    EXPECT_EQ(logCount("Unable to load cache. Reelkeep was unable to determine version information."), 1u);
+    EXPECT_FALSE(cache().populateChangeListForProject(m_folder, m_window));
     EXPECT_EQ(logCount("Finished populating changelist for project " + m_folder.string() + "."), 1u);
-
-    m_window.requests.clear();
-    EXPECT_FALSE(cache(true).populateChangeListForProject(m_folder, m_window));
     EXPECT_EQ(m_window.requests[m_window.requests.size() - 2],
               "alert Unable to load cache | Reelkeep was unable to determine version information.");
     EXPECT_EQ(m_window.requests.back(), "spinner off");
+    ASSERT_FALSE(m_window.reports.empty());
+    EXPECT_EQ(m_window.reports.back().backgroundLine,
+              "Unable to load cache. Reelkeep was unable to determine version information.");
 }
 
 TEST_F(ChangelistCacheTest, InvalidatingRemovesEveryCacheFileAndNothingElse)

@@ -54,7 +54,8 @@ public:
 };
 
 // Records the window requests and the progress display in order, each with "(wait)" when the
-// caller waited for it on the main thread; cancelled stands for the user's Cancel.
+// caller waited for it on the main thread; cancelled stands for the user's Cancel. A failure report
+// is recorded as the window's sheet and kept whole in reports, for its background line.
 class RecordingWindowBridge final : public reelkeep::WindowBridge, public reelkeep::Progress {
 public:
     void performOnMainThread(std::function<void()> work, bool wait) override
@@ -67,6 +68,11 @@ public:
     {
         record("alert " + request.messageText + " | " + request.informativeText);
         return 1;
+    }
+    void reportFailure(const reelkeep::FailureReport& report) override
+    {
+        reports.push_back(report);
+        record("alert " + report.messageText + " | " + report.informativeText);
     }
     void startProgress() override { record("startProgress"); }
     void setDeterminateProgress(double maximum) override
@@ -87,6 +93,7 @@ public:
     void disableGenerateXMLButton() override { record("disableGenerateXMLButton"); }
 
     std::vector<std::string> requests;
+    std::vector<reelkeep::FailureReport> reports;
     bool cancelled = false;
 
 private:

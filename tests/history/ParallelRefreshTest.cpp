@@ -5,7 +5,6 @@
 #include "TestPaths.h"
 #include "changes/changelist/LastDocumentMemo.h"
 #include "changes/changelist/PairChangelist.h"
-#include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "support/FWLog.h"
 #include "support/LoggingWindowBridge.h"
@@ -80,8 +79,8 @@ protected:
     std::string refreshedCache(std::size_t threads, CountingProgress& progress)
     {
         LastDocumentMemo memo;
-        PairChangelist records(m_state, m_window, memo);
-        ChangelistCache cache(m_window, m_state, records, "1.0.0");
+        PairChangelist records(m_window, memo);
+        ChangelistCache cache(m_window, records, "1.0.0");
         cache.setThreadLimit(threads);
         cache.invalidateAllCaches();
         EXPECT_TRUE(cache.cacheForProject(m_folder, progress));
@@ -90,7 +89,6 @@ protected:
 
     TempHome m_home;
     fs::path m_folder;
-    ControllerState m_state;
     LoggingWindowBridge m_window;
 };
 
@@ -116,8 +114,8 @@ TEST_F(ParallelRefreshTest, ACancelledRefreshStopsEveryThreadAndWritesNothing)
     CountingProgress progress;
     progress.cancelAtStep = 3;
     LastDocumentMemo memo;
-    PairChangelist records(m_state, m_window, memo);
-    ChangelistCache cache(m_window, m_state, records, "1.0.0");
+    PairChangelist records(m_window, memo);
+    ChangelistCache cache(m_window, records, "1.0.0");
     cache.setThreadLimit(4);
     EXPECT_FALSE(cache.cacheForProject(m_folder, progress));
     // Each thread finishes at most the version it was comparing.

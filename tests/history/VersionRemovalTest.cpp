@@ -8,7 +8,6 @@
 #include "TestPaths.h"
 #include "changes/changelist/LastDocumentMemo.h"
 #include "changes/changelist/PairChangelist.h"
-#include "foundation/ControllerState.h"
 #include "foundation/Progress.h"
 #include "support/FWLog.h"
 #include "support/LoggingWindowBridge.h"
@@ -76,10 +75,9 @@ protected:
     }
 
     TempHome m_home;
-    ControllerState m_state;
     LoggingWindowBridge m_window;
     LastDocumentMemo m_memo;
-    PairChangelist m_records{m_state, m_window, m_memo};
+    PairChangelist m_records{m_window, m_memo};
     QuietProgress m_progress;
 };
 
@@ -93,7 +91,7 @@ TEST_F(VersionRemovalTest, RemovingAVersionLeavesTheLinesAFreshComputationGives)
         for (const int removed : {1, 3, 4}) {
             SCOPED_TRACE(stem + " without version " + std::to_string(removed));
             const fs::path folder = writeVersions("Versions" + std::to_string(++place), stem);
-            ChangelistCache cache(m_window, m_state, m_records, "1.0.0");
+            ChangelistCache cache(m_window, m_records, "1.0.0");
             const auto written = cache.cacheForProject(folder, m_progress);
             ASSERT_TRUE(written && written->contains("version") && written->contains("comparison"));
 

@@ -18,7 +18,7 @@ protected:
     launchd::JobFileResult read(const PlistDictionary& job)
     {
         const std::string file = m_home.file("job.plist").string();
-        platform::PropertyList::writeFile(file, job);
+        EXPECT_TRUE(platform::PropertyList::writeFile(file, job));
         ::chmod(file.c_str(), 0644);
         return readJobFile(file);
     }

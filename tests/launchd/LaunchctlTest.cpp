@@ -220,7 +220,7 @@ TEST_F(LaunchAgentsFixture, RefusesJobFilesItCannotTrust)
     const std::string groupWritable = writeJob("com.example.open", {{"Program", program}});
     ::chmod(groupWritable.c_str(), 0664);
     const std::string noLabel = path("Library/LaunchAgents/nolabel.plist");
-    platform::PropertyList::writeFile(noLabel, PlistDictionary{{"Program", program}});
+    EXPECT_TRUE(platform::PropertyList::writeFile(noLabel, PlistDictionary{{"Program", program}}));
     const std::string noProgram = writeJob("com.example.noprogram", {{"RunAtLoad", true}});
     const std::string garbage = path("Library/LaunchAgents/garbage.plist");
     std::ofstream(garbage) << "<plist><dict><key>Label";
@@ -315,10 +315,10 @@ TEST_F(LaunchAgentsFixture, RunnerStopsAndEndsItsRunsWhenTheHomeFolderIsDeleted)
     const std::string fixtureHome = m_home.path().string();
     setenv("HOME", home.c_str(), 1);
     const std::string file = (home / "Library/LaunchAgents/com.example.long.plist").string();
-    platform::PropertyList::writeFile(file, PlistDictionary{{"Label", "com.example.long"},
-                                                            {"Program", "/bin/sleep"},
-                                                            {"ProgramArguments", strings({"sleep", "30"})},
-                                                            {"RunAtLoad", true}});
+    EXPECT_TRUE(platform::PropertyList::writeFile(file, PlistDictionary{{"Label", "com.example.long"},
+                                                                        {"Program", "/bin/sleep"},
+                                                                        {"ProgramArguments", strings({"sleep", "30"})},
+                                                                        {"RunAtLoad", true}}));
     load(file);
     pid_t job = 0;
     ASSERT_TRUE(waitUntil([&] { return (job = runningPid(launchctl({"list"}).output, "com.example.long")) > 0; }));

@@ -32,7 +32,7 @@ TEST(DefaultsStore, ASetKeepsWhatAnotherProcessWrote)
     const std::string path = home.file("Library/Preferences/com.example.plist");
     DefaultsStore store(path);
     ASSERT_TRUE(store.setObject("a", 1));
-    PropertyList::writeFile(path, PlistDictionary{{"a", 1}, {"b", 2}});
+    ASSERT_TRUE(PropertyList::writeFile(path, PlistDictionary{{"a", 1}, {"b", 2}}));
     ASSERT_TRUE(store.setObject("c", 3));
     EXPECT_EQ(store.dictionaryRepresentation(), (PlistDictionary{{"a", 1}, {"b", 2}, {"c", 3}}));
     ASSERT_TRUE(store.removeObject("b"));

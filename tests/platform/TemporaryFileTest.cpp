@@ -32,8 +32,9 @@ void killedWriter(const std::string& target)
     const pid_t child = ::fork();
     if (child == 0) {
         auto temp = TemporaryFile::create(target, 0644, nullptr);
+        // Whatever the write managed is what a killed writer leaves.
         if (temp)
-            temp->write("half", 4, nullptr);
+            (void)temp->write("half", 4, nullptr);
         (void)!::write(ready[1], "x", 1);
         ::pause();
         ::_exit(0);

@@ -141,7 +141,7 @@ TEST_F(FWFileManagerTest, TimedTrashFailsWhenTheItemIsStillThereAfterTheTimeout)
     EXPECT_EQ(privileges().runs.size(), 1u);
     EXPECT_TRUE(exists(item));
 
-    platform::setImmutable(path("Locked"), false);
+    EXPECT_TRUE(platform::setImmutable(path("Locked"), false));
     privileges().carryOut = true;
     EXPECT_TRUE(FWFileManager::trashFile(item, 1s));
 }

@@ -165,10 +165,10 @@ TEST_F(FWFileManagerToolsTest, RegisteringAnApplicationWritesItsDesktopEntry)
     const std::string bundle = path("Applications/Reelkeep.app");
     const std::string executable = makeFile("Applications/Reelkeep.app/Contents/MacOS/Reelkeep");
     fs::permissions(executable, fs::perms::owner_all);
-    platform::PropertyList::writeFile(bundle + "/Contents/Info.plist",
-                                      platform::PlistDictionary{{"CFBundleIdentifier", "com.fernwick.Reelkeep"},
-                                                                {"CFBundleExecutable", "Reelkeep"},
-                                                                {"CFBundleName", "Reelkeep"}});
+    EXPECT_TRUE(platform::PropertyList::writeFile(
+        bundle + "/Contents/Info.plist", platform::PlistDictionary{{"CFBundleIdentifier", "com.fernwick.Reelkeep"},
+                                                                   {"CFBundleExecutable", "Reelkeep"},
+                                                                   {"CFBundleName", "Reelkeep"}}));
     EXPECT_TRUE(FWFileManager::registerApplicationWithLaunchServices(bundle));
     const auto entry = platform::DesktopEntry::find("com.fernwick.Reelkeep");
     ASSERT_TRUE(entry);

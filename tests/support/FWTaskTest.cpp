@@ -107,7 +107,7 @@ protected:
     std::string writeScript(const std::string& name, const std::string& body) const
     {
         const fs::path path = m_home.file(name);
-        platform::writeFileAtomically(path.string(), "#!/bin/sh\n" + body + "\n");
+        EXPECT_TRUE(platform::writeFileAtomically(path.string(), "#!/bin/sh\n" + body + "\n"));
         fs::permissions(path, fs::perms::owner_all);
         return path.string();
     }
@@ -160,34 +160,34 @@ TEST_P(FWTaskNotExecutableTest, StartsNothingAndLogs)
 // Each case also holds an executable that would create the marker if it were run.
 INSTANTIATE_TEST_SUITE_P(
     Paths, FWTaskNotExecutableTest,
-    ::testing::Values(NotExecutableCase{"Folder",
-                                        [](const TempHome& home) {
-                                            fs::create_directories(home.path() / "Tools");
-                                            return (home.path() / "Tools").string();
-                                        }},
-                      NotExecutableCase{"Bundle",
-                                        [](const TempHome& home) {
-                                            const fs::path exe = home.file("Applications/X.app/Contents/MacOS/X");
-                                            platform::writeFileAtomically(exe.string(), "#!/bin/sh\ntouch \"$1\"\n");
-                                            fs::permissions(exe, fs::perms::owner_all);
-                                            fs::permissions(home.path() / "Applications/X.app", fs::perms::owner_all);
-                                            return (home.path() / "Applications/X.app").string();
-                                        }},
-                      NotExecutableCase{"MissingPath",
-                                        [](const TempHome& home) { return (home.path() / "no such tool").string(); }},
-                      NotExecutableCase{"FileWithoutExecuteBit",
-                                        [](const TempHome& home) {
-                                            const fs::path file = home.file("plain.sh");
-                                            platform::writeFileAtomically(file.string(), "#!/bin/sh\ntouch \"$1\"\n");
-                                            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-                                            return file.string();
-                                        }}),
+    ::testing::Values(
+        NotExecutableCase{"Folder",
+                          [](const TempHome& home) {
+                              fs::create_directories(home.path() / "Tools");
+                              return (home.path() / "Tools").string();
+                          }},
+        NotExecutableCase{"Bundle",
+                          [](const TempHome& home) {
+                              const fs::path exe = home.file("Applications/X.app/Contents/MacOS/X");
+                              EXPECT_TRUE(platform::writeFileAtomically(exe.string(), "#!/bin/sh\ntouch \"$1\"\n"));
+                              fs::permissions(exe, fs::perms::owner_all);
+                              fs::permissions(home.path() / "Applications/X.app", fs::perms::owner_all);
+                              return (home.path() / "Applications/X.app").string();
+                          }},
+        NotExecutableCase{"MissingPath", [](const TempHome& home) { return (home.path() / "no such tool").string(); }},
+        NotExecutableCase{"FileWithoutExecuteBit",
+                          [](const TempHome& home) {
+                              const fs::path file = home.file("plain.sh");
+                              EXPECT_TRUE(platform::writeFileAtomically(file.string(), "#!/bin/sh\ntouch \"$1\"\n"));
+                              fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+                              return file.string();
+                          }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FWTaskTest, AFileThatCannotBeExecutedIsReportedAndNotStarted)
 {
     const fs::path file = m_home.file("bin/not-a-program");
-    platform::writeFileAtomically(file.string(), "neither a binary nor a script\n");
+    EXPECT_TRUE(platform::writeFileAtomically(file.string(), "neither a binary nor a script\n"));
     fs::permissions(file, fs::perms::owner_all);
 
     testing::internal::CaptureStderr();

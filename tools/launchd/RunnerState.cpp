@@ -17,7 +17,8 @@ using platform::PlistValue;
 std::string bootIdentity()
 {
     std::string boot;
-    platform::readWholeFile("/proc/sys/kernel/random/boot_id", boot);
+    // Without the boot's identity every run counts as of this boot: nothing is taken for stale.
+    (void)platform::readWholeFile("/proc/sys/kernel/random/boot_id", boot);
     while (!boot.empty() && (boot.back() == '\n' || boot.back() == ' '))
         boot.pop_back();
     return boot;
@@ -76,7 +77,9 @@ void RunnerStateFile::write(const RunnerState& state) const
         runs.emplace_back(
             PlistDictionary{{"label", run.label}, {"pid", static_cast<long long>(run.pid)}, {"process", run.process}});
     fs::create_directories(fs::path(m_path).parent_path(), error);
-    platform::PropertyList::writeFile(m_path, PlistDictionary{{"jobs", std::move(jobs)}, {"runs", std::move(runs)}});
+    // A state that cannot be written is rebuilt by the next run from the jobs it finds.
+    (void)platform::PropertyList::writeFile(m_path,
+                                            PlistDictionary{{"jobs", std::move(jobs)}, {"runs", std::move(runs)}});
 }
 
 void RunnerStateFile::remove() const

@@ -8,7 +8,6 @@
 #include "changes/picture/PictureOfFiles.h"
 #include "changes/picture/PictureSvg.h"
 #include "platform/files/AtomicFile.h"
-#include "foundation/ControllerState.h"
 #include "platform/text/Format.h"
 #include "platform/files/PathNames.h"
 #include "platform/plist/PlistJson.h"
@@ -105,18 +104,18 @@ std::string parseFailureReason(platform::XmlParseFailure kind)
     return " (it is not well-formed XML)";
 }
 
-// The pair's logged failures say what went wrong but not with which file.
-std::string describedFailure(const ChangelistFailure& failure, const DiffArguments& files)
+// A failure whose sentence names its file already stands as it is; the others are named by the file
+// as it was given, and explained.
+std::string describedFailure(const ChangelistFailure& logged, const DiffArguments& files)
 {
-    const std::string& message = failure.message;
-    const std::string reason = parseFailureReason(failure.parseFailure.value_or(platform::XmlParseFailure::Malformed));
-    if (message == "Unable to load XML document")
-        return files.newName + ": " + message + reason;
-    if (message == "Unable to load prev XML document")
-        return files.oldName + ": " + message + reason;
-    if (message == "Unable to create change list")
-        return files.newName + ": " + message + " (the comparison failed; the log has the details)";
-    return message;
+    const platform::Failure& failure = logged.failure;
+    if (failure.text().find(failure.path) != std::string::npos)
+        return failure.text();
+    const std::string& name = failure.path == files.oldFile ? files.oldName : files.newName;
+    if (failure.what == "Unable to create change list")
+        return name + ": " + failure.text() + " (the comparison failed; the log has the details)";
+    return name + ": " + failure.text() +
+           parseFailureReason(logged.parseFailure.value_or(platform::XmlParseFailure::Malformed));
 }
 
 // A project file outside the version naming carries no number to fill its line with.
@@ -151,10 +150,9 @@ int writePicture(const DiffArguments& files, std::ostream& errors)
 int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
 {
     FWLog::createNewLog(std::string(kTool.name));
-    ControllerState state;
     LoggingWindowBridge window;
     LastDocumentMemo memo;
-    PairChangelist changelists(state, window, memo);
+    PairChangelist changelists(window, memo);
     QuietProgress progress;
     std::vector<ChangelistFailure> failures;
     changelists.setFailureObserver([&failures](const ChangelistFailure& failure) { failures.push_back(failure); });

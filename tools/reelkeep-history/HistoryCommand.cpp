@@ -223,8 +223,8 @@ int restoreVersion(const ProjectOperand& operand, const std::string& given, cons
 
 } // namespace
 
-int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& window, ControllerState& state,
-                      VersionRecordSource& records, Progress& progress, std::ostream& out, std::ostream& errors)
+int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& window, VersionRecordSource& records,
+                      Progress& progress, std::ostream& out, std::ostream& errors)
 {
     const cli::ParsedArguments parsed = cli::parseArguments(arguments, kOptions);
     if (!parsed.arguments)
@@ -257,7 +257,7 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
 
     FWLog::createNewLog(std::string(kTool.name));
     const std::optional<std::vector<VersionRecord>> versions =
-        HistoryVersions(window, state, records, progress, errors).versions(options.folder, options.useCache);
+        HistoryVersions(window, records, progress, errors).versions(options.folder, options.useCache);
     const std::optional<std::vector<VersionRecord>> marked =
         versions ? std::optional(VersionMarks::withMarks(*versions, options.folder)) : std::nullopt;
     FWLog::finishWriting();

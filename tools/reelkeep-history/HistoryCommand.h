@@ -9,7 +9,6 @@ namespace reelkeep {
 class Progress;
 class VersionRecordSource;
 class WindowBridge;
-struct ControllerState;
 
 // reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] PROJECT: refreshes
 // the version folder's changelist cache as picking the project in the window does, stamped with the
@@ -18,7 +17,7 @@ struct ControllerState;
 // compared afresh and no cache is read or written. progress shows the comparisons and can stop them.
 // Returns the exit status: 0, 1 when the folder or its cache cannot be read (the reason on standard
 // error), 2 for a usage error, 130 when interrupted.
-int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& window, ControllerState& state,
-                      VersionRecordSource& records, Progress& progress, std::ostream& out, std::ostream& errors);
+int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& window, VersionRecordSource& records,
+                      Progress& progress, std::ostream& out, std::ostream& errors);
 
 } // namespace reelkeep

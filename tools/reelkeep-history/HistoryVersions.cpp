@@ -26,9 +26,9 @@ std::string bundleBesideTools()
 
 } // namespace
 
-HistoryVersions::HistoryVersions(WindowBridge& window, ControllerState& state, VersionRecordSource& records,
-                                 Progress& progress, std::ostream& errors)
-    : m_window(window), m_state(state), m_records(records), m_progress(progress), m_errors(errors)
+HistoryVersions::HistoryVersions(WindowBridge& window, VersionRecordSource& records, Progress& progress,
+                                 std::ostream& errors)
+    : m_window(window), m_records(records), m_progress(progress), m_errors(errors)
 {
 }
 
@@ -49,7 +49,7 @@ std::optional<std::vector<VersionRecord>> HistoryVersions::cachedVersions(const 
     const std::optional<std::string> programVersion = programVersionOfBundle(bundle);
     if (!programVersion)
         fail("no version in " + bundle + "; the cache is rebuilt and left unstamped");
-    ChangelistCache cache(m_window, m_state, m_records, programVersion);
+    ChangelistCache cache(m_window, m_records, programVersion);
     std::optional<std::vector<VersionRecord>> versions = cache.populateChangeListForProject(folder, m_progress);
     if (!versions && !m_progress.progressCancelled())
         fail(folder + ": Unable to load cache. Reelkeep was unable to determine version information.");
@@ -58,7 +58,7 @@ std::optional<std::vector<VersionRecord>> HistoryVersions::cachedVersions(const 
 
 std::optional<std::vector<VersionRecord>> HistoryVersions::uncachedVersions(const std::string& folder)
 {
-    ChangelistCache cache(m_window, m_state, m_records, std::nullopt);
+    ChangelistCache cache(m_window, m_records, std::nullopt);
     const std::optional<platform::PlistDictionary> records = cache.changelistForProject(folder, m_progress);
     m_records.forgetLastDocumentMemo();
     if (!records) {

@@ -12,7 +12,6 @@ namespace reelkeep {
 class Progress;
 class VersionRecordSource;
 class WindowBridge;
-struct ControllerState;
 
 // A version folder's version list, newest first, as the version window gets it: through the
 // project's changelist cache (refreshed and written as the window does, stamped with the version of
@@ -20,8 +19,7 @@ struct ControllerState;
 class HistoryVersions {
 public:
     // errors: where a failure is told, one line naming the folder.
-    HistoryVersions(WindowBridge& window, ControllerState& state, VersionRecordSource& records, Progress& progress,
-                    std::ostream& errors);
+    HistoryVersions(WindowBridge& window, VersionRecordSource& records, Progress& progress, std::ostream& errors);
 
     // None after saying why, or silently when progress was cancelled.
     std::optional<std::vector<VersionRecord>> versions(const std::string& folder, bool useCache);
@@ -32,7 +30,6 @@ private:
     void fail(const std::string& message);
 
     WindowBridge& m_window;
-    ControllerState& m_state;
     VersionRecordSource& m_records;
     Progress& m_progress;
     std::ostream& m_errors;

@@ -109,14 +109,13 @@ VersionRecord versionRecord(const RecordFacts& facts, Lines changelist, const ch
 
 } // namespace
 
-PairChangelist::PairChangelist(const ControllerState& state, WindowBridge& window, LastDocumentMemo& memo)
-    : m_state(state), m_window(window), m_memo(memo), m_comparison(window)
+PairChangelist::PairChangelist(WindowBridge& window, LastDocumentMemo& memo)
+    : m_window(window), m_memo(memo), m_comparison(window)
 {
 }
 
-PairChangelist::PairChangelist(const ControllerState& state, WindowBridge& window,
-                               std::unique_ptr<LastDocumentMemo> memo)
-    : m_state(state), m_window(window), m_ownMemo(std::move(memo)), m_memo(*m_ownMemo), m_comparison(window)
+PairChangelist::PairChangelist(WindowBridge& window, std::unique_ptr<LastDocumentMemo> memo)
+    : m_window(window), m_ownMemo(std::move(memo)), m_memo(*m_ownMemo), m_comparison(window)
 {
 }
 
@@ -124,7 +123,7 @@ PairChangelist::PairChangelist(const ControllerState& state, WindowBridge& windo
 // is stamped with, and the settings are not read from several threads.
 std::unique_ptr<VersionRecordSource> PairChangelist::workerSource() const
 {
-    std::unique_ptr<PairChangelist> worker(new PairChangelist(m_state, m_window, std::make_unique<LastDocumentMemo>()));
+    std::unique_ptr<PairChangelist> worker(new PairChangelist(m_window, std::make_unique<LastDocumentMemo>()));
     worker->m_comparison.setMethod(currentMethod());
     return worker;
 }
@@ -196,27 +195,25 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
     auto [newer, olderLoaded] = loadVersions(file, oldFile, !older);
     // Failures are told in the order of reading one file after the other: the newer file's first.
     if (!newer.opened) {
-        fail(platform::stringWithFormat("Unable to load data: %@", newer.readError));
+        fail({platform::stringWithFormat("Unable to load data: %@", newer.readError), file});
         endProgressAndWait(progress);
-        if (m_state.hasGUI)
-            showSheet("Unable to load data", newer.readError);
+        m_window.reportFailure({"Unable to load data", newer.readError});
         return std::nullopt;
     }
     if (!newer.entry) {
-        fail("Unable to load XML document", newer.parseError.kind);
+        fail({"Unable to load XML document", file}, newer.parseError.kind);
         endProgressAndWait(progress);
-        if (m_state.hasGUI)
-            showSheet("Unable to XML document", "The file may be corrupt.");
+        m_window.reportFailure({"Unable to XML document", "The file may be corrupt."});
         return std::nullopt;
     }
     if (olderLoaded) {
         if (!olderLoaded->opened) {
-            fail(platform::stringWithFormat("Unable to load prev data: %@", olderLoaded->readError));
+            fail({platform::stringWithFormat("Unable to load prev data: %@", olderLoaded->readError), oldFile});
             endProgressAndWait(progress);
             return std::nullopt;
         }
         if (!olderLoaded->entry) {
-            fail("Unable to load prev XML document", olderLoaded->parseError.kind);
+            fail({"Unable to load prev XML document", oldFile}, olderLoaded->parseError.kind);
             endProgressAndWait(progress);
             return std::nullopt;
         }
@@ -233,28 +230,20 @@ std::optional<Lines> PairChangelist::compareXMLFiles(const std::string& file, co
         m_disposal(std::move(*older));
     }
     if (!changelist)
-        fail("Unable to create change list");
+        fail({"Unable to create change list", file});
     return changelist;
 }
 
-void PairChangelist::fail(const std::string& message, std::optional<platform::XmlParseFailure> parseFailure)
+void PairChangelist::fail(const platform::Failure& failure, std::optional<platform::XmlParseFailure> parseFailure)
 {
-    FWLog::appendLog("%@", message);
+    FWLog::appendLog("%@", failure.text());
     if (m_failureObserver)
-        m_failureObserver({message, parseFailure});
+        m_failureObserver({failure, parseFailure});
 }
 
 void PairChangelist::endProgressAndWait(Progress& progress)
 {
     m_window.performOnMainThread([&progress] { progress.endProgress(); }, true);
-}
-
-void PairChangelist::showSheet(const std::string& message, const std::string& informativeText)
-{
-    AlertRequest alert;
-    alert.messageText = message;
-    alert.informativeText = informativeText;
-    m_window.showAlert(alert);
 }
 
 } // namespace reelkeep

@@ -4,6 +4,7 @@
 #include "changes/changelist/LastDocumentMemo.h"
 #include "history/VersionRecordSource.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/codes/Failure.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,13 +14,13 @@
 
 namespace reelkeep {
 
-struct ControllerState;
 class Progress;
 class WindowBridge;
 
 // A logged failure that leaves a version without a record.
 struct ChangelistFailure {
-    std::string message;
+    // What failed, with the file it failed on.
+    platform::Failure failure;
     // Why a version's XML could not be parsed, where that was the failure.
     std::optional<platform::XmlParseFailure> parseFailure;
 };
@@ -32,7 +33,7 @@ public:
     static constexpr std::uint64_t kSizeLimit = 80ull * 1024 * 1024;
 
     // memo: the controller's last-document memo, which the end of the progress display also clears.
-    PairChangelist(const ControllerState& state, WindowBridge& window, LastDocumentMemo& memo);
+    PairChangelist(WindowBridge& window, LastDocumentMemo& memo);
 
     // The record of file against oldFile, the previous version's XML (none or empty: a base
     // version); none when the file is neither a project file nor XML, or could not be compared.
@@ -56,7 +57,7 @@ public:
         m_disposal = std::move(disposal);
     }
 
-    // Told every logged failure that leaves a version without a record.
+    // Told every logged failure that leaves a version without a record, with the file that failed.
     void setFailureObserver(std::function<void(const ChangelistFailure&)> observer)
     {
         m_failureObserver = std::move(observer);
@@ -64,17 +65,15 @@ public:
 
 private:
     // A worker's: it keeps its own memo.
-    PairChangelist(const ControllerState& state, WindowBridge& window, std::unique_ptr<LastDocumentMemo> memo);
+    PairChangelist(WindowBridge& window, std::unique_ptr<LastDocumentMemo> memo);
 
     std::optional<VersionRecord> recordForFile(const std::string& file, const std::string& oldFile, Progress& progress);
     std::optional<std::vector<std::string>> compareXMLFiles(const std::string& file, const std::string& oldFile,
                                                             Progress& progress);
-    void fail(const std::string& message, std::optional<platform::XmlParseFailure> parseFailure = std::nullopt);
+    void fail(const platform::Failure& failure, std::optional<platform::XmlParseFailure> parseFailure = std::nullopt);
     void endProgressAndWait(Progress& progress);
-    void showSheet(const std::string& message, const std::string& informativeText);
     ComparisonMethod currentMethod() const;
 
-    const ControllerState& m_state;
     WindowBridge& m_window;
     std::unique_ptr<LastDocumentMemo> m_ownMemo;
     LastDocumentMemo& m_memo;

@@ -121,7 +121,9 @@ std::optional<std::string> recycleItem(const std::string& path, const std::strin
     const std::optional<TrashEntry> entry = reserveTrashEntry(path, homeTrash, error);
     if (!entry)
         return std::nullopt;
-    if (!FileManager::moveItem(path, entry->file, error)) {
+    if (const Outcome moved = FileManager::moveItem(path, entry->file); !moved) {
+        if (error)
+            *error = moved.failure().text();
         releaseTrashEntry(*entry);
         return std::nullopt;
     }

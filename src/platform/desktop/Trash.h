@@ -24,14 +24,15 @@ std::string numberedTrashName(const std::string& name, int attempt);
 
 // Takes a name free in both files/ and info/ for the item at path: its .trashinfo is created first,
 // exclusively, so that no other trasher can take the same name. None on failure, with the reason.
-std::optional<TrashEntry> reserveTrashEntry(const std::string& path, const std::string& homeTrash,
-                                            std::string* error = nullptr, const TrashName& naming = numberedTrashName);
+[[nodiscard]] std::optional<TrashEntry> reserveTrashEntry(const std::string& path, const std::string& homeTrash,
+                                                          std::string* error = nullptr,
+                                                          const TrashName& naming = numberedTrashName);
 // Gives the name back after the item could not be moved there.
 void releaseTrashEntry(const TrashEntry& entry);
 
 // Moves the item into the Trash under a free name. Returns the item's path in the Trash; none on
 // failure, with the reason in error, and nothing left behind in the Trash.
-std::optional<std::string> recycleItem(const std::string& path, const std::string& homeTrash,
-                                       std::string* error = nullptr);
+[[nodiscard]] std::optional<std::string> recycleItem(const std::string& path, const std::string& homeTrash,
+                                                     std::string* error = nullptr);
 
 } // namespace platform

@@ -88,8 +88,11 @@ std::optional<TrashFolder> trashFolderForItem(const std::string& path, const std
             return TrashFolder{*trash, topdir};
         // A volume without a Trash of its own: the home Trash, across volumes.
     }
-    if (!FileManager::createDirectory(deletingLastPathComponent(homeTrash), error))
+    if (const Outcome created = FileManager::createDirectory(deletingLastPathComponent(homeTrash)); !created) {
+        if (error)
+            *error = created.failure().text();
         return std::nullopt;
+    }
     // The super-user acting for the console user trashes into that user's own Trash.
     if (!withSubfolders(homeTrash, false)) {
         if (error)

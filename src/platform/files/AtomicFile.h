@@ -9,10 +9,12 @@ namespace platform {
 // target, so that a reader sees either the old or the new content. On failure the target is
 // untouched and error (when given) receives the reason. What killed writers left beside the target
 // is removed first.
-bool writeFileAtomically(const std::string& path, std::string_view contents, std::string* error = nullptr);
+[[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view contents,
+                                       std::string* error = nullptr);
 // The same for a file that must not exist yet: one that exists (or appears meanwhile) is never
 // written over, and the write fails.
-bool writeNewFileAtomically(const std::string& path, std::string_view contents, std::string* error = nullptr);
+[[nodiscard]] bool writeNewFileAtomically(const std::string& path, std::string_view contents,
+                                          std::string* error = nullptr);
 
 // The whole content of a file, or false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& contents);

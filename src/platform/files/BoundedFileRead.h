@@ -8,7 +8,7 @@ namespace platform {
 // Reads a whole regular file of at most maxBytes. A FIFO, a device or a folder is refused without
 // blocking on it, and a file larger than maxBytes is refused without reading it all: false, with
 // the reason in error when given.
-bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& contents,
-                     std::string* error = nullptr);
+[[nodiscard]] bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& contents,
+                                   std::string* error = nullptr);
 
 } // namespace platform

@@ -7,6 +7,6 @@ namespace platform {
 // The lock flag of a file or folder: the immutable inode flag. Setting it needs the right to change
 // inode flags, so failures are reported only as false. Symbolic links are never followed.
 bool isImmutable(const std::string& path);
-bool setImmutable(const std::string& path, bool immutable);
+[[nodiscard]] bool setImmutable(const std::string& path, bool immutable);
 
 } // namespace platform

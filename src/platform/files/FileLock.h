@@ -11,7 +11,7 @@ namespace platform {
 class FileLock {
 public:
     // Waits for the lock; none with the reason when the lock file cannot be opened.
-    static std::optional<FileLock> acquire(const std::string& lockPath, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<FileLock> acquire(const std::string& lockPath, std::string* error = nullptr);
 
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&&) = delete;

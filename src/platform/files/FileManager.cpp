@@ -33,12 +33,10 @@ struct UniqueDescriptor {
     int fd;
 };
 
-bool fail(std::string* error, const std::string& what, int number)
-{
-    if (error)
-        *error = what + ": " + std::strerror(number);
-    return false;
-}
+Failure failed(const std::string& what, const std::string& path, int number) { return Failure{what, path, number}; }
+
+// A failure of the temporary file's, which comes worded with its reason.
+Failure temporaryFailed(const std::string& path, const std::string& text) { return Failure{text, path}; }
 
 // The attributes of the source itself, or with followLinks of the file a link names.
 void copyExtendedAttributes(const std::string& source, const std::string& destination, bool followLinks = false)
@@ -88,8 +86,7 @@ constexpr size_t kChunkBytes = 8 * 1024 * 1024;
 
 // The bytes of one open file into another, in chunks so that progress can be told and a stop
 // noticed in between.
-bool copyBytes(int in, int out, const std::string& source, const std::string& destination, CopyState& state,
-               std::string* error)
+Outcome copyBytes(int in, int out, const std::string& source, const std::string& destination, CopyState& state)
 {
     bool kernelCopy = true;
     std::vector<char> buffer;
@@ -107,76 +104,85 @@ bool copyBytes(int in, int out, const std::string& source, const std::string& de
             for (ssize_t written = 0; copied > 0 && written < copied;) {
                 const ssize_t n = ::write(out, buffer.data() + written, static_cast<size_t>(copied - written));
                 if (n < 0 && errno != EINTR)
-                    return fail(error, "Could not write " + destination, errno);
+                    return failed("Could not write " + destination, destination, errno);
                 written += n > 0 ? n : 0;
             }
         }
         if (copied < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(error, "Could not copy " + source + " to " + destination, errno);
+            return failed("Could not copy " + source + " to " + destination, source, errno);
         }
         if (copied == 0)
             break;
         state.bytes += static_cast<std::uint64_t>(copied);
         if (!state.tell())
-            return fail(error, "Copy of " + source + " stopped", ECANCELED);
+            return failed("Copy of " + source + " stopped", source, ECANCELED);
     }
-    return true;
+    return {};
 }
 
-bool copyContents(const std::string& source, const std::string& destination, CopyState& state, std::string* error)
+Outcome copyContents(const std::string& source, const std::string& destination, CopyState& state)
 {
     UniqueDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0)
-        return fail(error, "Could not open " + source, errno);
+        return failed("Could not open " + source, source, errno);
     UniqueDescriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.fd < 0)
-        return fail(error, "Could not create " + destination, errno);
-    if (!copyBytes(in.fd, out.fd, source, destination, state, error))
-        return false;
+        return failed("Could not create " + destination, destination, errno);
+    if (Outcome copied = copyBytes(in.fd, out.fd, source, destination, state); !copied)
+        return copied;
     if (::close(out.release()) != 0)
-        return fail(error, "Could not write " + destination, errno);
-    return true;
+        return failed("Could not write " + destination, destination, errno);
+    return {};
 }
 
-bool copyTree(const std::string& source, const std::string& destination, CopyState& state, std::string* error)
+Outcome copyTree(const std::string& source, const std::string& destination, CopyState& state);
+
+Outcome copyFolder(const std::string& source, const std::string& destination, CopyState& state)
+{
+    if (::mkdir(destination.c_str(), 0700) != 0)
+        return failed("Could not create " + destination, destination, errno);
+    Result<std::vector<std::string>> names = readDirectory(source);
+    if (!names)
+        return names.failure();
+    for (const std::string& name : *names)
+        if (Outcome copied = copyTree(source + "/" + name, destination + "/" + name, state); !copied)
+            return copied;
+    return {};
+}
+
+Outcome copyLink(const std::string& source, const std::string& destination)
+{
+    std::error_code code;
+    const fs::path target = fs::read_symlink(source, code);
+    if (code)
+        return failed("Could not read the link " + source, source, code.value());
+    if (::symlink(target.c_str(), destination.c_str()) != 0)
+        return failed("Could not create " + destination, destination, errno);
+    return {};
+}
+
+Outcome copyTree(const std::string& source, const std::string& destination, CopyState& state)
 {
     struct stat info {};
     if (::lstat(source.c_str(), &info) != 0)
-        return fail(error, "Could not copy " + source, errno);
+        return failed("Could not copy " + source, source, errno);
 
-    if (S_ISLNK(info.st_mode)) {
-        std::error_code code;
-        const fs::path target = fs::read_symlink(source, code);
-        if (code)
-            return fail(error, "Could not read the link " + source, code.value());
-        if (::symlink(target.c_str(), destination.c_str()) != 0)
-            return fail(error, "Could not create " + destination, errno);
-    } else if (S_ISDIR(info.st_mode)) {
-        if (::mkdir(destination.c_str(), 0700) != 0)
-            return fail(error, "Could not create " + destination, errno);
-        std::string listingError;
-        const std::vector<std::string> names = contentsOfDirectory(source, &listingError);
-        if (!listingError.empty()) {
-            if (error)
-                *error = listingError;
-            return false;
-        }
-        for (const std::string& name : names)
-            if (!copyTree(source + "/" + name, destination + "/" + name, state, error))
-                return false;
-    } else if (S_ISREG(info.st_mode)) {
-        if (!copyContents(source, destination, state, error))
-            return false;
-    } else {
-        return fail(error, "Could not copy " + source, ENOTSUP);
-    }
+    Outcome copied = failed("Could not copy " + source, source, ENOTSUP);
+    if (S_ISLNK(info.st_mode))
+        copied = copyLink(source, destination);
+    else if (S_ISDIR(info.st_mode))
+        copied = copyFolder(source, destination, state);
+    else if (S_ISREG(info.st_mode))
+        copied = copyContents(source, destination, state);
+    if (!copied)
+        return copied;
     copyMetadata(source, destination, info);
     ++state.items;
     if (!state.tell())
-        return fail(error, "Copy of " + source + " stopped", ECANCELED);
-    return true;
+        return failed("Copy of " + source + " stopped", source, ECANCELED);
+    return {};
 }
 
 void measure(const std::string& path, ItemTotals& totals)
@@ -200,48 +206,49 @@ bool exists(const std::string& path)
 
 } // namespace
 
-bool copyItem(const std::string& source, const std::string& destination, std::string* error,
-              const CopyProgress& progress)
+Outcome copyItem(const std::string& source, const std::string& destination, const CopyProgress& progress)
 {
     if (exists(destination))
-        return fail(error, "Could not copy " + source + " to " + destination, EEXIST);
+        return failed("Could not copy " + source + " to " + destination, destination, EEXIST);
     CopyState state{progress};
-    if (copyTree(source, destination, state, error))
-        return true;
-    if (exists(destination)) {
+    Outcome copied = copyTree(source, destination, state);
+    if (!copied && exists(destination)) {
         std::error_code ignored;
         fs::remove_all(destination, ignored);
     }
-    return false;
+    return copied;
 }
 
-bool copyFileAtomically(const std::string& source, const std::string& destination, std::string* error)
+Outcome copyFileAtomically(const std::string& source, const std::string& destination)
 {
     const std::string what = "Could not copy " + source + " to " + destination;
     if (exists(destination))
-        return fail(error, what, EEXIST);
+        return failed(what, destination, EEXIST);
     UniqueDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (in.fd < 0 || ::fstat(in.fd, &info) != 0)
-        return fail(error, "Could not open " + source, errno);
+        return failed("Could not open " + source, source, errno);
     if (!S_ISREG(info.st_mode))
-        return fail(error, what, S_ISDIR(info.st_mode) ? EISDIR : ENOTSUP);
+        return failed(what, source, S_ISDIR(info.st_mode) ? EISDIR : ENOTSUP);
 
     removeStaleTemporaries(destination);
-    std::optional<TemporaryFile> temp = TemporaryFile::create(destination, 0600, error);
+    std::string error;
+    std::optional<TemporaryFile> temp = TemporaryFile::create(destination, 0600, &error);
     if (!temp)
-        return false;
+        return temporaryFailed(destination, error);
     static const CopyProgress kNoProgress;
     CopyState state{kNoProgress};
-    if (!copyBytes(in.fd, temp->fd(), source, destination, state, error))
-        return false;
+    if (Outcome copied = copyBytes(in.fd, temp->fd(), source, destination, state); !copied)
+        return copied;
     copyExtendedAttributes(source, temp->path(), true);
     if (::geteuid() == 0)
         (void)::fchown(temp->fd(), info.st_uid, info.st_gid);
     ::fchmod(temp->fd(), info.st_mode & 07777);
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     ::futimens(temp->fd(), times);
-    return temp->commit(false, error);
+    if (!temp->commit(false, &error))
+        return temporaryFailed(destination, error);
+    return {};
 }
 
 ItemTotals measureItem(const std::string& path)
@@ -251,56 +258,60 @@ ItemTotals measureItem(const std::string& path)
     return totals;
 }
 
-bool moveItem(const std::string& source, const std::string& destination, std::string* error)
+Outcome moveItem(const std::string& source, const std::string& destination)
 {
     const std::string what = "Could not move " + source + " to " + destination;
     if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
+        return {};
     int reason = errno;
     if (reason == EINVAL || reason == ENOSYS) {
         // A file system without the no-replace rename.
         if (exists(destination))
-            return fail(error, what, EEXIST);
+            return failed(what, destination, EEXIST);
         if (std::rename(source.c_str(), destination.c_str()) == 0)
-            return true;
+            return {};
         reason = errno;
     }
     if (reason != EXDEV)
-        return fail(error, what, reason);
-    if (!copyItem(source, destination, error))
-        return false;
+        return failed(what, reason == EEXIST || reason == ENOTEMPTY ? destination : source, reason);
+    if (Outcome copied = copyItem(source, destination); !copied)
+        return copied;
     // The copy is complete; a source that cannot be removed stays beside it, so nothing is lost.
-    return removeItem(source, error);
+    return removeItem(source);
 }
 
-bool removeItem(const std::string& path, std::string* error)
+Outcome removeItem(const std::string& path)
 {
     if (!exists(path))
-        return fail(error, "Could not remove " + path, ENOENT);
+        return failed("Could not remove " + path, path, ENOENT);
     std::error_code code;
     fs::remove_all(path, code);
     if (code)
-        return fail(error, "Could not remove " + path, code.value());
-    return true;
+        return failed("Could not remove " + path, path, code.value());
+    return {};
 }
 
-bool createDirectory(const std::string& path, std::string* error)
+Outcome createDirectory(const std::string& path)
 {
     std::error_code code;
     fs::create_directories(path, code);
     if (fs::is_directory(path))
-        return true;
-    return fail(error, "Could not create the folder " + path, code ? code.value() : EEXIST);
+        return {};
+    return failed("Could not create the folder " + path, path, code ? code.value() : EEXIST);
 }
 
-std::vector<std::string> contentsOfDirectory(const std::string& path, std::string* error)
+std::vector<std::string> contentsOfDirectory(const std::string& path)
+{
+    Result<std::vector<std::string>> names = readDirectory(path);
+    return names ? std::move(*names) : std::vector<std::string>{};
+}
+
+Result<std::vector<std::string>> readDirectory(const std::string& path)
 {
     std::vector<std::string> names;
     std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
-    if (!folder) {
-        fail(error, "Could not read the folder " + path, errno);
-        return names;
-    }
+    if (!folder)
+        return failed("Could not read the folder " + path, path, errno);
     while (const dirent* entry = ::readdir(folder.get())) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")

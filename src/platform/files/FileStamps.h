@@ -10,9 +10,9 @@ namespace platform {
 std::optional<mode_t> fileMode(const std::string& path);
 // Sets the permission bits of the file itself: a symbolic link at the path is refused, never
 // followed.
-bool setFileModeWithoutFollowing(const std::string& path, mode_t mode);
+[[nodiscard]] bool setFileModeWithoutFollowing(const std::string& path, mode_t mode);
 // Gives the file at path the modification date of the file at source (links followed at source,
 // never at path).
-bool copyModificationDate(const std::string& source, const std::string& path);
+[[nodiscard]] bool copyModificationDate(const std::string& source, const std::string& path);
 
 } // namespace platform

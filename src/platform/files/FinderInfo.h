@@ -27,7 +27,7 @@ public:
     // None when the item does not exist. A missing, short or unreadable attribute reads as zeros.
     static std::optional<FinderInfo> read(const std::string& path);
     // False when the attribute could not be written.
-    bool write(const std::string& path) const;
+    [[nodiscard]] bool write(const std::string& path) const;
 
 private:
     std::uint32_t read32(size_t offset) const;

@@ -9,6 +9,6 @@ namespace platform {
 // may write to (the temporary folder), created with mode 0700 when missing. None when it cannot be
 // made, or when what is there is not a folder (a link, say) owned by this user and closed to others,
 // since someone else could then read or swap what is put inside.
-std::optional<std::string> privateFolder(const std::string& base, const std::string& prefix);
+[[nodiscard]] std::optional<std::string> privateFolder(const std::string& base, const std::string& prefix);
 
 } // namespace platform

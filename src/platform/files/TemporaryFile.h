@@ -13,7 +13,8 @@ namespace platform {
 class TemporaryFile {
 public:
     // Creates the file, with the mode given, in the target's folder; none with the reason.
-    static std::optional<TemporaryFile> create(const std::string& target, mode_t mode, std::string* error);
+    [[nodiscard]] static std::optional<TemporaryFile> create(const std::string& target, mode_t mode,
+                                                             std::string* error);
 
     TemporaryFile(TemporaryFile&& other) noexcept;
     TemporaryFile& operator=(TemporaryFile&&) = delete;
@@ -25,10 +26,10 @@ public:
     const std::string& path() const { return m_path; }
 
     // Writes everything at the current position.
-    bool write(const char* data, size_t size, std::string* error);
+    [[nodiscard]] bool write(const char* data, size_t size, std::string* error);
     // Flushes the file to disk and renames it onto the target. Without replace an existing target is
     // left as it is and the commit fails.
-    bool commit(bool replace, std::string* error);
+    [[nodiscard]] bool commit(bool replace, std::string* error);
 
 private:
     TemporaryFile(std::string target, std::string path, int fd);

@@ -25,7 +25,7 @@ std::optional<PlistValue> fromBytes(std::string_view bytes);
 std::optional<PlistValue> readFile(const std::string& path);
 std::string toXml(const PlistValue& value);
 // Writes the XML encoding atomically.
-bool writeFile(const std::string& path, const PlistValue& value, std::string* error = nullptr);
+[[nodiscard]] bool writeFile(const std::string& path, const PlistValue& value, std::string* error = nullptr);
 
 // A file whose root is a dictionary; none when it is missing, unreadable or anything else.
 std::optional<PlistDictionary> readDictionaryFile(const std::string& path);
@@ -37,8 +37,8 @@ enum class MissingFile { Create, Refuse };
 // With MissingFile::Refuse a missing file stays missing: false. Every update holds the lock file
 // "<path>.lock" from the read to the write, so that updates by other processes are not lost.
 // On failure error (when given) receives "<path>: <reason>".
-bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change,
-                          MissingFile missing = MissingFile::Create, std::string* error = nullptr);
+[[nodiscard]] bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change,
+                                        MissingFile missing = MissingFile::Create, std::string* error = nullptr);
 
 } // namespace PropertyList
 } // namespace platform
