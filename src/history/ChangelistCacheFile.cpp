@@ -3,6 +3,7 @@
 #include "foundation/FWLocalPaths.h"
 #include "foundation/VersionRecord.h"
 #include "platform/files/FileManager.h"
+#include "platform/files/FittedName.h"
 #include "platform/text/Format.h"
 #include "platform/files/PathNames.h"
 #include "platform/plist/PropertyList.h"
@@ -21,29 +22,12 @@ namespace {
 constexpr const char* kSuffix = ".cache.plist";
 constexpr std::size_t kDigestLength = 16;
 
-// FNV-1a: the same digest in every run and every process.
+// The folder's stable digest in sixteen hexadecimal digits.
 std::string digestOf(const std::string& text)
 {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
     char hex[kDigestLength + 1];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(platform::stableDigest(text)));
     return hex;
-}
-
-// The name cut, never inside a character, to at most room bytes.
-std::string cutToFit(std::string name, std::size_t room)
-{
-    if (name.size() <= room)
-        return name;
-    std::size_t cut = room;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-        --cut;
-    name.resize(cut);
-    return name;
 }
 
 std::optional<std::string> legacyPathForProject(const std::string& versionFolder)
@@ -89,7 +73,8 @@ std::optional<std::string> ChangelistCacheFile::pathForProject(const std::string
         return std::nullopt;
     const std::string digest = digestOf(platform::resolvingSymlinksInPath(versionFolder));
     const std::size_t room = NAME_MAX - 1 - kDigestLength - std::char_traits<char>::length(kSuffix);
-    return *folder + "/" + cutToFit(platform::lastPathComponent(versionFolder), room) + "." + digest + kSuffix;
+    return *folder + "/" + platform::cutBetweenCharacters(platform::lastPathComponent(versionFolder), room) + "." +
+           digest + kSuffix;
 }
 
 bool ChangelistCacheFile::createCachesFolder(std::string& error)
