@@ -2,6 +2,7 @@
 // agent runner starts the program with "-process", and the complete export becomes the next version
 // with its change lines. No editor runs, and none may be asked: a monitor on the session bus hears
 // every question about the editor's name.
+#include "AppPrograms.h"
 #include "TempHome.h"
 #include "TestPaths.h"
 #include "ToolRun.h"
@@ -28,21 +29,14 @@
 
 namespace {
 
+using apptest::cutWithInPoint;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::PlistArray;
 using platform::PlistDictionary;
 
 constexpr const char* kEditorName = "com.apple.FinalCutPro";
-
-std::string cutWithInPoint(int frame)
-{
-    std::string xml;
-    platform::readWholeFile((testpaths::sourceDir() / "tests/changes/fixtures/comparison/cut.xml").string(), xml);
-    const std::string original = "<in>25</in>";
-    xml.replace(xml.find(original), original.size(), "<in>" + std::to_string(frame) + "</in>");
-    return xml;
-}
 
 size_t occurrences(const std::string& text, const std::string& what)
 {

@@ -1,5 +1,6 @@
 // Background runs killed, or raced by other processes, at the moments where a file is replaced:
 // afterwards nothing is lost, half-written or written over.
+#include "AppPrograms.h"
 #include "TempHome.h"
 #include "TestPaths.h"
 #include "foundation/DefaultsSettings.h"
@@ -26,15 +27,15 @@
 
 namespace {
 
+using apptest::program;
+using apptest::standIn;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using platform::PlistArray;
 using platform::PlistDictionary;
 using platform::PlistValue;
-
-std::string program() { return (testpaths::bundleDir() / "Contents/MacOS/Reelkeep").string(); }
-std::string standIn() { return (testpaths::toolsDir() / "fcp-standin").string(); }
 
 int run(const std::vector<std::string>& arguments)
 {

@@ -1,5 +1,6 @@
 // The program's reload and the agent runner killed at their worst moments, with the stand-in editor
 // saving a watched project: every save still ends up as a stored version.
+#include "AppPrograms.h"
 #include "TempHome.h"
 #include "TestPaths.h"
 #include "WaitFor.h"
@@ -25,23 +26,15 @@
 
 namespace {
 
+using apptest::cutWithInPoint;
+using apptest::program;
+using apptest::standIn;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using platform::PlistArray;
 using platform::PlistDictionary;
-
-std::string program() { return (testpaths::bundleDir() / "Contents/MacOS/Reelkeep").string(); }
-std::string standIn() { return (testpaths::toolsDir() / "fcp-standin").string(); }
-
-std::string cutWithInPoint(int frame)
-{
-    std::string xml;
-    platform::readWholeFile((testpaths::sourceDir() / "tests/changes/fixtures/comparison/cut.xml").string(), xml);
-    const std::string original = "<in>25</in>";
-    xml.replace(xml.find(original), original.size(), "<in>" + std::to_string(frame) + "</in>");
-    return xml;
-}
 
 class KilledBackgroundTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The road of one save: the stand-in editor saves a watched project, the agent runner starts the
 // program with "-process", and the version and its change lines land in the store and the cache.
+#include "AppPrograms.h"
 #include "history/ChangelistCacheFile.h"
 #include "TempHome.h"
 #include "TestPaths.h"
@@ -26,22 +27,14 @@
 
 namespace {
 
+using apptest::cutWithInPoint;
+using apptest::program;
+using apptest::standIn;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::PlistArray;
 using platform::PlistDictionary;
-
-std::string program() { return (testpaths::bundleDir() / "Contents/MacOS/Reelkeep").string(); }
-std::string standIn() { return (testpaths::toolsDir() / "fcp-standin").string(); }
-
-std::string cutWithInPoint(int frame)
-{
-    std::string xml;
-    platform::readWholeFile((testpaths::sourceDir() / "tests/changes/fixtures/comparison/cut.xml").string(), xml);
-    const std::string original = "<in>25</in>";
-    xml.replace(xml.find(original), original.size(), "<in>" + std::to_string(frame) + "</in>");
-    return xml;
-}
 
 class SaveEndToEndTest : public ::testing::Test {
 protected:

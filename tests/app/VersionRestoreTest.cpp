@@ -1,3 +1,4 @@
+#include "AppPrograms.h"
 #include "../fcp/StandInFixture.h"
 #include "ToolRun.h"
 
@@ -14,17 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using apptest::cutWithInPoint;
+
 using platform::PlistArray;
 using platform::PlistDictionary;
-
-std::string cutWithInPoint(int frame)
-{
-    std::string xml;
-    platform::readWholeFile((testpaths::sourceDir() / "tests/changes/fixtures/comparison/cut.xml").string(), xml);
-    const std::string original = "<in>25</in>";
-    xml.replace(xml.find(original), original.size(), "<in>" + std::to_string(frame) + "</in>");
-    return xml;
-}
 
 std::string contents(const fs::path& file)
 {
