@@ -81,11 +81,12 @@ void AgentRunner::restore()
     recordState();
 }
 
-void AgentRunner::recordState() const
+void AgentRunner::recordState(const std::string& heldLabel) const
 {
     RunnerState state;
     for (const auto& [label, job] : m_jobs)
-        state.jobs.push_back({job.path, label, job.changeStart.has_value() || job.startAgainWhenDone,
+        state.jobs.push_back({job.path, label,
+                              job.changeStart.has_value() || job.startAgainWhenDone || label == heldLabel,
                               m_seen.contains(label) ? m_seen.at(label) : std::string()});
     for (const auto& [pid, label] : m_running) {
         const auto process = m_processes.find(pid);
@@ -272,13 +273,17 @@ void AgentRunner::start(LoadedJob& job, const std::string& reason)
     const std::string& label = job.definition.label;
     // What this run will find; a change after this point is the next run's.
     m_seen[label] = watchedPathsState(job.definition.watchPaths);
-    const SpawnResult spawned = spawnJob(job.definition);
+    // The run is on record, its start still owed, before its program runs: a runner killed in between
+    // leaves the next one a start to make, never a run it knows nothing of.
+    const SpawnResult spawned = spawnJob(job.definition, [&](pid_t pid) {
+        m_running[pid] = label;
+        m_processes[pid] = RunnerStateFile::processIdentity(pid);
+        recordState(label);
+    });
     if (spawned.pid < 0) {
         m_log.write(label, spawned.error);
         return;
     }
-    m_running[spawned.pid] = label;
-    m_processes[spawned.pid] = RunnerStateFile::processIdentity(spawned.pid);
     recordState();
     m_log.write(label,
                 "started " + job.definition.program + " (pid " + std::to_string(spawned.pid) + ", " + reason + ")");

@@ -98,7 +98,8 @@ private:
     void runEnded(pid_t pid, const std::string& label, const std::string& how, std::optional<int> status);
     // Runs taken over from an earlier runner are no children of this one: look whether they are gone.
     void checkAdoptedRuns();
-    void recordState() const;
+    // heldLabel: a job whose run is made but not let go yet; its start still counts as owed.
+    void recordState(const std::string& heldLabel = {}) const;
 
     std::string m_home;
     AgentLog m_log;

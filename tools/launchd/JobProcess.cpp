@@ -14,8 +14,15 @@ namespace launchd {
 namespace {
 
 // Only async-signal-safe calls between fork and exec. An exec failure goes back through the pipe.
-[[noreturn]] void runChild(const JobDefinition& job, char* const* argv, int errorPipe)
+[[noreturn]] void runChild(const JobDefinition& job, char* const* argv, int goAhead, int errorPipe)
 {
+    // No byte means the runner died before it recorded this run: its successor owes the start.
+    char go = 0;
+    ssize_t length = 0;
+    while ((length = ::read(goAhead, &go, 1)) < 0 && errno == EINTR) {
+    }
+    if (length != 1)
+        ::_exit(127);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -45,25 +52,39 @@ namespace {
 
 } // namespace
 
-SpawnResult spawnJob(const JobDefinition& job)
+SpawnResult spawnJob(const JobDefinition& job, const std::function<void(pid_t)>& onMade)
 {
     std::vector<char*> argv;
     for (const std::string& argument : job.arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    int goAhead[2];
     int errorPipe[2];
-    if (::pipe2(errorPipe, O_CLOEXEC) != 0)
+    if (::pipe2(goAhead, O_CLOEXEC) != 0)
         return {-1, std::string("could not make a pipe: ") + std::strerror(errno)};
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
+        const int pipeError = errno;
+        ::close(goAhead[0]);
+        ::close(goAhead[1]);
+        return {-1, std::string("could not make a pipe: ") + std::strerror(pipeError)};
+    }
     const pid_t pid = ::fork();
-    if (pid == 0)
-        runChild(job, argv.data(), errorPipe[1]);
+    if (pid == 0) {
+        ::close(goAhead[1]);
+        runChild(job, argv.data(), goAhead[0], errorPipe[1]);
+    }
     const int forkError = errno;
+    ::close(goAhead[0]);
     ::close(errorPipe[1]);
     SpawnResult result{pid, {}};
     if (pid < 0) {
+        ::close(goAhead[1]);
         result.error = std::string("could not start a process: ") + std::strerror(forkError);
     } else {
+        onMade(pid);
+        (void)!::write(goAhead[1], "", 1);
+        ::close(goAhead[1]);
         int reason = 0;
         ssize_t length = 0;
         while ((length = ::read(errorPipe[0], &reason, sizeof reason)) < 0 && errno == EINTR) {

@@ -2,6 +2,7 @@
 
 #include "JobDefinition.h"
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -13,7 +14,9 @@ struct SpawnResult {
 };
 
 // Runs the job's program in a session of its own, with the standard streams on the null device,
-// in the root folder, with its Nice value and, for LowPriorityIO, the idle I/O class.
-SpawnResult spawnJob(const JobDefinition& job);
+// in the root folder, with its Nice value and, for LowPriorityIO, the idle I/O class. The process
+// waits before it runs the program until onMade(pid) has returned, so that the run can be put on
+// record first; should the runner die before, it ends without running the program.
+SpawnResult spawnJob(const JobDefinition& job, const std::function<void(pid_t)>& onMade);
 
 } // namespace launchd
