@@ -249,21 +249,21 @@ const SamplePair kSamplePairs[] = {
         "New filter added: Gain"}, {
         "Sequence 03 sequence duration changed from 00:02:24:06 to 00:02:00:00 (-606)",
         "End point of audio clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav changed from 00:02:24:06 to 00:02:00:00 (-606)",
-        "Filter Audio Levels removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
+        "Filter Audio Levels removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav at 00:00:00:00 on audio track 1",
         "New filter added for clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav: Gain",
         "End point of audio clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav changed from 00:02:24:06 to 00:02:00:00 (-606)",
-        "Filter Audio Levels removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
+        "Filter Audio Levels removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav at 00:00:00:00 on audio track 2",
         "New filter added for clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav: Gain"}),
     // A filter replaced by a built-in effect is told as well.
     renumbered("gain-12dB.xml", "enabled.xml", Lines{}, {
-        "Filter Gain removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
+        "Filter Gain removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav at 00:00:00:00 on audio track 1",
         "New filter added for clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav: Audio Levels",
-        "Filter Gain removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
+        "Filter Gain removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav at 00:00:00:00 on audio track 2",
         "New filter added for clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav: Audio Levels"}),
     renumbered("enabled.xml", "gain-12dB.xml", {"New filter added: Gain", "New filter added: Gain"}, {
-        "Filter Audio Levels removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
+        "Filter Audio Levels removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav at 00:00:00:00 on audio track 1",
         "New filter added for clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav: Gain",
-        "Filter Audio Levels removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav",
+        "Filter Audio Levels removed from clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav at 00:00:00:00 on audio track 2",
         "New filter added for clip AUXMP_RSM014012_SIGNS_OF_LIFE.wav: Gain"}),
 };
 // clang-format on

@@ -236,6 +236,19 @@ const ComparisonCase kRegressions[] = {
         "Name changed to Answer",
         "End point of video clip Answer changed from 01:00:16:00 to 01:00:15:15 (-10)",
         "End point of video clip Interview changed from 01:00:20:00 to 01:00:19:15 (-10)"}},
+    // The file element is never compared: a clip pointed at another file had no line. The second
+    // Interview clip is told apart from the first by its place, and its file by its folder.
+    {"relinked clips", {"editing/track.xml"}, {"regressions/relinked.xml"},
+     {"Backup sequence changed to Edit"}, Lines{
+        "Media of clip Street changed from Street.mov to Street night.mov",
+        "Media of clip Interview at 01:00:12:00 on video track 1 changed from /Media/Interview.mov to "
+        "/Media/Take 2/Interview.mov"}},
+    // Lines of our own wording for clips of one name read alike unless they give the clip's place.
+    {"filters removed from clips of one name", {"regressions/filters-on-one-name.xml"}, {"editing/track.xml"},
+     {"Backup sequence changed to Edit"}, Lines{
+        "Filter Audio Levels removed from clip Interview at 01:00:00:00 on video track 1",
+        "Filter Audio Levels removed from clip Street",
+        "Filter Audio Levels removed from clip Interview at 01:00:12:00 on video track 1"}},
 };
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(Regressions, DocumentComparisonTable, testing::ValuesIn(kRegressions), comparisonCaseName);

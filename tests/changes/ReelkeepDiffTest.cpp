@@ -162,8 +162,10 @@ TEST_F(ReelkeepDiffTest, PrintsTheVersionRecordAsJson)
 TEST_F(ReelkeepDiffTest, ExplainTellsWhatEachItemWasMatchedOn)
 {
     const std::string sequence = "matched sequence \"Sequence 03\" on UUID\n";
-    // The exporter renumbered the clips' ids, so they match on what they hold.
-    const std::string clip = "matched clipitem \"AUXMP_RSM014012_SIGNS_OF_LIFE.wav\" on content\n";
+    // The exporter renumbered the clips' ids, so they match on what they hold; the clip's two audio
+    // channels share its name and are told apart by their tracks.
+    const std::string clip =
+        "matched clipitem \"AUXMP_RSM014012_SIGNS_OF_LIFE.wav\" at 00:00:00:00 on audio track 2 on content\n";
     const ToolResult text = runDiff({"--explain", m_older.string(), m_newer.string()});
     EXPECT_EQ(text.status, 0) << text.errors;
     EXPECT_EQ(text.output.rfind(kEnabledToDisabled + "walk: aligned\n" + sequence, 0), 0u) << text.output;
@@ -185,6 +187,21 @@ TEST_F(ReelkeepDiffTest, ExplainTellsWhichClipMovedPastOthers)
     // Cutaway stays in step with the clips around it; Street was taken from behind it.
     EXPECT_NE(result.output.find("matched clipitem \"Street\" on id, moved\n"
                                  "matched clipitem \"Cutaway\" on id\n"),
+              std::string::npos)
+        << result.output;
+}
+
+TEST_F(ReelkeepDiffTest, ExplainTellsWhichClipWasRelinkedAndWhereClipsOfOneNameStand)
+{
+    const fs::path fixtures = testpaths::sourceDir() / "tests" / "changes" / "fixtures";
+    const ToolResult result = runDiff({"--explain", (fixtures / "editing" / "track.xml").string(),
+                                       (fixtures / "regressions" / "relinked.xml").string()});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    // Paired on its id although its media changed; the two Interview clips by their starts.
+    EXPECT_NE(result.output.find("matched clipitem \"Interview\" at 01:00:00:00 on video track 1 on id\n"
+                                 "matched clipitem \"Cutaway\" on id\n"
+                                 "matched clipitem \"Street\" on id, relinked\n"
+                                 "matched clipitem \"Interview\" at 01:00:12:00 on video track 1 on id, relinked\n"),
               std::string::npos)
         << result.output;
 }

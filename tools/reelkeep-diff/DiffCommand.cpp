@@ -158,10 +158,11 @@ int compare(const DiffArguments& files, std::ostream& out, std::ostream& errors)
     changelists.setFailureObserver([&failures](const ChangelistFailure& failure) { failures.push_back(failure); });
     changelists.comparison().setMethod(files.walk);
     std::vector<std::string> explanation;
+    ClipNames explainedNames;
     if (files.explain) {
         explanation.push_back("walk: " + std::string(comparisonMethodName(files.walk)));
         changelists.comparison().setMatchObserver(
-            [&explanation](const ItemMatch& match) { explanation.push_back(matchExplanation(match)); });
+            [&](const ItemMatch& match) { explanation.push_back(matchExplanation(match, explainedNames)); });
     }
 
     changelists.setDocumentDisposal(keepUntilExit);

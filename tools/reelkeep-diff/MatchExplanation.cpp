@@ -5,26 +5,32 @@
 namespace reelkeep {
 namespace {
 
-std::string described(platform::XmlNode item)
+// A clip whose name another clip of its sequence shares is told by its place as well.
+std::string described(platform::XmlNode item, ClipNames& clipNames)
 {
-    std::string text(item.name());
+    const std::string text(item.name());
     const std::string name = nameText(item);
-    return name.empty() ? text : text + " \"" + name + "\"";
+    if (name.empty())
+        return text;
+    const std::string quoted = text + " \"" + name + "\"";
+    return clipNames.isShared(item) ? quoted + clipPlacePhrase(item) : quoted;
 }
 
 } // namespace
 
-std::string matchExplanation(const ItemMatch& match)
+std::string matchExplanation(const ItemMatch& match, ClipNames& clipNames)
 {
     if (!match.older)
-        return "added " + described(match.newer);
+        return "added " + described(match.newer, clipNames);
     if (!match.newer)
-        return "removed " + described(match.older);
-    std::string line = "matched " + described(match.newer);
+        return "removed " + described(match.older, clipNames);
+    std::string line = "matched " + described(match.newer, clipNames);
     if (match.basis)
         line.append(" on ").append(matchBasisName(*match.basis));
     if (match.outOfOrder)
         line.append(", moved");
+    if (match.relinked)
+        line.append(", relinked");
     return line;
 }
 

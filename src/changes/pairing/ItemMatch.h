@@ -29,6 +29,8 @@ struct ItemMatch {
     std::optional<MatchBasis> basis;
     // Matched across the order of the children: the item was moved past others.
     bool outOfOrder = false;
+    // A clip paired with its counterpart although it uses another media file.
+    bool relinked = false;
 };
 
 // Told every item the aligned comparison matched, added or removed, in the newer document's order.

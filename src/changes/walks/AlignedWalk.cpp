@@ -4,6 +4,7 @@
 #include "changes/walks/ItemAdditions.h"
 #include "changes/walks/ItemRemovals.h"
 #include "changes/walks/WalkRules.h"
+#include "changes/wording/WordingParts.h"
 #include "platform/text/Format.h"
 #include "platform/xml/XmlSubtreeDigest.h"
 
@@ -79,6 +80,8 @@ std::optional<std::vector<std::string>> AlignedWalk::run(const platform::XmlDocu
     startRun();
     m_removals.clear();
     m_removedMedia.emplace(newDoc, oldDoc);
+    m_clipMedia.emplace(newDoc, oldDoc);
+    m_clipNames = ClipNames();
     m_sources.clear();
     m_removalSources.clear();
     m_lastDescribed.reset();
@@ -105,7 +108,9 @@ bool AlignedWalk::comparePair(const ItemMatch& match)
     // Equal subtrees hold no change; only an explanation of the matches needs to see inside them.
     if (!m_observer && platform::haveEqualSubtreeDigests(newer, older))
         return true;
-    observe(match);
+    ItemMatch explained = match;
+    explained.relinked = isClipElement(newer) && tellRelink(newer, older);
+    observe(explained);
     if (newer.childCount() > 1 || older.childCount() > 1) {
         compareChildren(newer, older);
         return true;
@@ -161,7 +166,7 @@ AlignedWalk::compareRenamed(XmlNode newer, XmlNode older, const std::string& new
     if (isNameOf(newer.name(), parent, "effect")) {
         if (parent.parent().hasName("filter")) {
             // The filter in this place holds another effect: the old one was taken off, built-in or not.
-            appendLine(removedFilterLine(older.parent()), newer);
+            appendLine(removedFilterLine(older.parent(), m_clipNames), newer);
             appendLine(newFilterLine(parent), newer);
         } else if (std::optional<std::string> line = effectNameChangeLine(newer, newValue))
             appendLine(std::move(*line), newer);
@@ -210,6 +215,16 @@ void AlignedWalk::appendWordedLine(XmlNode newer, XmlNode older, const std::stri
         return;
     m_sources.push_back(LineSource{newer});
     m_lastDescribed = Described{std::string(newer.name()), newer.parent(), m_lines.size() - 1};
+}
+
+bool AlignedWalk::tellRelink(XmlNode newer, XmlNode older)
+{
+    const std::optional<ClipMedia::Relink> relink = m_clipMedia->relink(newer, older);
+    if (relink)
+        appendLine(platform::stringWithFormat("Media of clip %@ changed from %@ to %@", m_clipNames.distinctName(newer),
+                                              relink->oldMedia, relink->newMedia),
+                   newer);
+    return relink.has_value();
 }
 
 void AlignedWalk::compareChildren(XmlNode newer, XmlNode older)
@@ -268,7 +283,7 @@ void AlignedWalk::announceRemoval(XmlNode element)
             appendRemoval(removedItemLine(*file), element);
     } else if (name == "filter" || name == "effect") {
         for (XmlNode effect : effectsOf(element))
-            appendRemoval(removedFilterLine(effect), effect);
+            appendRemoval(removedFilterLine(effect, m_clipNames), effect);
     } else {
         for (XmlNode child : elementChildren(element))
             announceRemoval(child);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "changes/pairing/ItemMatch.h"
+#include "changes/wording/ClipNames.h"
+#include "changes/walks/ClipMedia.h"
 #include "changes/walks/DocumentWalk.h"
 #include "changes/walks/RemovedMedia.h"
 
@@ -46,6 +48,8 @@ private:
     bool retellsLastMove(platform::XmlNode newer) const;
     // A start after an in point of the same item: the start line replaces the in point's.
     void dropLineSupersededBy(platform::XmlNode newer);
+    // The line of a clip pointed at another media file.
+    bool tellRelink(platform::XmlNode newer, platform::XmlNode older);
     void compareChildren(platform::XmlNode newer, platform::XmlNode older);
     void appendWordedLine(platform::XmlNode newer, platform::XmlNode older, const std::string& newValue,
                           const std::string& oldValue);
@@ -62,6 +66,8 @@ private:
 
     std::vector<std::string> m_removals;
     std::optional<RemovedMedia> m_removedMedia;
+    std::optional<ClipMedia> m_clipMedia;
+    ClipNames m_clipNames;
     // Beside the lines and the removal lines, the node each tells of.
     std::vector<LineSource> m_sources;
     std::vector<LineSource> m_removalSources;

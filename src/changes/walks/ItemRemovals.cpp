@@ -120,11 +120,11 @@ std::string removedItemLine(XmlNode item)
     return platform::stringWithFormat("%@ %@ removed", typeOfNode(item), nameText(item));
 }
 
-std::string removedFilterLine(XmlNode effect)
+std::string removedFilterLine(XmlNode effect, ClipNames& clipNames)
 {
     const std::string name = platform::lastPathComponent(nameText(effect));
     if (const XmlNode clip = clipOfEffect(effect))
-        return platform::stringWithFormat("Filter %@ removed from clip %@", name, nameText(clip));
+        return platform::stringWithFormat("Filter %@ removed from clip %@", name, clipNames.distinctName(clip));
     return platform::stringWithFormat("Filter %@ removed", name);
 }
 

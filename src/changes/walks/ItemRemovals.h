@@ -1,6 +1,7 @@
 #pragma once
 
 #include "changes/nodes/ComparisonLists.h"
+#include "changes/wording/ClipNames.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <string>
@@ -15,7 +16,8 @@ std::vector<std::string> removalLines(const platform::XmlDocument& oldDoc, const
 
 // "%@ %@ removed" with the item's kind word and name: Clip Interview removed.
 std::string removedItemLine(platform::XmlNode item);
-// A filter taken off a clip: "Filter %@ removed from clip %@", or "Filter %@ removed" outside any clip.
-std::string removedFilterLine(platform::XmlNode effect);
+// A filter taken off a clip: "Filter %@ removed from clip %@", or "Filter %@ removed" outside any clip;
+// a clip whose name another clip of its sequence shares is named with its place.
+std::string removedFilterLine(platform::XmlNode effect, ClipNames& clipNames);
 
 } // namespace reelkeep
