@@ -19,6 +19,7 @@
 #include "ui/FilesPane.h"
 #include "ui/HelpMenu.h"
 #include "ui/PerformancePane.h"
+#include "ui/FilteringPane.h"
 #include "ui/PreferencesWindow.h"
 #include "ui/ProgressSheet.h"
 #include "ui/FWOutlineView.h"
@@ -166,6 +167,10 @@ void MainWindow::buildToolbar()
     m_toolbarSearchField->setAccessibleName(QStringLiteral("Search changes"));
     m_toolbarSearchField->setAccessibleDescription(QStringLiteral("Shows only the versions and lines with this text"));
     connect(m_toolbarSearchField, &QLineEdit::textChanged, m_versionsPane, &VersionsPane::search);
+    connect(m_versionsPane, &VersionsPane::filtersChanged, this, [this] {
+        if (PreferencesWindow* preferences = preferencesWindow())
+            preferences->filteringPane()->refresh(m_controller.settings());
+    });
     auto* searchItem = new QWidgetAction(this);
     searchItem->setDefaultWidget(m_toolbarSearchField);
     m_toolbarSearch = searchItem;

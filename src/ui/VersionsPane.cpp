@@ -15,6 +15,7 @@
 #include "ui/FWAlert.h"
 #include "ui/FWOutlineView.h"
 #include "ui/MainThread.h"
+#include "ui/QuickFilterButton.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/VersionOutlineCell.h"
 #include "ui/Workers.h"
@@ -136,8 +137,21 @@ VersionsPane::VersionsPane(Settings& settings, QWidget* parent)
     chooser->addWidget(chooserLabel);
     chooser->addWidget(m_versionFilePopup);
     chooser->addStretch(1);
+    m_quickFilters = new QuickFilterButton(m_settings, this);
+    connect(m_quickFilters, &QuickFilterButton::filtersChanged, this, [this] {
+        reloadOutline();
+        emit filtersChanged();
+    });
+    chooser->addWidget(m_quickFilters);
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("outlineStatus"));
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_statusLabel->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(chooser);
+    layout->addWidget(m_statusLabel);
     layout->addWidget(m_versionOutlineView, 1);
 }
 
@@ -180,6 +194,7 @@ void VersionsPane::updateVersionSearchArray(std::optional<std::vector<VersionRec
 
 void VersionsPane::search(const QString& text)
 {
+    m_searchText = text;
     if (text.isEmpty()) {
         m_search->end();
         updateVersionSearchArray(std::nullopt);
@@ -208,6 +223,11 @@ void VersionsPane::reloadOutline()
     for (const VersionRecord& record : shownVersions(m_versionArray, m_versionSearchArray, filter))
         addRecordRow(record);
     m_versionOutlineView->expandAll();
+    const QString status = QString::fromStdString(
+        outlineStatusText(m_versionArray, m_versionSearchArray, m_searchText.toStdString(), filter));
+    m_statusLabel->setText(status);
+    m_statusLabel->setAccessibleName(status);
+    m_statusLabel->setVisible(!status.isEmpty());
 }
 
 void VersionsPane::addRecordRow(const VersionRecord& record)
