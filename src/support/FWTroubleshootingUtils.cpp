@@ -209,7 +209,12 @@ bool FWTroubleshootingUtils::openLog(const std::string& logName, const char* mis
         return false;
     }
     FWLog::finishWriting();
-    return platform::Workspace::openFile(path);
+    if (platform::Workspace::openFile(path))
+        return true;
+    showPanel("Unable to open log",
+              platform::stringWithFormat(
+                  "No application could open the log %@. Choose one for text files in your desktop's settings.", path));
+    return false;
 }
 
 bool FWTroubleshootingUtils::viewLogForApp(const std::string& name)

@@ -63,8 +63,13 @@ QIcon lineIcon(const std::string& line)
 void openInTextEditor(const std::string& file)
 {
     Workers::start([file] {
-        if (!platform::Workspace::openFiles({file}, kTextEdit))
-            platform::Workspace::openFile(file);
+        if (!platform::Workspace::openFiles({file}, kTextEdit) && !platform::Workspace::openFile(file))
+            FWAlert::alertSheetWithMessageText(
+                "Unable to open version",
+                platform::stringWithFormat(
+                    "No application could open the file %@. Choose one for text files in your desktop's settings.",
+                    file),
+                nullptr);
     });
 }
 
@@ -261,8 +266,9 @@ void VersionsPane::outlineViewDoubleClick()
 void VersionsPane::revealInFinder()
 {
     const auto record = m_versionOutlineView->selectedRecord();
+    // The file manager may take its time to answer the bus.
     if (record && !record->file.empty())
-        platform::Workspace::selectFile(record->file);
+        Workers::start([file = record->file] { (void)platform::Workspace::selectFile(file); });
 }
 
 void VersionsPane::sendToTextEdit()

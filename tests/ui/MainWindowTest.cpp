@@ -12,8 +12,13 @@
 #include "ui/Workers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -63,6 +68,44 @@ private slots:
         start();
     }
     void cleanup() { stop(); }
+
+    // The opener waits until the test lets it go and then fails, as xdg-open does when nothing can
+    // open the file: the window answers meanwhile, and the failure is told.
+    void viewLogOpensOffTheMainThreadAndTellsWhenNothingOpensIt()
+    {
+        uitest::writeFile("Library/Logs/Fernwick/Reelkeep.1.log", "a line\n");
+        const QString bin = uitest::home() + "/bin";
+        QDir().mkpath(bin);
+        QFile opener(bin + "/xdg-open");
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(
+            "#!/bin/sh\ntouch \"$HOME/started\"\nwhile [ ! -e \"$HOME/release\" ]; do sleep 0.02; done\nexit 3\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ":" + path);
+        QString message;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                    message = box->text();
+                    box->buttons().front()->click();
+                }
+        });
+        poll.start(20);
+        QAction* viewLog = nullptr;
+        for (QAction* action : m_window->findChildren<QAction*>())
+            if (action->text() == "View Log")
+                viewLog = action;
+        QVERIFY(viewLog);
+        viewLog->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(uitest::home() + "/started"), 10000);
+        QVERIFY(message.isEmpty());
+        uitest::writeFile("release", "");
+        QTRY_COMPARE_WITH_TIMEOUT(message, QString("Unable to open log"), 10000);
+        qputenv("PATH", path);
+    }
 
     void setUpRunsOnlyOnTheSecondAwakening()
     {
