@@ -531,7 +531,8 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::importFile()
 {
     FWException::guard("-[AppController importFile:]", [&] {
-        auto* panel = new QFileDialog(this, QStringLiteral("Add Projects"));
+        // Projects live under the user's folders, not wherever the program was started from.
+        auto* panel = new QFileDialog(this, QStringLiteral("Add Projects"), QDir::homePath());
         panel->setAttribute(Qt::WA_DeleteOnClose);
         panel->setFileMode(QFileDialog::ExistingFiles);
         panel->setOption(QFileDialog::ReadOnly);

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -105,6 +106,16 @@ private slots:
         uitest::writeFile("release", "");
         QTRY_COMPARE_WITH_TIMEOUT(message, QString("Unable to open log"), 10000);
         qputenv("PATH", path);
+    }
+
+    void addProjectsStartsInTheHomeFolder()
+    {
+        QVERIFY(QDir::currentPath() != uitest::home());
+        m_window->importFile();
+        auto* panel = m_window->findChild<QFileDialog*>();
+        QVERIFY(panel);
+        QCOMPARE(panel->directory().absolutePath(), QDir(uitest::home()).absolutePath());
+        panel->reject();
     }
 
     void setUpRunsOnlyOnTheSecondAwakening()
