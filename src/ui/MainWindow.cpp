@@ -275,15 +275,31 @@ void MainWindow::startLaunchdWriters()
 void MainWindow::showFirstRunSheet()
 {
     m_performanceSheet = new QDialog(this);
-    m_performanceSheet->setWindowTitle(QStringLiteral("Performance"));
+    m_performanceSheet->setWindowTitle(QStringLiteral("Welcome to Reelkeep"));
     m_performanceSheet->setWindowModality(Qt::WindowModal);
     m_performancePane = new PerformancePane(
         m_controller.settings(), [this] { m_controller.watching().jobs().prefsAutosaveChanged(); }, m_performanceSheet);
     m_performancePane->closeButton()->setVisible(true);
     connect(m_performancePane, &PerformancePane::closeRequested, m_performanceSheet, &QDialog::accept);
+    // A first start says what the program is before it asks anything.
+    auto* title = new QLabel(QStringLiteral("Welcome to Reelkeep"), m_performanceSheet);
+    title->setObjectName(QStringLiteral("firstRunTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    title->setFont(bold);
+    auto* about =
+        new QLabel(QStringLiteral("Reelkeep keeps a numbered history of your video projects and tells you, in "
+                                  "plain English, what changed between saved versions. Choose how it saves "
+                                  "them; you can change this later in Preferences."),
+                   m_performanceSheet);
+    about->setObjectName(QStringLiteral("firstRunText"));
+    about->setWordWrap(true);
     auto* layout = new QVBoxLayout(m_performanceSheet);
+    layout->addWidget(title);
+    layout->addWidget(about);
     layout->addWidget(m_performancePane);
-    m_performanceSheet->resize(520, 240);
+    m_performanceSheet->resize(520, 320);
     m_performanceSheet->open();
 }
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -128,6 +129,9 @@ private slots:
         QVERIFY(m_window->isVisible());
         PerformancePane* sheet = m_window->performanceSheet();
         QVERIFY(sheet); // firstRun is registered true
+        QCOMPARE(sheet->window()->windowTitle(), QString("Welcome to Reelkeep"));
+        auto* intro = sheet->window()->findChild<QLabel*>("firstRunText");
+        QVERIFY(intro && intro->text().startsWith("Reelkeep keeps a numbered history"));
         m_window->awakeFromNib();
         QCOMPARE(m_window->performanceSheet(), sheet);
         QCOMPARE(platform::integerForKey(settingsFile(), "firstRun", 1), 0);
