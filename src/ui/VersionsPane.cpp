@@ -7,11 +7,11 @@
 #include "history/VersionOutline.h"
 #include "history/VersionMarks.h"
 #include "history/VersionSearch.h"
-#include "platform/text/DateDescription.h"
 #include "platform/text/Format.h"
 #include "platform/desktop/Workspace.h"
 #include "support/FWLog.h"
 #include "ui/CellRoles.h"
+#include "ui/DisplayDate.h"
 #include "ui/FWAlert.h"
 #include "ui/FWOutlineView.h"
 #include "ui/MainThread.h"
@@ -245,8 +245,8 @@ void VersionsPane::addRecordRow(const VersionRecord& record)
     row->setFont(0, title);
     row->setIcon(0, record.isXML() ? ReelkeepImages::imageNamed(QStringLiteral("fcp_xml"))
                                    : ReelkeepImages::projectFileIcon());
-    const QString subtitle = QString::fromStdString(
-        platform::stringWithFormat("%@   %@", platform::dateDescription(record.date), record.size));
+    const QString subtitle =
+        QStringLiteral("%1   %2").arg(displayDate(record.date), QString::fromStdString(record.size));
     row->setData(0, SubtitleRole, subtitle);
     row->setData(0, Qt::AccessibleDescriptionRole, subtitle.simplified());
     row->setData(0, VersionRecordRole, QVariant::fromValue(record));

@@ -24,6 +24,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -207,6 +210,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pane->versionSearchArray().has_value(), !search.isEmpty(), 10000);
         QCOMPARE(pane->statusLabel()->text(), status);
         QCOMPARE(pane->statusLabel()->isVisibleTo(pane), !status.isEmpty());
+    }
+
+    // The same short form the Files pane uses, in the user's locale and local time; no raw offset.
+    void versionDatesFollowTheLocaleInLocalTime()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        VersionRecord stored = record("00002", {"Marker Intro added"});
+        const QDateTime saved = QDateTime::fromSecsSinceEpoch(1799124081, QTimeZone::utc());
+        stored.date = std::chrono::system_clock::time_point(std::chrono::seconds(saved.toSecsSinceEpoch()));
+        VersionsPane* pane = m_window->versionsPane();
+        pane->updateVersionArray({stored});
+        const QString subtitle = pane->versionOutlineView()->topLevelItem(0)->data(0, SubtitleRole).toString();
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(subtitle, saved.toLocalTime().toString("dd.MM.yy HH:mm") + "   12 KB");
     }
 
     void quickFiltersSwitchTheSettingsOfPreferences()
