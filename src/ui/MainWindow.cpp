@@ -280,6 +280,9 @@ void MainWindow::showFirstRunSheet()
     m_performancePane = new PerformancePane(
         m_controller.settings(), [this] { m_controller.watching().jobs().prefsAutosaveChanged(); }, m_performanceSheet);
     m_performancePane->closeButton()->setVisible(true);
+    // The pane's text lines up with the welcome above it.
+    if (QLayout* inner = m_performancePane->layout())
+        inner->setContentsMargins(0, 0, 0, 0);
     connect(m_performancePane, &PerformancePane::closeRequested, m_performanceSheet, &QDialog::accept);
     // A first start says what the program is before it asks anything.
     auto* title = new QLabel(QStringLiteral("Welcome to Reelkeep"), m_performanceSheet);

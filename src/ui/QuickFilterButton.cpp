@@ -10,15 +10,13 @@
 
 namespace reelkeep::ui {
 
-QuickFilterButton::QuickFilterButton(Settings& settings, QWidget* parent) : QToolButton(parent), m_settings(settings)
+QuickFilterButton::QuickFilterButton(Settings& settings, QWidget* parent) : QPushButton(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("quickFilters"));
     setText(QStringLiteral("Hide"));
     setToolTip(QStringLiteral("Hide these changes in the version list"));
     setAccessibleName(QStringLiteral("Hide changes"));
     setAccessibleDescription(QStringLiteral("The filters of Preferences, switched from here"));
-    setPopupMode(QToolButton::InstantPopup);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* menu = new QMenu(this);
     const auto& kinds = changeLineFilterKinds();
     for (std::size_t index = 0; index < kinds.size(); ++index) {

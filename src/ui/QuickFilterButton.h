@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QToolButton>
+#include <QPushButton>
 
 namespace reelkeep {
 class Settings;
@@ -10,7 +10,7 @@ namespace reelkeep::ui {
 
 // The filters of Preferences as a menu beside the search, bound to the same settings: the menu
 // reads them each time it opens and stores every switch at once.
-class QuickFilterButton final : public QToolButton {
+class QuickFilterButton final : public QPushButton {
     Q_OBJECT
 public:
     explicit QuickFilterButton(Settings& settings, QWidget* parent = nullptr);
