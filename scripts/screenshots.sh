@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 samples=${SAMPLES_DIR:-../shared/xmeml-samples}
-output="$(pwd)/$build/screenshots"
+# SCALE=2 photographs the window as a high-density screen shows it, into screenshots-x2.
+scale=${SCALE:-1}
+output="$(pwd)/$build/screenshots$([ "$scale" = 1 ] || echo "-x$scale")"
 
 bash scripts/setup.sh
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -18,6 +20,7 @@ trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
   XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/.local/share/system"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+export QT_SCALE_FACTOR="$scale"
 
 # Two watched projects, one of them with three stored versions: a clip enabled, disabled, enabled.
 mkdir -p "$HOME/Movies"

@@ -20,6 +20,7 @@ struct AlertRequest {
     bool block = true;               // wait for the answer
     bool sheet = true;               // on the main window; false: a free-standing alert panel
     bool alternateIsDefault = false; // Return answers with the alternate button (a removal's Cancel)
+    bool informational = false;      // a report of success: no warning sign
 };
 
 // A failure told to the user: the window shows the sheet (message and informative text); without a

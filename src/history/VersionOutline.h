@@ -3,6 +3,7 @@
 #include "foundation/VersionRecord.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace reelkeep {
@@ -15,5 +16,11 @@ class ChangeLineFilter;
 std::vector<VersionRecord> shownVersions(const std::vector<VersionRecord>& versions,
                                          const std::optional<std::vector<VersionRecord>>& searchResults,
                                          const ChangeLineFilter& filter);
+
+// The words the outline shows when it alone would say nothing or hide something: no versions, a
+// search without a match, or how many lines the filters hide. Empty when none applies.
+std::string outlineStatusText(const std::vector<VersionRecord>& versions,
+                              const std::optional<std::vector<VersionRecord>>& searchResults,
+                              const std::string& searchText, const ChangeLineFilter& filter);
 
 } // namespace reelkeep

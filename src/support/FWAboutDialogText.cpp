@@ -18,6 +18,14 @@ std::string textForKey(const std::optional<platform::PlistDictionary>& dictionar
     return value ? value->stringValue() : std::string();
 }
 
+// "1.2 (120)", leaving out what is missing rather than showing blanks and empty parentheses.
+std::string versionWithBuild(const std::string& version, const std::string& build)
+{
+    if (build.empty())
+        return version;
+    return version.empty() ? "(" + build + ")" : version + " (" + build + ")";
+}
+
 } // namespace
 
 std::string aboutVersionLabel(const std::optional<std::string>& bundlePath)
@@ -28,9 +36,13 @@ std::string aboutVersionLabel(const std::optional<std::string>& bundlePath)
         info = platform::Bundle::infoDictionary(*bundlePath);
         updates = platform::PropertyList::readDictionaryFile(*bundlePath + "/Contents/FWUpdates.plist");
     }
-    return platform::stringWithFormat(
-        "%@ (%@)\n\n%@ %@ (%@)", textForKey(info, "CFBundleShortVersionString"), textForKey(info, "CFBundleVersion"),
-        "Reelkeep", textForKey(updates, "FWGroupVersionString"), textForKey(updates, "FWGroupVersion"));
+    std::string label =
+        versionWithBuild(textForKey(info, "CFBundleShortVersionString"), textForKey(info, "CFBundleVersion"));
+    const std::string group =
+        versionWithBuild(textForKey(updates, "FWGroupVersionString"), textForKey(updates, "FWGroupVersion"));
+    if (!group.empty())
+        label += "\n\nReelkeep " + group;
+    return label;
 }
 
 AboutDialogText AboutDialogText::forBundle(const std::optional<std::string>& bundlePath)

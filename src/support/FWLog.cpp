@@ -156,9 +156,9 @@ std::string FWLog::header() const
     if (platform::Bundle::mainBundlePath())
         text += platform::stringWithFormat("Path: %@\n", platform::Bundle::executablePath());
     const double gigabytes = static_cast<double>(platform::physicalMemoryBytes()) / 1024.0 / 1024.0 / 1024.0;
-    text += platform::stringWithFormat("System: OS X %@, %i CPU(s), %0.2f GB RAM\n", platform::operatingSystemVersion(),
-                                       platform::processorCount(), gigabytes);
-    text += "Running in 32-bit mode\n";
+    text += platform::stringWithFormat("System: %@ %@, %i CPU(s), %0.2f GB RAM\n", platform::operatingSystemName(),
+                                       platform::operatingSystemVersion(), platform::processorCount(), gigabytes);
+    text += platform::stringWithFormat("Running in %i-bit mode\n", platform::addressBits());
     return text;
 }
 

@@ -131,9 +131,11 @@ std::optional<std::string> FWTroubleshootingUtils::stagingFolder()
                : std::nullopt;
 }
 
-void FWTroubleshootingUtils::showPanel(const std::string& message, const std::string& informativeText)
+void FWTroubleshootingUtils::showPanel(const std::string& message, const std::string& informativeText,
+                                       bool informational)
 {
     AlertRequest panel;
+    panel.informational = informational;
     panel.messageText = message;
     panel.informativeText = informativeText;
     panel.sheet = false;
@@ -193,7 +195,7 @@ bool FWTroubleshootingUtils::gatherLogsForAppsWithNames(const std::vector<std::s
     (void)platform::FileManager::removeItem(platform::deletingLastPathComponent(*staging));
     if (!silent) {
         if (written)
-            showPanel("Logs gathered successfully", "The gathered logs were placed on your desktop.");
+            showPanel("Logs gathered successfully", "The gathered logs were placed on your desktop.", true);
         else
             showPanel("Logs could not be gathered", "Please check your file permissions.");
     }
@@ -209,7 +211,12 @@ bool FWTroubleshootingUtils::openLog(const std::string& logName, const char* mis
         return false;
     }
     FWLog::finishWriting();
-    return platform::Workspace::openFile(path);
+    if (platform::Workspace::openFile(path))
+        return true;
+    showPanel("Unable to open log",
+              platform::stringWithFormat(
+                  "No application could open the log %@. Choose one for text files in your desktop's settings.", path));
+    return false;
 }
 
 bool FWTroubleshootingUtils::viewLogForApp(const std::string& name)

@@ -49,7 +49,7 @@ public:
 
 private:
     bool openLog(const std::string& logName, const char* missingText);
-    void showPanel(const std::string& message, const std::string& informativeText);
+    void showPanel(const std::string& message, const std::string& informativeText, bool informational = false);
 
     WindowBridge& m_window;
     const Clock& m_clock;

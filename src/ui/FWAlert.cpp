@@ -76,6 +76,8 @@ int FWAlert::alertSheetWithMessageText(const std::string& message, const Buttons
     putIfPresent(dictionary, "informativeText", informativeText);
     if (buttons.alternateIsDefault)
         dictionary["alternateButtonIsDefault"] = platform::PlistValue(true);
+    if (buttons.informational)
+        dictionary["informational"] = platform::PlistValue(true);
     dictionary["didEndSelector"] = selector;
     performOnMainThread([&] { alert->alertSheetWithDictionary(dictionary); }, true);
 
@@ -132,7 +134,8 @@ void FWAlert::takeDown()
 void FWAlert::alertSheetWithDictionary(const platform::PlistDictionary& dictionary)
 {
     auto* box = new QMessageBox(m_parentWindow);
-    box->setIcon(QMessageBox::Warning);
+    const platform::PlistValue* informational = platform::valueForKey(dictionary, "informational");
+    box->setIcon(informational && informational->boolValue() ? QMessageBox::Information : QMessageBox::Warning);
     box->setWindowTitle(QStringLiteral("Reelkeep"));
     // Folder and clip names end up in these texts: never markup, never a template.
     box->setTextFormat(Qt::PlainText);

@@ -39,6 +39,8 @@ public:
         std::string otherButton;
         // Return and Enter press the alternate button: the safe answer of a question that removes.
         bool alternateIsDefault = false;
+        // A report of success shows the information sign, not the warning.
+        bool informational = false;
     };
 
     // The general form. delegate: none makes the alert its own delegate; didEndSelector: empty is

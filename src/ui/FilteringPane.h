@@ -21,6 +21,8 @@ public:
     FilteringPane(Settings& settings, std::function<void()> prefsFilterChanged, QWidget* parent = nullptr);
 
     const std::vector<QCheckBox*>& filterBoxes() const { return m_boxes; }
+    // Shows the settings as they now hold, after the quick filters changed them.
+    void refresh(const Settings& settings);
 
 private:
     std::vector<QCheckBox*> m_boxes;

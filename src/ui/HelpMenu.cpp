@@ -2,6 +2,7 @@
 
 #include "app/AppController.h"
 #include "ui/AboutWindow.h"
+#include "ui/Workers.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -19,8 +20,10 @@ void addHelpMenu(QMenuBar& menuBar, AppController& controller, QWidget& window)
     help->addAction(QStringLiteral("Suggest a Feature..."), &window, [&support] { support.helpSuggestFeature(); });
     help->addAction(QStringLiteral("Report a Bug..."), &window, [&support] { support.helpReportBug(); });
     help->addSeparator();
-    help->addAction(QStringLiteral("View Log"), &window, [&support] { support.viewLog(); });
-    help->addAction(QStringLiteral("View Task Log"), &window, [&support] { support.viewTaskLog(); });
+    help->addAction(QStringLiteral("View Log"), &window,
+                    [&support] { Workers::start([&support] { (void)support.viewLog(); }); });
+    help->addAction(QStringLiteral("View Task Log"), &window,
+                    [&support] { Workers::start([&support] { (void)support.viewTaskLog(); }); });
     help->addAction(QStringLiteral("Gather Logs"), &window, [&support] { support.gatherLogs(); });
     help->addAction(QStringLiteral("Trash Caches..."), &window, [&support] { support.trashCaches(); });
     help->addSeparator();

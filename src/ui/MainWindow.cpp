@@ -19,6 +19,7 @@
 #include "ui/FilesPane.h"
 #include "ui/HelpMenu.h"
 #include "ui/PerformancePane.h"
+#include "ui/FilteringPane.h"
 #include "ui/PreferencesWindow.h"
 #include "ui/ProgressSheet.h"
 #include "ui/FWOutlineView.h"
@@ -166,6 +167,10 @@ void MainWindow::buildToolbar()
     m_toolbarSearchField->setAccessibleName(QStringLiteral("Search changes"));
     m_toolbarSearchField->setAccessibleDescription(QStringLiteral("Shows only the versions and lines with this text"));
     connect(m_toolbarSearchField, &QLineEdit::textChanged, m_versionsPane, &VersionsPane::search);
+    connect(m_versionsPane, &VersionsPane::filtersChanged, this, [this] {
+        if (PreferencesWindow* preferences = preferencesWindow())
+            preferences->filteringPane()->refresh(m_controller.settings());
+    });
     auto* searchItem = new QWidgetAction(this);
     searchItem->setDefaultWidget(m_toolbarSearchField);
     m_toolbarSearch = searchItem;
@@ -270,15 +275,34 @@ void MainWindow::startLaunchdWriters()
 void MainWindow::showFirstRunSheet()
 {
     m_performanceSheet = new QDialog(this);
-    m_performanceSheet->setWindowTitle(QStringLiteral("Performance"));
+    m_performanceSheet->setWindowTitle(QStringLiteral("Welcome to Reelkeep"));
     m_performanceSheet->setWindowModality(Qt::WindowModal);
     m_performancePane = new PerformancePane(
         m_controller.settings(), [this] { m_controller.watching().jobs().prefsAutosaveChanged(); }, m_performanceSheet);
     m_performancePane->closeButton()->setVisible(true);
+    // The pane's text lines up with the welcome above it.
+    if (QLayout* inner = m_performancePane->layout())
+        inner->setContentsMargins(0, 0, 0, 0);
     connect(m_performancePane, &PerformancePane::closeRequested, m_performanceSheet, &QDialog::accept);
+    // A first start says what the program is before it asks anything.
+    auto* title = new QLabel(QStringLiteral("Welcome to Reelkeep"), m_performanceSheet);
+    title->setObjectName(QStringLiteral("firstRunTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    title->setFont(bold);
+    auto* about =
+        new QLabel(QStringLiteral("Reelkeep keeps a numbered history of your video projects and tells you, in "
+                                  "plain English, what changed between saved versions. Choose how it saves "
+                                  "them; you can change this later in Preferences."),
+                   m_performanceSheet);
+    about->setObjectName(QStringLiteral("firstRunText"));
+    about->setWordWrap(true);
     auto* layout = new QVBoxLayout(m_performanceSheet);
+    layout->addWidget(title);
+    layout->addWidget(about);
     layout->addWidget(m_performancePane);
-    m_performanceSheet->resize(520, 240);
+    m_performanceSheet->resize(520, 320);
     m_performanceSheet->open();
 }
 
@@ -526,7 +550,8 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::importFile()
 {
     FWException::guard("-[AppController importFile:]", [&] {
-        auto* panel = new QFileDialog(this, QStringLiteral("Add Projects"));
+        // Projects live under the user's folders, not wherever the program was started from.
+        auto* panel = new QFileDialog(this, QStringLiteral("Add Projects"), QDir::homePath());
         panel->setAttribute(Qt::WA_DeleteOnClose);
         panel->setFileMode(QFileDialog::ExistingFiles);
         panel->setOption(QFileDialog::ReadOnly);

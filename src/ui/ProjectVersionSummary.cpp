@@ -3,10 +3,10 @@
 #include "backup/VersionFileNames.h"
 #include "backup/VersionFolder.h"
 #include "backup/VersionFolderRecord.h"
+#include "ui/DisplayDate.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <set>
 
@@ -25,7 +25,7 @@ QString projectVersionSummary(const std::string& versionFolder)
     if (numbers.empty() || !newest)
         return QStringLiteral("No versions yet");
     const QDateTime saved = QFileInfo(folder.filePath(QString::fromStdString(*newest))).lastModified();
-    const QString when = QLocale().toString(saved, QLocale::ShortFormat);
+    const QString when = displayDate(saved);
     if (numbers.size() == 1)
         return QStringLiteral("1 version, last %1").arg(when);
     return QStringLiteral("%1 versions, last %2").arg(numbers.size()).arg(when);

@@ -28,7 +28,7 @@ int QtWindowBridge::showAlert(const AlertRequest& request)
     if (request.sheet)
         ui::performOnMainThread([&] { parent = m_window; }, true);
     const FWAlert::Buttons buttons{request.defaultButton, request.alternateButton, request.otherButton,
-                                   request.alternateIsDefault};
+                                   request.alternateIsDefault, request.informational};
     return FWAlert::alertSheetWithMessageText(request.messageText, buttons, request.informativeText, parent,
                                               request.block);
 }

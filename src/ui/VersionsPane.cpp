@@ -7,14 +7,15 @@
 #include "history/VersionOutline.h"
 #include "history/VersionMarks.h"
 #include "history/VersionSearch.h"
-#include "platform/text/DateDescription.h"
 #include "platform/text/Format.h"
 #include "platform/desktop/Workspace.h"
 #include "support/FWLog.h"
 #include "ui/CellRoles.h"
+#include "ui/DisplayDate.h"
 #include "ui/FWAlert.h"
 #include "ui/FWOutlineView.h"
 #include "ui/MainThread.h"
+#include "ui/QuickFilterButton.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/VersionOutlineCell.h"
 #include "ui/Workers.h"
@@ -62,8 +63,13 @@ QIcon lineIcon(const std::string& line)
 void openInTextEditor(const std::string& file)
 {
     Workers::start([file] {
-        if (!platform::Workspace::openFiles({file}, kTextEdit))
-            platform::Workspace::openFile(file);
+        if (!platform::Workspace::openFiles({file}, kTextEdit) && !platform::Workspace::openFile(file))
+            FWAlert::alertSheetWithMessageText(
+                "Unable to open version",
+                platform::stringWithFormat(
+                    "No application could open the file %@. Choose one for text files in your desktop's settings.",
+                    file),
+                nullptr);
     });
 }
 
@@ -136,8 +142,21 @@ VersionsPane::VersionsPane(Settings& settings, QWidget* parent)
     chooser->addWidget(chooserLabel);
     chooser->addWidget(m_versionFilePopup);
     chooser->addStretch(1);
+    m_quickFilters = new QuickFilterButton(m_settings, this);
+    connect(m_quickFilters, &QuickFilterButton::filtersChanged, this, [this] {
+        reloadOutline();
+        emit filtersChanged();
+    });
+    chooser->addWidget(m_quickFilters);
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("outlineStatus"));
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_statusLabel->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(chooser);
+    layout->addWidget(m_statusLabel);
     layout->addWidget(m_versionOutlineView, 1);
 }
 
@@ -180,6 +199,7 @@ void VersionsPane::updateVersionSearchArray(std::optional<std::vector<VersionRec
 
 void VersionsPane::search(const QString& text)
 {
+    m_searchText = text;
     if (text.isEmpty()) {
         m_search->end();
         updateVersionSearchArray(std::nullopt);
@@ -208,6 +228,11 @@ void VersionsPane::reloadOutline()
     for (const VersionRecord& record : shownVersions(m_versionArray, m_versionSearchArray, filter))
         addRecordRow(record);
     m_versionOutlineView->expandAll();
+    const QString status = QString::fromStdString(
+        outlineStatusText(m_versionArray, m_versionSearchArray, m_searchText.toStdString(), filter));
+    m_statusLabel->setText(status);
+    m_statusLabel->setAccessibleName(status);
+    m_statusLabel->setVisible(!status.isEmpty());
 }
 
 void VersionsPane::addRecordRow(const VersionRecord& record)
@@ -220,8 +245,8 @@ void VersionsPane::addRecordRow(const VersionRecord& record)
     row->setFont(0, title);
     row->setIcon(0, record.isXML() ? ReelkeepImages::imageNamed(QStringLiteral("fcp_xml"))
                                    : ReelkeepImages::projectFileIcon());
-    const QString subtitle = QString::fromStdString(
-        platform::stringWithFormat("%@   %@", platform::dateDescription(record.date), record.size));
+    const QString subtitle =
+        QStringLiteral("%1   %2").arg(displayDate(record.date), QString::fromStdString(record.size));
     row->setData(0, SubtitleRole, subtitle);
     row->setData(0, Qt::AccessibleDescriptionRole, subtitle.simplified());
     row->setData(0, VersionRecordRole, QVariant::fromValue(record));
@@ -241,8 +266,9 @@ void VersionsPane::outlineViewDoubleClick()
 void VersionsPane::revealInFinder()
 {
     const auto record = m_versionOutlineView->selectedRecord();
+    // The file manager may take its time to answer the bus.
     if (record && !record->file.empty())
-        platform::Workspace::selectFile(record->file);
+        Workers::start([file = record->file] { (void)platform::Workspace::selectFile(file); });
 }
 
 void VersionsPane::sendToTextEdit()

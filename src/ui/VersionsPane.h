@@ -10,6 +10,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QMenu;
 class QTreeWidgetItem;
 
@@ -21,6 +22,7 @@ class VersionSearch;
 namespace reelkeep::ui {
 
 class FWOutlineView;
+class QuickFilterButton;
 
 // The Versions pane: the chooser of backed-up projects and the chosen project's versions, newest
 // first, each with its change lines after the filters; while a search is active, only the versions
@@ -58,11 +60,16 @@ public:
     QComboBox* versionFilePopup() const { return m_versionFilePopup; }
     FWOutlineView* versionOutlineView() const { return m_versionOutlineView; }
     QMenu* outlineMenu() const { return m_outlineMenu; }
+    QuickFilterButton* quickFilters() const { return m_quickFilters; }
+    // The outline's empty state or hidden-line count; hidden when there is nothing to say.
+    QLabel* statusLabel() const { return m_statusLabel; }
 
 signals:
     void projectChosen();
     // The Generate XML control of a line was pressed (the line is then selected).
     void generateXMLRequested();
+    // A quick filter was switched; the settings hold it.
+    void filtersChanged();
 
 private:
     void addRecordRow(const VersionRecord& record);
@@ -72,9 +79,12 @@ private:
     std::optional<std::vector<VersionRecord>> m_versionSearchArray;
     // Shared with the search workers, which may outlive a search they were started for.
     std::shared_ptr<VersionSearch> m_search;
+    QString m_searchText;
     QComboBox* m_versionFilePopup = nullptr;
     FWOutlineView* m_versionOutlineView = nullptr;
     QMenu* m_outlineMenu = nullptr;
+    QuickFilterButton* m_quickFilters = nullptr;
+    QLabel* m_statusLabel = nullptr;
 };
 
 } // namespace reelkeep::ui

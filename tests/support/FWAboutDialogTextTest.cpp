@@ -19,14 +19,14 @@ TEST(FWAboutDialogText, TheVersionLabelReadsTheBundleAndTheGroupVersions)
     const fs::path bundle = home.path() / "Reelkeep.app";
     fakeprograms::writeApplicationBundle(bundle, home.path() / "unused", "120", "1.2");
 
-    // Without FWUpdates.plist the second paragraph keeps its blanks and empty parentheses.
-    EXPECT_EQ(reelkeep::aboutVersionLabel(bundle.string()), "1.2 (120)\n\nReelkeep  ()");
+    // Without FWUpdates.plist there is no group paragraph, rather than blanks and empty parentheses.
+    EXPECT_EQ(reelkeep::aboutVersionLabel(bundle.string()), "1.2 (120)");
 
     ASSERT_TRUE(platform::PropertyList::writeFile(
         (bundle / "Contents/FWUpdates.plist").string(),
         platform::PlistDictionary{{"FWGroupVersionString", "Suite 3"}, {"FWGroupVersion", 30}}));
     EXPECT_EQ(reelkeep::aboutVersionLabel(bundle.string()), "1.2 (120)\n\nReelkeep Suite 3 (30)");
-    EXPECT_EQ(reelkeep::aboutVersionLabel(std::nullopt), " ()\n\nReelkeep  ()");
+    EXPECT_EQ(reelkeep::aboutVersionLabel(std::nullopt), "");
 }
 
 TEST(FWAboutDialogText, NameTitleAndCreditsComeFromTheBundle)
@@ -50,5 +50,6 @@ TEST(FWAboutDialogText, TheBuiltBundleCarriesItsCredits)
     const AboutDialogText text = AboutDialogText::forBundle(testpaths::bundleDir().string());
     EXPECT_EQ(text.windowTitle, "About Reelkeep");
     EXPECT_TRUE(text.creditsPath.has_value());
-    EXPECT_TRUE(text.versionLabel.ends_with("\n\nReelkeep  ()")) << text.versionLabel;
+    EXPECT_FALSE(text.versionLabel.empty());
+    EXPECT_EQ(text.versionLabel.find("()"), std::string::npos) << text.versionLabel;
 }

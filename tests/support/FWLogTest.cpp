@@ -3,6 +3,8 @@
 #include "support/FWException.h"
 #include "TempHome.h"
 
+#include <sys/utsname.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,9 +60,13 @@ TEST_F(FWLogTest, HeaderAndLineFormat)
     FWLog::appendLog("Processing %i projects...", 3);
     const std::string text = contents(logFile(1));
     EXPECT_EQ(text.rfind("Log started: ", 0), 0u);
-    EXPECT_NE(text.find("\nSystem: OS X "), std::string::npos);
+    // The platform lines tell the truth about the system the program runs on.
+    utsname system{};
+    ASSERT_EQ(uname(&system), 0);
+    EXPECT_NE(text.find("\nSystem: " + std::string(system.sysname) + " " + system.release + ", "), std::string::npos);
+    EXPECT_EQ(text.find("OS X"), std::string::npos);
     EXPECT_NE(text.find(" CPU(s), "), std::string::npos);
-    EXPECT_NE(text.find("\nRunning in 32-bit mode\n"), std::string::npos);
+    EXPECT_NE(text.find("\nRunning in " + std::to_string(sizeof(void*) * 8) + "-bit mode\n"), std::string::npos);
     // The test program is no bundle: no Version and no Path lines.
     EXPECT_EQ(text.find("Version: "), std::string::npos);
     EXPECT_EQ(lastMessage(), "Processing 3 projects...");

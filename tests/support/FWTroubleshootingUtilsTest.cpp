@@ -90,6 +90,7 @@ TEST_F(FWTroubleshootingUtilsTest, LogsCrashReportsAndSettingsGoIntoTheArchiveUn
         {kName}, false, std::vector<std::string>{(m_home.path() / "notes/extra.txt").string()}));
     EXPECT_EQ(messages(),
               std::vector<std::string>{"Logs gathered successfully / The gathered logs were placed on your desktop."});
+    EXPECT_TRUE(m_window.alerts.back().informational); // a success shows no warning sign
 
     const fs::path archive = desktop() / (kName + " Logs.zip");
     const std::set<std::string> entries = archiveEntries(archive);

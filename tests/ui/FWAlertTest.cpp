@@ -113,6 +113,30 @@ private slots:
         QCOMPARE(shown, text);
     }
 
+    void theSignTellsASuccessFromAWarning_data()
+    {
+        QTest::addColumn<bool>("informational");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("warning") << false << int(QMessageBox::Warning);
+        QTest::newRow("success") << true << int(QMessageBox::Information);
+    }
+    void theSignTellsASuccessFromAWarning()
+    {
+        QFETCH(bool, informational);
+        QFETCH(int, icon);
+        int shown = -1;
+        QTimer::singleShot(50, this, [&] {
+            if (auto* box = m_window.findChild<QMessageBox*>()) {
+                shown = box->icon();
+                box->buttons().first()->click();
+            }
+        });
+        FWAlert::Buttons buttons;
+        buttons.informational = informational;
+        FWAlert::alertSheetWithMessageText("Logs gathered successfully", buttons, "", &m_window, true);
+        QCOMPARE(shown, icon);
+    }
+
     void withoutDefaultTitleTheStandardButtonIsUsed()
     {
         QStringList titles;

@@ -12,8 +12,15 @@
 #include "ui/Workers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -64,6 +71,54 @@ private slots:
     }
     void cleanup() { stop(); }
 
+    // The opener waits until the test lets it go and then fails, as xdg-open does when nothing can
+    // open the file: the window answers meanwhile, and the failure is told.
+    void viewLogOpensOffTheMainThreadAndTellsWhenNothingOpensIt()
+    {
+        uitest::writeFile("Library/Logs/Fernwick/Reelkeep.1.log", "a line\n");
+        const QString bin = uitest::home() + "/bin";
+        QDir().mkpath(bin);
+        QFile opener(bin + "/xdg-open");
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(
+            "#!/bin/sh\ntouch \"$HOME/started\"\nwhile [ ! -e \"$HOME/release\" ]; do sleep 0.02; done\nexit 3\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ":" + path);
+        QString message;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                    message = box->text();
+                    box->buttons().front()->click();
+                }
+        });
+        poll.start(20);
+        QAction* viewLog = nullptr;
+        for (QAction* action : m_window->findChildren<QAction*>())
+            if (action->text() == "View Log")
+                viewLog = action;
+        QVERIFY(viewLog);
+        viewLog->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(uitest::home() + "/started"), 10000);
+        QVERIFY(message.isEmpty());
+        uitest::writeFile("release", "");
+        QTRY_COMPARE_WITH_TIMEOUT(message, QString("Unable to open log"), 10000);
+        qputenv("PATH", path);
+    }
+
+    void addProjectsStartsInTheHomeFolder()
+    {
+        QVERIFY(QDir::currentPath() != uitest::home());
+        m_window->importFile();
+        auto* panel = m_window->findChild<QFileDialog*>();
+        QVERIFY(panel);
+        QCOMPARE(panel->directory().absolutePath(), QDir(uitest::home()).absolutePath());
+        panel->reject();
+    }
+
     void setUpRunsOnlyOnTheSecondAwakening()
     {
         QVERIFY(!m_window->isVisible());
@@ -74,6 +129,9 @@ private slots:
         QVERIFY(m_window->isVisible());
         PerformancePane* sheet = m_window->performanceSheet();
         QVERIFY(sheet); // firstRun is registered true
+        QCOMPARE(sheet->window()->windowTitle(), QString("Welcome to Reelkeep"));
+        auto* intro = sheet->window()->findChild<QLabel*>("firstRunText");
+        QVERIFY(intro && intro->text().startsWith("Reelkeep keeps a numbered history"));
         m_window->awakeFromNib();
         QCOMPARE(m_window->performanceSheet(), sheet);
         QCOMPARE(platform::integerForKey(settingsFile(), "firstRun", 1), 0);

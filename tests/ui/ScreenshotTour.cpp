@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -116,6 +117,13 @@ int main(int argc, char* argv[])
         window.toolbarVersions();
         waitFor([&] { return !window.versionsPane()->versionArray().empty() && Workers::running() == 0; }, 60000);
         failures += !photograph(window, output.filePath("versions.png"));
+
+        // A search that finds nothing says so.
+        window.toolbarSearchField()->setText(QStringLiteral("no such change"));
+        waitFor([&] { return window.versionsPane()->versionSearchArray().has_value() && Workers::running() == 0; },
+                30000);
+        failures += !photograph(window, output.filePath("versions-no-match.png"));
+        window.toolbarSearchField()->clear();
 
         // The printed history, as a PDF that the script turns into a picture of its first page.
         QPrinter printer(QPrinter::HighResolution);

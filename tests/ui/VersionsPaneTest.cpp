@@ -12,6 +12,10 @@
 #include "ui/MainWindow.h"
 #include "ui/MarkCommands.h"
 #include "ui/FWSegmentedCell.h"
+#include "ui/FilteringPane.h"
+#include "ui/PreferencesWindow.h"
+#include "ui/QuickFilterButton.h"
+#include "ui/SettingsBinding.h"
 #include "ui/ProgressSheet.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/VersionOutlineCell.h"
@@ -19,6 +23,10 @@
 #include "ui/Workers.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -164,6 +172,77 @@ private slots:
         m_window->toolbarSearchField()->clear();
         QVERIFY(!pane->versionSearchArray().has_value());
         QCOMPARE(topLevelTitles(pane->versionOutlineView()), (QStringList{"Version 00002", "Version 00001"}));
+    }
+
+    void emptyStatesSayWhatTheOutlineDoesNot_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("filters");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no versions") << QStringList{} << QStringList{} << ""
+                                     << "No versions yet: save the project in the editor";
+        QTest::newRow("nothing hidden") << allLines() << QStringList{} << ""
+                                        << "";
+        QTest::newRow("one line hidden") << allLines() << QStringList{"filterMarkers"} << ""
+                                         << "1 line hidden by the filters";
+        QTest::newRow("lines hidden") << allLines() << QStringList{"filterClips", "filterMarkers"} << ""
+                                      << "4 lines hidden by the filters";
+        QTest::newRow("search without a match") << allLines() << QStringList{} << "zebra"
+                                                << "No line matches \"zebra\"";
+        QTest::newRow("search with lines hidden") << allLines() << QStringList{"filterMarkers"} << "intro"
+                                                  << "1 line hidden by the filters";
+    }
+    void emptyStatesSayWhatTheOutlineDoesNot()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, filters);
+        QFETCH(QString, search);
+        QFETCH(QString, status);
+        for (const QString& key : filters)
+            settings().setValue(key.toStdString(), 1);
+        VersionsPane* pane = m_window->versionsPane();
+        std::vector<VersionRecord> versions;
+        if (!lines.isEmpty())
+            versions.push_back(record("00002", toLines(lines)));
+        pane->updateVersionArray(versions);
+        m_window->toolbarSearchField()->setText(search);
+        QTRY_COMPARE_WITH_TIMEOUT(pane->versionSearchArray().has_value(), !search.isEmpty(), 10000);
+        QCOMPARE(pane->statusLabel()->text(), status);
+        QCOMPARE(pane->statusLabel()->isVisibleTo(pane), !status.isEmpty());
+    }
+
+    // The same short form the Files pane uses, in the user's locale and local time; no raw offset.
+    void versionDatesFollowTheLocaleInLocalTime()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        VersionRecord stored = record("00002", {"Marker Intro added"});
+        const QDateTime saved = QDateTime::fromSecsSinceEpoch(1799124081, QTimeZone::utc());
+        stored.date = std::chrono::system_clock::time_point(std::chrono::seconds(saved.toSecsSinceEpoch()));
+        VersionsPane* pane = m_window->versionsPane();
+        pane->updateVersionArray({stored});
+        const QString subtitle = pane->versionOutlineView()->topLevelItem(0)->data(0, SubtitleRole).toString();
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(subtitle, saved.toLocalTime().toString("dd.MM.yy HH:mm") + "   12 KB");
+    }
+
+    void quickFiltersSwitchTheSettingsOfPreferences()
+    {
+        VersionsPane* pane = m_window->versionsPane();
+        pane->updateVersionArray({record("00002", toLines(allLines()))});
+        m_window->showPrefs();
+        QCheckBox* box = m_window->preferencesWindow()->filteringPane()->findChild<QCheckBox*>("filterMarkers");
+        auto* toggle = pane->quickFilters()->menu()->findChild<QAction*>("filterMarkers");
+        QVERIFY(box && toggle && !box->isChecked());
+        toggle->trigger();
+        QCOMPARE(SettingsBinding::integerSetting(settings(), "filterMarkers", 0), 1);
+        QVERIFY(box->isChecked());
+        QVERIFY(!linesOf(pane->versionOutlineView()->topLevelItem(0)).contains("Marker Intro added"));
+        QCOMPARE(pane->statusLabel()->text(), QString("1 line hidden by the filters"));
+        box->click(); // and back from Preferences
+        QTRY_COMPARE_WITH_TIMEOUT(pane->statusLabel()->text(), QString(), 10000);
+        emit pane->quickFilters()->menu()->aboutToShow();
+        QVERIFY(!toggle->isChecked());
     }
 
     void outlineOfMixedXMLAndProjectCopyVersions()

@@ -13,6 +13,16 @@ std::string operatingSystemVersion()
     return name.release;
 }
 
+std::string operatingSystemName()
+{
+    utsname name{};
+    if (uname(&name) != 0)
+        return {};
+    return name.sysname;
+}
+
+int addressBits() { return static_cast<int>(sizeof(void*) * 8); }
+
 int processorCount()
 {
     long count = sysconf(_SC_NPROCESSORS_ONLN);
