@@ -21,6 +21,7 @@ class VersionSearch;
 namespace reelkeep::ui {
 
 class FWOutlineView;
+class VersionPictures;
 
 // The Versions pane: the chooser of backed-up projects and the chosen project's versions, newest
 // first, each with its change lines after the filters; while a search is active, only the versions
@@ -58,6 +59,7 @@ public:
     QComboBox* versionFilePopup() const { return m_versionFilePopup; }
     FWOutlineView* versionOutlineView() const { return m_versionOutlineView; }
     QMenu* outlineMenu() const { return m_outlineMenu; }
+    VersionPictures* pictures() const { return m_pictures; }
 
 signals:
     void projectChosen();
@@ -75,6 +77,7 @@ private:
     QComboBox* m_versionFilePopup = nullptr;
     FWOutlineView* m_versionOutlineView = nullptr;
     QMenu* m_outlineMenu = nullptr;
+    VersionPictures* m_pictures = nullptr;
 };
 
 } // namespace reelkeep::ui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/VersionRecord.h"
+
+#include <QObject>
+
+#include <string>
+#include <vector>
+
+class QTreeWidgetItem;
+
+namespace reelkeep {
+class Settings;
+}
+
+namespace reelkeep::ui {
+
+class FWOutlineView;
+class VersionPictureRow;
+
+// The pictures of the Versions pane: a row above each XML version's lines, opened as the project
+// remembers it; a clicked clip selects its lines, a selected line marks its clip.
+class VersionPictures final : public QObject {
+    Q_OBJECT
+public:
+    VersionPictures(FWOutlineView& outline, Settings& settings, QObject* parent = nullptr);
+
+    // Adds the row to a version's item when the version has lines and an XML version before it.
+    void addPictureRow(QTreeWidgetItem* versionItem, const VersionRecord& record, const std::string& projectFolder,
+                       const std::vector<VersionRecord>& versions);
+    // The picture row of a version's item; none when it has none.
+    VersionPictureRow* pictureRow(const QTreeWidgetItem* versionItem) const;
+
+private:
+    void selectLines(QTreeWidgetItem* versionItem, const std::vector<std::string>& lines);
+    void markSelectedLine();
+    void measure(QTreeWidgetItem* pictureItem);
+    void measureAll();
+
+    FWOutlineView& m_outline;
+    Settings& m_settings;
+};
+
+} // namespace reelkeep::ui
