@@ -25,7 +25,9 @@ QPen boxPen(const QColor& colour, BoxStyle style)
 
 void paintBox(QPainter& painter, const LayoutBox& box, double top)
 {
-    const QRectF rect(box.x, top + box.y, box.width, box.height);
+    // Neighbouring clips keep a hairline between them where there is room for one.
+    const double gap = box.style == BoxStyle::Filled && box.width > 4 ? 1 : 0;
+    const QRectF rect(box.x, top + box.y, box.width - gap, box.height);
     QColor colour = colourOf(box.colour);
     if (box.style == BoxStyle::Filled) {
         if (!box.enabled)
@@ -41,6 +43,9 @@ void paintBox(QPainter& painter, const LayoutBox& box, double top)
     const QRectF textRect = rect.adjusted(3, 0, -3, 0);
     const QString name =
         painter.fontMetrics().elidedText(QString::fromStdString(box.clip->name), Qt::ElideRight, int(textRect.width()));
+    // An ellipsis alone tells nothing: the box stays bare.
+    if (name.size() < 3)
+        return;
     painter.setPen(box.style == BoxStyle::Filled ? kClipText : colour);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, name);
 }
@@ -107,12 +112,18 @@ void PictureDrawing::paintSequence(QPainter& painter, const QPalette& palette, c
         painter.drawText(QRectF(4, top + track.y, layout.timelineLeft - 4, track.height), Qt::AlignVCenter,
                          QString::fromStdString(track.label));
     }
+    const QFontMetricsF metrics(font);
+    double labelsEnd = 0;
     for (const LayoutTick& tick : layout.ticks) {
         painter.setPen(QPen(palette.color(QPalette::Mid), 0));
         painter.drawLine(QPointF(tick.x, top), QPointF(tick.x, top + layout.height));
+        // A label that would run into the one before it is left out: every other one then shows.
+        const QString label = QString::fromStdString(tick.label);
+        if (tick.x + 2 < labelsEnd || tick.x + 2 + metrics.horizontalAdvance(label) > m_width)
+            continue;
         painter.setPen(quiet);
-        painter.drawText(QRectF(tick.x + 2, top, 200, PictureMetrics::kRulerHeight), Qt::AlignVCenter,
-                         QString::fromStdString(tick.label));
+        painter.drawText(QPointF(tick.x + 2, top + PictureMetrics::kRulerHeight - 5), label);
+        labelsEnd = tick.x + 2 + metrics.horizontalAdvance(label) + 6;
     }
     for (const LayoutBox& box : layout.boxes) {
         paintBox(painter, box, top);
