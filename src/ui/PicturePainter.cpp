@@ -61,7 +61,24 @@ PictureDrawing::PictureDrawing(const ChangePicture& picture, double width) : m_p
         top += height;
     }
     m_legendTop = top;
-    m_height = top + kLegendHeight;
+    m_height = top + kLegendHeight * double(legendRows());
+}
+
+int PictureDrawing::legendRows() const
+{
+    int rows = 1;
+    double x = 4;
+    const QFontMetricsF metrics{QFont()};
+    for (const LegendEntry& entry : pictureLegend()) {
+        const double advance =
+            30 + metrics.horizontalAdvance(QString::fromLatin1(entry.text.data(), qsizetype(entry.text.size())));
+        if (x > 4 && x + advance > m_width) {
+            ++rows;
+            x = 4;
+        }
+        x += advance;
+    }
+    return rows;
 }
 
 const PictureClip* PictureDrawing::clipAt(QPointF point) const
@@ -142,9 +159,17 @@ void PictureDrawing::paintSequence(QPainter& painter, const QPalette& palette, c
 void PictureDrawing::paintLegend(QPainter& painter, const QPalette& palette) const
 {
     double x = 4;
-    const QFontMetricsF metrics(painter.font());
+    double top = m_legendTop;
+    const QFontMetricsF metrics{QFont()};
     for (const LegendEntry& entry : pictureLegend()) {
-        const QRectF swatch(x, m_legendTop + 5, 12, 12);
+        const QString text = QString::fromLatin1(entry.text.data(), qsizetype(entry.text.size()));
+        // Entries that would run off the right edge start a new row, as legendRows counted.
+        const double advance = 30 + metrics.horizontalAdvance(text);
+        if (x > 4 && x + advance > m_width) {
+            top += kLegendHeight;
+            x = 4;
+        }
+        const QRectF swatch(x, top + 5, 12, 12);
         if (entry.style == BoxStyle::Filled) {
             painter.fillRect(swatch, colourOf(entry.colour));
         } else {
@@ -152,10 +177,9 @@ void PictureDrawing::paintLegend(QPainter& painter, const QPalette& palette) con
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(swatch.adjusted(0.75, 0.75, -0.75, -0.75));
         }
-        const QString text = QString::fromLatin1(entry.text.data(), qsizetype(entry.text.size()));
         painter.setPen(palette.color(QPalette::Text));
-        painter.drawText(QPointF(x + 16, m_legendTop + 15), text);
-        x += 30 + metrics.horizontalAdvance(text);
+        painter.drawText(QPointF(x + 16, top + 15), text);
+        x += advance;
     }
 }
 

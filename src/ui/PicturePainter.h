@@ -36,6 +36,7 @@ private:
     void paintSequence(QPainter& painter, const QPalette& palette, const Placed& placed,
                        const PictureClip* marked) const;
     void paintLegend(QPainter& painter, const QPalette& palette) const;
+    int legendRows() const;
 
     const ChangePicture& m_picture;
     std::vector<Placed> m_sequences;

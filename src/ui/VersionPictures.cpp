@@ -1,14 +1,19 @@
 #include "ui/VersionPictures.h"
 
 #include "ui/FWOutlineView.h"
+#include "ui/PicturePainter.h"
 #include "ui/PictureDisclosures.h"
 #include "ui/PictureView.h"
 #include "ui/VersionPictureRow.h"
 
 #include <QHeaderView>
+#include <QApplication>
 #include <QLayout>
+#include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace reelkeep::ui {
 
@@ -59,6 +64,42 @@ VersionPictureRow* VersionPictures::pictureRow(const QTreeWidgetItem* versionIte
     if (!versionItem || versionItem->childCount() == 0)
         return nullptr;
     return qobject_cast<VersionPictureRow*>(m_outline.itemWidget(versionItem->child(0), 0));
+}
+
+std::optional<QImage> VersionPictures::printedPicture(const std::string& version, int width) const
+{
+    constexpr double kPrintScale = 3; // 288 dots to the inch on the page's 96
+    for (int row = 0; row < m_outline.topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = m_outline.topLevelItem(row);
+        const VersionPictureRow* picture = pictureRow(item);
+        const auto record = FWOutlineView::recordOfItem(item);
+        if (!picture || !picture->isOpen() || !picture->pictureView() || !record || record->version != version)
+            continue;
+        const PictureDrawing drawing(picture->pictureView()->picture(), width);
+        QImage image(QSize(width, int(std::ceil(drawing.height()))) * kPrintScale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(kPrintScale);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        // Paper is light whatever the screen's palette.
+        drawing.paint(painter, QApplication::style()->standardPalette(), nullptr);
+        return image;
+    }
+    return std::nullopt;
+}
+
+std::function<std::optional<PrintIcons::Picture>(const VersionRecord&)>
+VersionPictures::picturesForPrinting(std::map<std::string, QImage>& images) const
+{
+    constexpr int kPrintedWidth = 680; // the page's width in CSS pixels, less its margins
+    return [this, &images](const VersionRecord& record) -> std::optional<PrintIcons::Picture> {
+        std::optional<QImage> image = printedPicture(record.version, kPrintedWidth);
+        if (!image)
+            return std::nullopt;
+        const std::string name = "picture:" + record.version;
+        const int height = int(image->deviceIndependentSize().height());
+        images[name] = std::move(*image);
+        return PrintIcons::Picture{name, kPrintedWidth, height};
+    };
 }
 
 void VersionPictures::selectLines(QTreeWidgetItem* versionItem, const std::vector<std::string>& lines)

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "foundation/VersionRecord.h"
+#include "history/ChangelistPrintDocument.h"
 
+#include <QImage>
 #include <QObject>
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +35,14 @@ public:
                        const std::vector<VersionRecord>& versions);
     // The picture row of a version's item; none when it has none.
     VersionPictureRow* pictureRow(const QTreeWidgetItem* versionItem) const;
+
+    // The picture of a version as it prints, width CSS pixels wide and sharp on paper; none unless
+    // its picture is open in the pane.
+    std::optional<QImage> printedPicture(const std::string& version, int width) const;
+
+    // For the printed changelist: each open picture, named in the page and its image put in images.
+    std::function<std::optional<PrintIcons::Picture>(const VersionRecord&)>
+    picturesForPrinting(std::map<std::string, QImage>& images) const;
 
 private:
     void selectLines(QTreeWidgetItem* versionItem, const std::vector<std::string>& lines);
