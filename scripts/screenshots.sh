@@ -49,6 +49,31 @@ cat >"$versions/Version Marks.plist" <<'PLIST'
 </dict>
 </plist>
 PLIST
+# Pictures from three exporters: a Premiere pair with its gain changed, a version 1 XMEML with a
+# clip renamed, and a Resolve timeline with a clip taken out.
+store_pair() {
+  local folder="$HOME/Library/Application Support/Fernwick/Reelkeep/Versions/$1.fcp"
+  mkdir -p "$folder"
+  cp "$2" "$folder/$1.00001.xml"
+  cp "$3" "$folder/$1.00002.xml"
+}
+edited=$(mktemp -d)
+python3 - "$samples" "$edited" <<'PY'
+import re, sys
+samples, out = sys.argv[1], sys.argv[2]
+taco = open(f"{samples}/msub20000112-taco1.xml", encoding="utf-8-sig").read()
+clip = re.search(r"<clipitem[^>]*>\s*<name>([^<]*)</name>", taco)
+taco = taco[:clip.start(1)] + clip.group(1) + " (alt take)" + taco[clip.end(1):]
+open(f"{out}/taco.xml", "w", encoding="utf-8").write(taco)
+resolve = open(f"{samples}/Final Cut Pro XMEML 2.xml", encoding="utf-8-sig").read()
+items = list(re.finditer(r"<clipitem\b.*?</clipitem>\s*", resolve, re.S))
+resolve = resolve[:items[2].start()] + resolve[items[2].end():]
+open(f"{out}/resolve.xml", "w", encoding="utf-8").write(resolve)
+PY
+store_pair Tomat "$samples/tomat master v4 uten gain.xml" "$samples/tomat master v4.xml"
+store_pair Taco "$samples/msub20000112-taco1.xml" "$edited/taco.xml"
+store_pair Resolve "$samples/Final Cut Pro XMEML 2.xml" "$edited/resolve.xml"
+rm -rf "$edited"
 # A fourth version stored while no XML could be had: its line offers Generate XML.
 cp "$samples/Final Cut Pro XMEML.xml" "$versions/Interview.00004.fcp"
 

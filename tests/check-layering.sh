@@ -27,7 +27,8 @@ declare -A allowed=(
     [tools/reelkeep-history]="$core"
     [tools/reelkeep-privileged-helper]="support foundation platform"
     [tools/reelkeep-watch]="$core"
-    [bench]="$core"
+    # The window's drawing is measured in its own widget.
+    [bench]="$core ui"
 )
 
 # The rooms each room may reach inside its own folder.

@@ -59,6 +59,9 @@ void appendVersion(const VersionRecord& record, const PrintIcons& icons, std::st
 {
     html += platform::stringWithFormat("<h2>Version %@</h2>", escapedHTMLText(record.version));
     html += platform::stringWithFormat("<h3>%@</h3>", escapedHTMLText(platform::dateDescription(record.date)));
+    if (const auto picture = icons.pictureForVersion ? icons.pictureForVersion(record) : std::nullopt)
+        html += platform::stringWithFormat("<p><img src=\"%@\" width=\"%@\" height=\"%@\"></p>",
+                                           escapedHTMLText(picture->source), picture->width, picture->height);
     html += "<table>";
     for (const std::string& line : record.changelist) {
         html += "<tr><td>";

@@ -16,6 +16,13 @@ namespace reelkeep {
 struct PrintIcons {
     std::function<std::optional<std::string>(std::string_view line)> fileNameForLine;
     std::string resourcesFolder;
+    // The picture printed above a version's lines: its image's address and size in CSS pixels; none
+    // prints the lines alone.
+    struct Picture {
+        std::string source;
+        int width = 0, height = 0;
+    };
+    std::function<std::optional<Picture>(const VersionRecord& record)> pictureForVersion;
 };
 
 // The chosen project's name for printing: the setting "lastProject" (its version folder) without

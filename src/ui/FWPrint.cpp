@@ -32,14 +32,21 @@ void FWPrint::setHTMLString(const std::string& html)
         m_body = html.substr(start + kBodyStart.size(), end - start - kBodyStart.size());
         m_tail = html.substr(end);
     }
-    m_document.setHtml(QString::fromStdString(m_head + m_body + m_tail));
-    updatePreview();
+    load(m_head + m_body + m_tail);
 }
 
 void FWPrint::updateHTMLString(const std::string& body)
 {
     m_body = body;
-    m_document.setHtml(QString::fromStdString(m_head + m_body + m_tail));
+    load(m_head + m_body + m_tail);
+}
+
+void FWPrint::load(const std::string& html)
+{
+    m_document.setHtml(QString::fromStdString(html));
+    // After the page: a new page clears the document's resources. Their sizes are in the page.
+    for (const auto& [name, image] : m_images)
+        m_document.addResource(QTextDocument::ImageResource, QUrl(QString::fromStdString(name)), image);
     updatePreview();
 }
 

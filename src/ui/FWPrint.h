@@ -2,9 +2,11 @@
 
 #include "ui/FWPrintViewController.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QTextDocument>
 
+#include <map>
 #include <string>
 
 class QPrinter;
@@ -24,6 +26,8 @@ public:
     void setPrintViewController(FWPrintViewController* controller) { m_printViewController = controller; }
     FWPrintViewController* printViewController() const { return m_printViewController; }
 
+    // Images the next pages load by name (the versions' pictures), in place of files.
+    void setImages(std::map<std::string, QImage> images) { m_images = std::move(images); }
     // Loads the whole HTML page; returns once it is laid out.
     void setHTMLString(const std::string& html);
     // Replaces the body of the loaded page, keeping its style sheet.
@@ -40,11 +44,13 @@ public:
 private:
     FWPrint() = default;
     void updatePreview();
+    void load(const std::string& html);
 
     QTextDocument m_document;
     std::string m_head;
     std::string m_body;
     std::string m_tail;
+    std::map<std::string, QImage> m_images;
     QPointer<FWPrintViewController> m_printViewController;
 };
 

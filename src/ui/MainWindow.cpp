@@ -30,6 +30,7 @@
 #include "ui/RemoveCommands.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/SequenceDialog.h"
+#include "ui/VersionPictures.h"
 #include "ui/VersionsPane.h"
 #include "ui/Workers.h"
 #include "watch/FWProject.h"
@@ -447,9 +448,13 @@ bool MainWindow::printDocumentWithSettings(QPrinter& printer, bool showPrintPane
     const auto settings = m_controller.settings().dictionary().value_or(platform::PlistDictionary{});
     const std::optional<std::string> projectName = printedProjectName(settings);
     const auto bundle = AppController::currentBundlePath();
+    std::map<std::string, QImage> pictures;
     const PrintIcons icons{[](std::string_view line) { return iconFilenameForString(line); },
-                           bundle ? *bundle + "/Contents/Resources" : std::string()};
-    controller.setHTMLString(generateHTMLForPrinting(projectName, m_versionsPane->versionArray(), icons));
+                           bundle ? *bundle + "/Contents/Resources" : std::string(),
+                           m_versionsPane->pictures()->picturesForPrinting(pictures)};
+    const std::string html = generateHTMLForPrinting(projectName, m_versionsPane->versionArray(), icons);
+    controller.setImages(std::move(pictures));
+    controller.setHTMLString(html);
     const bool success = controller.printHTML(printer, printJobTitle(projectName), showPrintPanel ? this : nullptr);
     printOperationDidRun(success);
     return success;

@@ -66,6 +66,9 @@ void VersionOutlineCell::initStyleOption(QStyleOptionViewItem* option, const QMo
 
 QSize VersionOutlineCell::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // A row that holds a widget (a picture) was measured by its owner.
+    if (const QVariant measured = index.data(Qt::SizeHintRole); measured.isValid())
+        return measured.toSize();
     const int width = QStyledItemDelegate::sizeHint(option, index).width();
     if (isRecord(index))
         return {width, kRecordRowHeight};

@@ -18,6 +18,7 @@
 #include "ui/QuickFilterButton.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/VersionOutlineCell.h"
+#include "ui/VersionPictures.h"
 #include "ui/Workers.h"
 
 #include <QComboBox>
@@ -135,6 +136,7 @@ VersionsPane::VersionsPane(Settings& settings, QWidget* parent)
     m_outlineMenu->addAction(QStringLiteral("Reveal in File Manager"), this, &VersionsPane::revealInFinder);
     m_outlineMenu->addAction(QStringLiteral("Open in Text Editor"), this, &VersionsPane::sendToTextEdit);
     m_versionOutlineView->setContextMenu(m_outlineMenu);
+    m_pictures = new VersionPictures(*m_versionOutlineView, m_settings, this);
 
     auto* chooser = new QHBoxLayout;
     auto* chooserLabel = new QLabel(QStringLiteral("Project:"), this);
@@ -255,6 +257,7 @@ void VersionsPane::addRecordRow(const VersionRecord& record)
         child->setIcon(0, lineIcon(line));
         child->setFlags(child->flags() & ~Qt::ItemIsEditable);
     }
+    m_pictures->addPictureRow(row, record, chosenVersionFolder(), m_versionArray);
 }
 
 void VersionsPane::outlineViewDoubleClick()

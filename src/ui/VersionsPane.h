@@ -23,6 +23,7 @@ namespace reelkeep::ui {
 
 class FWOutlineView;
 class QuickFilterButton;
+class VersionPictures;
 
 // The Versions pane: the chooser of backed-up projects and the chosen project's versions, newest
 // first, each with its change lines after the filters; while a search is active, only the versions
@@ -63,6 +64,7 @@ public:
     QuickFilterButton* quickFilters() const { return m_quickFilters; }
     // The outline's empty state or hidden-line count; hidden when there is nothing to say.
     QLabel* statusLabel() const { return m_statusLabel; }
+    VersionPictures* pictures() const { return m_pictures; }
 
 signals:
     void projectChosen();
@@ -85,6 +87,7 @@ private:
     QMenu* m_outlineMenu = nullptr;
     QuickFilterButton* m_quickFilters = nullptr;
     QLabel* m_statusLabel = nullptr;
+    VersionPictures* m_pictures = nullptr;
 };
 
 } // namespace reelkeep::ui

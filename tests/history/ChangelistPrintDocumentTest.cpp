@@ -66,6 +66,26 @@ TEST_F(ChangelistPrintDocumentTest, PrintsEveryVersionAsGivenWithItsLinesAsText)
                   "<h5>Generated with Reelkeep by Fernwick</h5>");
 }
 
+TEST_F(ChangelistPrintDocumentTest, AVersionsPicturePrintsAboveItsLines)
+{
+    m_icons.fileNameForLine = [](std::string_view) { return std::optional<std::string>(); };
+    m_icons.pictureForVersion = [](const VersionRecord& record) -> std::optional<PrintIcons::Picture> {
+        if (record.version != "00002")
+            return std::nullopt;
+        return PrintIcons::Picture{"picture:00002", 680, 240};
+    };
+    const std::vector<VersionRecord> versions = {version("00002", {"Clip A disabled"}, 1273669402),
+                                                 version("00001", {"(Base version)"}, 1273583002)};
+    EXPECT_EQ(generateHTMLForPrinting(std::string("Interview"), versions, m_icons, false),
+              "<h1>Interview Changelist</h1>"
+              "<h2>Version 00002</h2><h3>2010-05-12 13:03:22 +0000</h3>"
+              "<p><img src=\"picture:00002\" width=\"680\" height=\"240\"></p>"
+              "<table><tr><td></td><td>Clip A disabled</td></tr></table>"
+              "<h2>Version 00001</h2><h3>2010-05-11 13:03:22 +0000</h3>"
+              "<table><tr><td></td><td>(Base version)</td></tr></table>"
+              "<h5>Generated with Reelkeep by Fernwick</h5>");
+}
+
 TEST_F(ChangelistPrintDocumentTest, FullDocumentWrapsTheBodyInHtml401)
 {
     const std::vector<VersionRecord> versions = {version("00001", {"(Base version)"}, 0)};

@@ -5,6 +5,7 @@
 #include "app/AppController.h"
 #include "ui/AboutWindow.h"
 #include "ui/FWAlert.h"
+#include "ui/FWOutlineView.h"
 #include "ui/FWTableView.h"
 #include "ui/MainWindow.h"
 #include "foundation/Progress.h"
@@ -13,17 +14,23 @@
 #include "ui/ProgressSheet.h"
 #include "ui/QtWindowBridge.h"
 #include "ui/SequenceDialog.h"
+#include "ui/VersionPictureRow.h"
+#include "ui/VersionPictures.h"
 #include "ui/VersionsPane.h"
 #include "ui/Workers.h"
 #include "watch/FWProject.h"
 #include "ui/ProjectListModel.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QApplication>
 #include <QPushButton>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -73,6 +80,50 @@ bool photograph(const QWidget& window, const QString& path)
     return saved;
 }
 
+// A dark palette of the desktop's kind, for the pictures in both palettes.
+QPalette darkPalette()
+{
+    QPalette dark;
+    const QColor window(0x2b, 0x2d, 0x30), base(0x1e, 0x1f, 0x22), text(0xe6, 0xe6, 0xe6);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, text);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, QColor(0x33, 0x35, 0x39));
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9d, 0xa3));
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::ButtonText, text);
+    dark.setColor(QPalette::Mid, QColor(0x4a, 0x4d, 0x52));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x8e, 0xe6));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    return dark;
+}
+
+// Every project of the Versions pane with its newest picture open, in the light and the dark palette.
+int photographPictures(MainWindow& window, const QDir& output)
+{
+    int failures = 0;
+    QComboBox* projects = window.versionsPane()->versionFilePopup();
+    const QPalette light = QApplication::palette();
+    for (int project = 0; project < projects->count(); ++project) {
+        projects->setCurrentIndex(project);
+        emit projects->activated(project);
+        waitFor([&] { return !window.versionsPane()->versionArray().empty() && Workers::running() == 0; }, 60000);
+        QTreeWidget* outline = window.versionsPane()->versionOutlineView();
+        auto* row = window.versionsPane()->pictures()->pictureRow(outline->topLevelItem(0));
+        if (!row)
+            continue;
+        if (!row->isOpen())
+            row->disclosure()->click();
+        const QString name = QFileInfo(projects->itemText(project)).completeBaseName();
+        failures += !photograph(window, output.filePath("picture-" + name + "-light.png"));
+        QApplication::setPalette(darkPalette());
+        failures += !photograph(window, output.filePath("picture-" + name + "-dark.png"));
+        QApplication::setPalette(light);
+    }
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -117,6 +168,7 @@ int main(int argc, char* argv[])
         window.toolbarVersions();
         waitFor([&] { return !window.versionsPane()->versionArray().empty() && Workers::running() == 0; }, 60000);
         failures += !photograph(window, output.filePath("versions.png"));
+        failures += photographPictures(window, output);
 
         // A search that finds nothing says so.
         window.toolbarSearchField()->setText(QStringLiteral("no such change"));

@@ -19,6 +19,10 @@
 #include "ui/ProgressSheet.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/VersionOutlineCell.h"
+#include "ui/PictureDisclosures.h"
+#include "ui/PictureView.h"
+#include "ui/VersionPictureRow.h"
+#include "ui/VersionPictures.h"
 #include "ui/VersionsPane.h"
 #include "ui/Workers.h"
 
@@ -37,6 +41,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace reelkeep;
 using namespace reelkeep::ui;
@@ -72,7 +77,8 @@ QStringList linesOf(const QTreeWidgetItem* item)
 {
     QStringList lines;
     for (int row = 0; row < item->childCount(); ++row)
-        lines << item->child(row)->text(0);
+        if (!item->treeWidget()->itemWidget(item->child(row), 0)) // not the picture row
+            lines << item->child(row)->text(0);
     return lines;
 }
 
@@ -269,8 +275,58 @@ private slots:
         }
         QVERIFY(VersionOutlineCell::isMissingXMLLine(outline->topLevelItem(1)->child(0)->text(0)));
         // "Clip ... enabled" carries the clip icon.
-        QVERIFY(!outline->topLevelItem(0)->child(0)->icon(0).isNull());
+        QVERIFY(!outline->topLevelItem(0)->child(1)->icon(0).isNull()); // under the picture row
         QVERIFY(m_window->indexOfToolbarItem(m_window->toolbarGenerateXMLItem()) >= 0);
+    }
+
+    void pictureDisclosureIsRememberedPerProject()
+    {
+        REQUIRE_SAMPLES();
+        VersionPictureRow* row = openPictureOfDisabledClip();
+        QVERIFY(row);
+        QVERIFY(row->pictureView()->isVisible());
+        FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
+        // The row is measured for the picture, above the lines.
+        QVERIFY(outline->visualItemRect(outline->topLevelItem(0)->child(0)).height() > row->pictureView()->height());
+        m_window->versionsPane()->reloadOutline();
+        VersionPictureRow* again = pictureRowOfNewest();
+        QVERIFY(again && again != row && again->isOpen());
+        QVERIFY(!PictureDisclosures::isOpen(settings(), "Other.fcp", "00002"));
+        QTest::mouseClick(again->disclosure(), Qt::LeftButton);
+        m_window->versionsPane()->reloadOutline();
+        QVERIFY(!pictureRowOfNewest()->isOpen());
+        // The base version has no picture.
+        QVERIFY(!m_window->versionsPane()->pictures()->pictureRow(
+            m_window->versionsPane()->versionOutlineView()->topLevelItem(1)));
+    }
+
+    void clickingAClipSelectsItsLinesAndSelectingALineMarksItsClip()
+    {
+        REQUIRE_SAMPLES();
+        VersionPictureRow* row = openPictureOfDisabledClip();
+        QVERIFY(row);
+        PictureView* view = row->pictureView();
+        const PictureClip* changed = firstClipWithLines(view->picture());
+        QVERIFY(changed);
+        QStringList expected;
+        for (std::size_t line : changed->lines)
+            expected << QString::fromStdString(view->picture().lines[line]);
+        const QPointF centre = view->centreOf(*changed);
+        QVERIFY(centre.x() >= 0);
+        FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
+        QTest::mouseClick(view, Qt::LeftButton, {}, centre.toPoint());
+        QStringList selected;
+        for (const QTreeWidgetItem* item : outline->selectedItems())
+            selected << item->text(0);
+        QCOMPARE(selected, expected);
+
+        outline->clearSelection();
+        QVERIFY(!view->markedClip());
+        QTreeWidgetItem* version = outline->topLevelItem(0);
+        for (int child = 1; child < version->childCount(); ++child)
+            if (version->child(child)->text(0) == expected.first())
+                outline->setCurrentItem(version->child(child));
+        QCOMPARE(view->markedClip(), changed);
     }
 
     void everyChangeLineIconHasAnImage_data()
@@ -620,6 +676,38 @@ private:
         return QString::fromUtf8(tool.readAllStandardOutput());
     }
     Settings& settings() { return m_controller->controller->settings(); }
+    // Versions 1 and 2 of the project, a clip disabled between them, with the newest picture opened.
+    VersionPictureRow* openPictureOfDisabledClip()
+    {
+        storeSample(1, "enabled.xml");
+        storeSample(2, "disabled.xml");
+        openVersions(2);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            return nullptr;
+        VersionPictureRow* row = pictureRowOfNewest();
+        if (!row || row->isOpen())
+            return nullptr;
+        QTest::mouseClick(row->disclosure(), Qt::LeftButton);
+        return row->isOpen() && row->pictureView() ? row : nullptr;
+    }
+
+    VersionPictureRow* pictureRowOfNewest()
+    {
+        VersionsPane* pane = m_window->versionsPane();
+        return pane->pictures()->pictureRow(pane->versionOutlineView()->topLevelItem(0));
+    }
+
+    static const PictureClip* firstClipWithLines(const ChangePicture& picture)
+    {
+        for (const PictureSequence& sequence : picture.sequences)
+            for (const PictureTrack& track : sequence.tracks)
+                for (const PictureClip& clip : track.clips)
+                    if (!clip.lines.empty())
+                        return &clip;
+        return nullptr;
+    }
+
     void openVersions(std::size_t count)
     {
         m_window->awakeFromNib();
