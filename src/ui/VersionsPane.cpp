@@ -3,6 +3,7 @@
 #include "app/OpenedVersionCopy.h"
 #include "changes/wording/ChangeIcons.h"
 #include "foundation/Settings.h"
+#include "history/VersionSummary.h"
 #include "history/ChangeLineFilter.h"
 #include "history/VersionOutline.h"
 #include "history/VersionMarks.h"
@@ -220,8 +221,9 @@ void VersionsPane::addRecordRow(const VersionRecord& record)
     row->setFont(0, title);
     row->setIcon(0, record.isXML() ? ReelkeepImages::imageNamed(QStringLiteral("fcp_xml"))
                                    : ReelkeepImages::projectFileIcon());
-    const QString subtitle = QString::fromStdString(
-        platform::stringWithFormat("%@   %@", platform::dateDescription(record.date), record.size));
+    const std::string summary = versionSummary(record.changelist);
+    const QString subtitle = QString::fromStdString(platform::stringWithFormat(
+        "%@   %@%@", platform::dateDescription(record.date), record.size, summary.empty() ? "" : "   " + summary));
     row->setData(0, SubtitleRole, subtitle);
     row->setData(0, Qt::AccessibleDescriptionRole, subtitle.simplified());
     row->setData(0, VersionRecordRole, QVariant::fromValue(record));
