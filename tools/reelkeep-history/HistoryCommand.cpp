@@ -6,6 +6,7 @@
 #include "HistoryVersions.h"
 #include "MarkCommand.h"
 #include "ProjectOperand.h"
+#include "PruneCommand.h"
 #include "RestoreCommand.h"
 #include "VersionListText.h"
 #include "foundation/Progress.h"
@@ -30,6 +31,7 @@ constexpr cli::ToolText kTool{
     "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] [--picture FOLDER] "
     "PROJECT\n"
     "       reelkeep-history --compare A B PROJECT\n"
+    "       reelkeep-history --prune --dry-run PROJECT\n"
     "       reelkeep-history --restore N [--to PATH] PROJECT\n"
     "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n",
     "\n"
@@ -58,6 +60,9 @@ constexpr cli::ToolText kTool{
     "  --compare A B\n"
     "               print what changed in version B against version A, the lines reelkeep-diff\n"
     "               prints for their XML files; each pair's lines are kept in the cache\n"
+    "  --prune --dry-run\n"
+    "               print the files the retention rules would remove from the folder now, one a\n"
+    "               line; nothing is removed (the rules run by themselves after each backup)\n"
     "  --restore N  put version N back in the watched project's place, as the window's Restore This\n"
     "               Version does: the project as it is now is stored first as a new version, and\n"
     "               a project open in Final Cut Pro is closed and opened again (one with unsaved\n"
@@ -89,10 +94,10 @@ constexpr cli::ToolText kTool{
 // As a shell reports a program ended by an interrupt.
 constexpr int kExitInterrupted = 130;
 
-constexpr cli::Option kOptions[] = {{"--json"},           {"--no-cache"},         {"--filter", "KEY"},
-                                    {"--search", "TEXT"}, {"--compare", "A"},     {"--restore", "N"},
-                                    {"--to", "PATH"},     {"--keep", "N"},        {"--unkeep", "N"},
-                                    {"--note", "N"},      {"--picture", "FOLDER"}};
+constexpr cli::Option kOptions[] = {
+    {"--json"},        {"--no-cache"},  {"--filter", "KEY"},    {"--search", "TEXT"}, {"--compare", "A"},
+    {"--prune"},       {"--dry-run"},   {"--restore", "N"},     {"--to", "PATH"},     {"--keep", "N"},
+    {"--unkeep", "N"}, {"--note", "N"}, {"--picture", "FOLDER"}};
 
 struct Options {
     bool json = false;
@@ -105,6 +110,7 @@ struct Options {
     std::optional<std::string> copyPath;
     std::optional<MarkRequest> mark;
     std::optional<CompareRequest> compare;
+    bool pruneDryRun = false;
 };
 
 // A version number as the user types it: digits only, at least 1.
@@ -163,6 +169,18 @@ std::string readCompare(const cli::Arguments& arguments, Options& options)
     if (!older)
         return "'" + *number + "' is not a version number";
     options.compare = CompareRequest{*older, 0, options.useCache};
+    return {};
+}
+
+// --prune --dry-run into options; empty when it makes sense, otherwise the problem.
+std::string readPrune(const cli::Arguments& arguments, Options& options)
+{
+    const bool prune = arguments.has("--prune");
+    if (prune != arguments.has("--dry-run"))
+        return prune ? "--prune only lists what would be removed: add --dry-run" : "--dry-run goes with --prune";
+    if (prune && (options.restore || options.mark || options.compare))
+        return "--prune goes alone, without --restore, --compare, --keep, --unkeep or --note";
+    options.pruneDryRun = prune;
     return {};
 }
 
@@ -276,9 +294,9 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
     if (options.search && options.search->empty())
         return cli::usageError(kTool, "the search text is empty", errors);
     std::string given;
-    for (const std::string& problem :
-         {readRestore(*parsed.arguments, options), readMark(*parsed.arguments, options),
-          readCompare(*parsed.arguments, options), readOperands(*parsed.arguments, options, given)})
+    for (const std::string& problem : {readRestore(*parsed.arguments, options), readMark(*parsed.arguments, options),
+                                       readCompare(*parsed.arguments, options), readPrune(*parsed.arguments, options),
+                                       readOperands(*parsed.arguments, options, given)})
         if (!problem.empty())
             return cli::usageError(kTool, problem, errors);
     const ProjectOperandResult found = findProjectOperand(given, SettingsFile());
@@ -289,6 +307,8 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
         return restoreVersion(*found.operand, given, options, out, errors);
     if (options.mark)
         return runMarkCommand(options.folder, *options.mark, out, errors);
+    if (options.pruneDryRun)
+        return runPruneDryRun(options.folder, out);
     if (options.compare)
         return runCompareCommand(options.folder, *options.compare, records, progress, out, errors);
 
