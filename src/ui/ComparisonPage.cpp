@@ -1,5 +1,7 @@
 #include "ui/ComparisonPage.h"
 
+#include "ui/ReelkeepImages.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -38,7 +40,7 @@ void ComparisonPage::showLines(const std::string& title, const std::vector<std::
     m_title->setText(QString::fromStdString(title));
     m_lines->clear();
     for (const std::string& line : lines)
-        m_lines->addItem(QString::fromStdString(line));
+        m_lines->addItem(new QListWidgetItem(ReelkeepImages::changeLineIcon(line), QString::fromStdString(line)));
     m_list.hide();
     show();
 }

@@ -1,7 +1,6 @@
 #include "ui/VersionsPane.h"
 
 #include "app/OpenedVersionCopy.h"
-#include "changes/wording/ChangeIcons.h"
 #include "foundation/Settings.h"
 #include "history/VersionSummary.h"
 #include "history/ChangeLineFilter.h"
@@ -22,7 +21,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -45,17 +43,6 @@ bool holdsVersionFile(const QDir& folder)
             return true;
     }
     return false;
-}
-
-QIcon lineIcon(const std::string& line)
-{
-    const std::optional<ChangeIcon> icon = iconForString(line);
-    if (!icon)
-        return {};
-    if (std::holds_alternative<FileTypeIcon>(*icon))
-        return ReelkeepImages::projectFileIcon();
-    return ReelkeepImages::imageNamed(
-        QFileInfo(QString::fromStdString(std::get<ResourceIcon>(*icon).fileName)).baseName());
 }
 
 // Opening a version can wait for the application to come up: never on the main thread. Without a
@@ -229,7 +216,7 @@ void VersionsPane::addRecordRow(const VersionRecord& record)
     row->setData(0, VersionRecordRole, QVariant::fromValue(record));
     for (const std::string& line : record.changelist) {
         auto* child = new QTreeWidgetItem(row, QStringList{QString::fromStdString(line)});
-        child->setIcon(0, lineIcon(line));
+        child->setIcon(0, ReelkeepImages::changeLineIcon(line));
         child->setFlags(child->flags() & ~Qt::ItemIsEditable);
     }
 }
