@@ -34,17 +34,17 @@ _reelkeep_history()
     if [[ $previous == --filter ]]; then
         COMPREPLY=($(compgen -W 'filterInPoints filterOutPoints filterMarkers filterFilters filterSequences
             filterClips filterSubclips filterFreezeFrames filterBins filterMulticlips' -- "$cur"))
-    elif [[ $previous == @(--search|--restore|--keep|--unkeep|--note) ]]; then
+    elif [[ $previous == @(--search|--compare|--restore|--keep|--unkeep|--note) ]]; then
         COMPREPLY=()
     elif [[ $previous == --to ]]; then
         _reelkeep_files '@(xml|fcp)'
     elif [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--json --no-cache --filter --search --restore --to --keep --unkeep --note
-            --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W '--json --no-cache --filter --search --compare --prune --dry-run --restore --to
+            --keep --unkeep --note --help --version' -- "$cur"))
     else
         # The watched projects by file name, then folders.
         local IFS=$'\n'
-        local names=($(compgen -W "$(reelkeep-watch list 2>/dev/null | sed 's|.*/||')" -- "$cur"))
+        local names=($(compgen -W "$(reelkeep-watch list 2>/dev/null | grep / | sed 's|.*/||')" -- "$cur"))
         unset IFS
         _reelkeep_files -d
         COMPREPLY=("${names[@]}" "${COMPREPLY[@]}")
@@ -68,9 +68,13 @@ _reelkeep_watch()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
     if ((COMP_CWORD == 1)); then
-        COMPREPLY=($(compgen -W 'add list --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'add remove list --help --version' -- "$cur"))
     elif [[ ${COMP_WORDS[1]} == add ]]; then
         _reelkeep_files fcp
+    elif [[ ${COMP_WORDS[1]} == remove ]] && ((COMP_CWORD == 2)); then
+        # The watched projects by file name.
+        local IFS=$'\n'
+        COMPREPLY=($(compgen -W "$(reelkeep-watch list 2>/dev/null | grep / | sed 's|.*/||')" -- "$cur"))
     fi
 }
 

@@ -67,6 +67,11 @@ std::vector<std::string> markLines(const platform::PlistDictionary* entry)
 
 } // namespace
 
+bool isMarkLine(const std::string& line)
+{
+    return line.starts_with("Note: ") || line == "Kept forever" || line.starts_with("Restored from version ");
+}
+
 std::string marksFilePath(const std::string& versionFolder) { return appendingPathComponent(versionFolder, kFileName); }
 
 std::string versionKey(int number)

@@ -42,6 +42,9 @@ std::string noteOf(const std::string& versionFolder, int number);
 // The keys ("00008") of the versions marked to keep.
 std::set<std::string> keptVersions(const std::string& versionFolder);
 
+// Whether a line is one of the marks' lines withMarks adds, not a change line.
+bool isMarkLine(const std::string& line);
+
 // The records with the marks' lines added in front of their change lines (the note, "Kept forever",
 // "Restored from version 7"), as the version list shows them and the search finds them.
 std::vector<VersionRecord> withMarks(const std::vector<VersionRecord>& records, const std::string& versionFolder);

@@ -49,6 +49,14 @@ void BackupManager::manageBackups(Progress& progress)
     });
 }
 
+std::optional<std::vector<std::string>> BackupManager::removalsForFolder(const std::string& versionFolder) const
+{
+    const RetentionSettings rules = RetentionSettings::fromDictionary(m_settings.dictionary());
+    if (!rules.manageBackups)
+        return std::nullopt;
+    return RetentionPolicy(rules, m_clock.now(), m_calendar).removalsForProject(filesOfProject(versionFolder));
+}
+
 std::vector<BackupFile> BackupManager::filesOfProject(const std::string& versionFolder) const
 {
     // A kept version's files are left out, so they are neither removed nor counted by any cap.

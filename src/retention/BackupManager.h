@@ -3,6 +3,7 @@
 #include "retention/RetentionPolicy.h"
 #include "retention/WeekCalendar.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
 
     // Stops between version folders once progress is cancelled.
     void manageBackups(Progress& progress);
+    // What a pass would remove from the version folder now, in removal order; none while the
+    // rules are off.
+    std::optional<std::vector<std::string>> removalsForFolder(const std::string& versionFolder) const;
 
 private:
     std::vector<BackupFile> filesOfProject(const std::string& versionFolder) const;

@@ -59,7 +59,9 @@ QMenu* FWOutlineView::menuForEvent(const QPoint& position)
     QTreeWidgetItem* item = itemAt(position);
     if (!item)
         return nullptr;
-    setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+    // A row already selected keeps the selection, so that two versions can be compared from the menu.
+    if (!item->isSelected())
+        setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
     return recordOfItem(item) ? m_menu.data() : nullptr;
 }
 

@@ -21,7 +21,8 @@ public:
     explicit FWOutlineView(QWidget* parent = nullptr);
 
     void setContextMenu(QMenu* menu) { m_menu = menu; }
-    // Selects the row under the point (viewport coordinates), replacing the selection, and returns
+    // Selects the row under the point (viewport coordinates), replacing the selection unless the row
+    // is in it, and returns
     // the menu to show there: none over a change line or empty space.
     QMenu* menuForEvent(const QPoint& position);
 

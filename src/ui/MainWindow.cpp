@@ -23,6 +23,8 @@
 #include "ui/PreferencesWindow.h"
 #include "ui/ProgressSheet.h"
 #include "ui/FWOutlineView.h"
+#include "ui/CompareCommand.h"
+#include "ui/ComparisonPage.h"
 #include "ui/MarkCommands.h"
 #include "ui/RestoreCommand.h"
 #include "ui/MainThread.h"
@@ -114,6 +116,11 @@ MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow
         MarkCommands::Window{this, [this] { return m_versionsPane->versionOutlineView()->selectedRecord(); },
                              [this] { return m_versionsPane->chosenVersionFolder(); }, [this] { switchProject(); }});
     m_markCommands->addActionsTo(*m_versionsPane->outlineMenu());
+    m_compareCommand = std::make_unique<CompareCommand>(CompareCommand::Window{
+        this, m_versionsPane->versionOutlineView(), [this] { return m_versionsPane->chosenVersionFolder(); },
+        [this] { return m_progressSheet->beginOperation(); },
+        [this] { return m_controller.pairChangelist().workerSource(); }});
+    m_compareCommand->addActionTo(*m_versionsPane->outlineMenu());
     m_storedVersionXML = std::make_unique<StoredVersionXML>(m_controller.window(), m_controller.watching().watchList(),
                                                             m_controller.backup().versionStore(),
                                                             m_controller.changelistCache(), m_controller.settings());
@@ -184,6 +191,7 @@ void MainWindow::buildMenus()
     QAction* add = file->addAction(QStringLiteral("&Add Project..."), this, &MainWindow::importFile);
     add->setShortcut(QKeySequence::Open);
     m_restoreCommand->addActionTo(*file, true);
+    m_compareCommand->addActionTo(*file);
     file->addSeparator();
     m_menuPrint = file->addAction(QStringLiteral("&Print..."), this, [this] {
         if (m_print)
@@ -524,6 +532,7 @@ void MainWindow::switchProject()
         if (folder.empty())
             return;
         m_controller.settings().setValue("lastProject", folder);
+        m_compareCommand->page()->goBack();
         m_versionsPane->updateVersionArray({});
         resetSearch();
         startChangelistRefresh(folder);

@@ -34,6 +34,7 @@ class ProgressSheet;
 class ProjectListModel;
 class RemoveCommands;
 class MarkCommands;
+class CompareCommand;
 class RestoreCommand;
 class SequenceDialog;
 class VersionsPane;
@@ -118,6 +119,7 @@ public:
     RemoveCommands& removeCommands() { return *m_removeCommands; }
     RestoreCommand& restoreCommand() { return *m_restoreCommand; }
     MarkCommands& markCommands() { return *m_markCommands; }
+    CompareCommand& compareCommand() { return *m_compareCommand; }
     QLineEdit* toolbarSearchField() const { return m_toolbarSearchField; }
 
 protected:
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<RemoveCommands> m_removeCommands;
     std::unique_ptr<RestoreCommand> m_restoreCommand;
     std::unique_ptr<MarkCommands> m_markCommands;
+    std::unique_ptr<CompareCommand> m_compareCommand;
     std::unique_ptr<StoredVersionXML> m_storedVersionXML;
 
     QToolBar* m_toolbar = nullptr;

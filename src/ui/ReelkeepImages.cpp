@@ -1,5 +1,9 @@
 #include "ui/ReelkeepImages.h"
 
+#include "changes/wording/ChangeIcons.h"
+
+#include <QFileInfo>
+
 #include <QPainter>
 #include <QPolygonF>
 #include <QPixmap>
@@ -228,6 +232,16 @@ QIcon ReelkeepImages::imageNamed(const QString& name)
     };
     const auto image = images.find(name);
     return image != images.end() ? image->second : QIcon();
+}
+
+QIcon ReelkeepImages::changeLineIcon(const std::string& line)
+{
+    const std::optional<ChangeIcon> icon = iconForString(line);
+    if (!icon)
+        return {};
+    if (std::holds_alternative<FileTypeIcon>(*icon))
+        return projectFileIcon();
+    return imageNamed(QFileInfo(QString::fromStdString(std::get<ResourceIcon>(*icon).fileName)).baseName());
 }
 
 } // namespace reelkeep::ui

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <string>
+
 namespace reelkeep::ui {
 
 // The program's own images, drawn rather than shipped so that every size stays sharp: the
@@ -14,6 +16,8 @@ public:
     // The images the design names "sequence", "fcp_xml", "clip", "subclip", "multiclip", "bin",
     // "inpoint", "outpoint", "marker" and "filter"; none for any other name.
     static QIcon imageNamed(const QString& name);
+    // The icon of a change line, chosen by its words; none for a line of no kind.
+    static QIcon changeLineIcon(const std::string& line);
 };
 
 } // namespace reelkeep::ui

@@ -1,8 +1,8 @@
 #include "ui/VersionsPane.h"
 
 #include "app/OpenedVersionCopy.h"
-#include "changes/wording/ChangeIcons.h"
 #include "foundation/Settings.h"
+#include "history/VersionSummary.h"
 #include "history/ChangeLineFilter.h"
 #include "history/VersionOutline.h"
 #include "history/VersionMarks.h"
@@ -23,7 +23,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,17 +45,6 @@ bool holdsVersionFile(const QDir& folder)
             return true;
     }
     return false;
-}
-
-QIcon lineIcon(const std::string& line)
-{
-    const std::optional<ChangeIcon> icon = iconForString(line);
-    if (!icon)
-        return {};
-    if (std::holds_alternative<FileTypeIcon>(*icon))
-        return ReelkeepImages::projectFileIcon();
-    return ReelkeepImages::imageNamed(
-        QFileInfo(QString::fromStdString(std::get<ResourceIcon>(*icon).fileName)).baseName());
 }
 
 // Opening a version can wait for the application to come up: never on the main thread. Without a
@@ -247,14 +235,16 @@ void VersionsPane::addRecordRow(const VersionRecord& record)
     row->setFont(0, title);
     row->setIcon(0, record.isXML() ? ReelkeepImages::imageNamed(QStringLiteral("fcp_xml"))
                                    : ReelkeepImages::projectFileIcon());
-    const QString subtitle =
-        QStringLiteral("%1   %2").arg(displayDate(record.date), QString::fromStdString(record.size));
+    const std::string summary = versionSummary(record.changelist);
+    QString subtitle = QStringLiteral("%1   %2").arg(displayDate(record.date), QString::fromStdString(record.size));
+    if (!summary.empty())
+        subtitle += QStringLiteral("   ") + QString::fromStdString(summary);
     row->setData(0, SubtitleRole, subtitle);
     row->setData(0, Qt::AccessibleDescriptionRole, subtitle.simplified());
     row->setData(0, VersionRecordRole, QVariant::fromValue(record));
     for (const std::string& line : record.changelist) {
         auto* child = new QTreeWidgetItem(row, QStringList{QString::fromStdString(line)});
-        child->setIcon(0, lineIcon(line));
+        child->setIcon(0, ReelkeepImages::changeLineIcon(line));
         child->setFlags(child->flags() & ~Qt::ItemIsEditable);
     }
     m_pictures->addPictureRow(row, record, chosenVersionFolder(), m_versionArray);

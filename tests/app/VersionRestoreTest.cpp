@@ -142,7 +142,9 @@ TEST_F(VersionRestoreTest, CommandLineForms)
     };
     const std::string usage =
         "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] [--picture FOLDER] "
-        "PROJECT\n       reelkeep-history --restore N [--to PATH] PROJECT\n"
+        "PROJECT\n       reelkeep-history --compare A B PROJECT\n       reelkeep-history --prune --dry-run PROJECT\n   "
+        "    reelkeep-history --restore N [--to PATH] "
+        "PROJECT\n"
         "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n"
         "Try 'reelkeep-history --help' for more information.\n";
     const std::vector<Case> cases = {

@@ -158,6 +158,7 @@ TEST_F(HistoryCommandTest, ArgumentsTable)
     const std::string usage =
         "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] [--picture FOLDER] "
         "PROJECT\n"
+        "       reelkeep-history --compare A B PROJECT\n       reelkeep-history --prune --dry-run PROJECT\n"
         "       reelkeep-history --restore N [--to PATH] PROJECT\n"
         "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n"
         "Try 'reelkeep-history --help' for more information.\n";
@@ -169,7 +170,9 @@ TEST_F(HistoryCommandTest, ArgumentsTable)
          0,
          "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] [--picture FOLDER] "
          "PROJECT\n"
-         "       reelkeep-history --restore N [--to PATH] PROJECT\n       reelkeep-history --keep N | --unkeep N | "
+         "       reelkeep-history --compare A B PROJECT\n       reelkeep-history --prune --dry-run PROJECT\n       "
+         "reelkeep-history --restore N [--to PATH] PROJECT\n     "
+         "  reelkeep-history --keep N | --unkeep N | "
          "--note N TEXT PROJECT\n\nPrints the versions",
          "",
          true},

@@ -91,6 +91,9 @@ expect "completion" "--no-cache --note" "$completion"
 agents="$HOME/Library/LaunchAgents"
 echo project >"$work/Garage.fcp"
 "$prefix/bin/reelkeep-watch" add "$work/Garage.fcp" >/dev/null || fail "reelkeep-watch add"
+completion=$(PATH="$prefix/bin:$PATH" bash -c "source '$prefix/share/bash-completion/completions/reelkeep-watch'
+    COMP_WORDS=(reelkeep-watch remove G); COMP_CWORD=2; cur=G; _reelkeep_watch; echo \"\${COMPREPLY[*]}\"")
+expect "remove completion" "Garage.fcp" "$completion"
 ls "$agents"/com.fernwick.Reelkeep*.plist >/dev/null 2>&1 || fail "the installed program wrote no job file"
 mkdir -p "$work/runtime/systemd" && touch "$work/runtime/systemd/private"
 # The job is loaded already; every load writes the login entry all the same.

@@ -4,6 +4,9 @@
 
 #include "app/AppController.h"
 #include "ui/AboutWindow.h"
+#include "ui/CompareCommand.h"
+#include "ui/ComparisonPage.h"
+#include "ui/FWOutlineView.h"
 #include "ui/FWAlert.h"
 #include "ui/FWOutlineView.h"
 #include "ui/FWTableView.h"
@@ -176,6 +179,16 @@ int main(int argc, char* argv[])
                 30000);
         failures += !photograph(window, output.filePath("versions-no-match.png"));
         window.toolbarSearchField()->clear();
+
+        // Versions 1 and 2 compared, in place of the list.
+        FWOutlineView* outline = window.versionsPane()->versionOutlineView();
+        const int rows = outline->topLevelItemCount();
+        outline->topLevelItem(rows - 1)->setSelected(true);
+        outline->topLevelItem(rows - 2)->setSelected(true);
+        window.compareCommand().compareSelectedVersions();
+        waitFor([&] { return window.compareCommand().page()->isVisible() && Workers::running() == 0; }, 60000);
+        failures += !photograph(window, output.filePath("comparison.png"));
+        window.compareCommand().page()->goBack();
 
         // The printed history, as a PDF that the script turns into a picture of its first page.
         QPrinter printer(QPrinter::HighResolution);

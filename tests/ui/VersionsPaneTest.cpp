@@ -229,7 +229,7 @@ private slots:
         pane->updateVersionArray({stored});
         const QString subtitle = pane->versionOutlineView()->topLevelItem(0)->data(0, SubtitleRole).toString();
         QLocale::setDefault(QLocale::c());
-        QCOMPARE(subtitle, saved.toLocalTime().toString("dd.MM.yy HH:mm") + "   12 KB");
+        QCOMPARE(subtitle, saved.toLocalTime().toString("dd.MM.yy HH:mm") + "   12 KB   1 change: 1 marker");
     }
 
     void quickFiltersSwitchTheSettingsOfPreferences()
@@ -269,9 +269,11 @@ private slots:
             QTreeWidgetItem* item = outline->topLevelItem(row);
             QVERIFY(item->isExpanded());
             QCOMPARE(outline->visualItemRect(item).height(), VersionOutlineCell::kRecordRowHeight);
+            // The summary follows the size where there are changes to count.
+            const QString summary = row == 0 ? "   1 change: 1 clip" : "";
             QVERIFY(item->data(0, SubtitleRole)
                         .toString()
-                        .endsWith("   " + QString::fromStdString(pane->versionArray()[row].size)));
+                        .endsWith("   " + QString::fromStdString(pane->versionArray()[row].size) + summary));
         }
         QVERIFY(VersionOutlineCell::isMissingXMLLine(outline->topLevelItem(1)->child(0)->text(0)));
         // "Clip ... enabled" carries the clip icon.

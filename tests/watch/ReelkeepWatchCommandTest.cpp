@@ -51,8 +51,11 @@ TEST(ReelkeepWatchCommand, UsageErrorsAndHelp)
     const TempHome home;
     const UsageCase cases[] = {
         {{}, 2, "reelkeep-watch: no command given"},
-        {{"remove", "x.fcp"}, 2, "reelkeep-watch: unknown command 'remove'"},
-        {{"add"}, 2, "reelkeep-watch: add needs a project file"},
+        {{"forget", "x.fcp"}, 2, "reelkeep-watch: unknown command 'forget'"},
+        {{"add"}, 2, "reelkeep-watch: add needs a project file or folder"},
+        {{"remove"}, 2, "reelkeep-watch: remove takes one project file"},
+        {{"remove", "a.fcp", "b.fcp"}, 2, "reelkeep-watch: remove takes one project file"},
+        {{"remove", "x.fcp"}, 1, "reelkeep-watch: x.fcp: not a watched project; see reelkeep-watch list"},
         {{"list", "x.fcp"}, 2, "reelkeep-watch: list takes no files"},
         {{"add", "missing.fcp"}, 1, "reelkeep-watch: missing.fcp: no such project file"},
     };
@@ -63,7 +66,7 @@ TEST(ReelkeepWatchCommand, UsageErrorsAndHelp)
     }
     const ToolResult help = watch({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("usage: reelkeep-watch add FILE...\n", 0), 0u) << help.output;
+    EXPECT_EQ(help.output.rfind("usage: reelkeep-watch add FILE|FOLDER...\n", 0), 0u) << help.output;
     EXPECT_EQ(watch({"--version"}).output, versionLine("reelkeep-watch"));
 }
 
@@ -142,5 +145,36 @@ TEST(ReelkeepWatchCommand, ParallelAdditionsLoseNoProject)
     std::sort(watched.begin(), watched.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(watched, expected);
+    unloadWatcher();
+}
+
+// A folder adds the projects inside it as a drop does; remove takes one off by its name or its
+// path; an empty list says so.
+TEST(ReelkeepWatchCommand, AddAFolderRemoveAProjectAndAnEmptyList)
+{
+    const TempHome home;
+    const std::string none = "No project is watched; add one with reelkeep-watch add FILE.\n";
+    EXPECT_EQ(watch({"list"}).output, none);
+    fs::create_directories(home.file("Movies/Shoot/Day 2"));
+    std::ofstream(home.file("Movies/Shoot/Film.fcp")) << "<xmeml version=\"5\"/>";
+    std::ofstream(home.file("Movies/Shoot/Day 2/Trailer.fcp")) << "<xmeml version=\"5\"/>";
+    std::ofstream(home.file("Movies/Shoot/notes.txt")) << "not a project";
+
+    const ToolResult added = watch({"add", home.file("Movies/Shoot").string()});
+    ASSERT_EQ(added.status, 0) << added.errors;
+    std::istringstream listed(added.output);
+    std::vector<std::string> watched;
+    for (std::string line; std::getline(listed, line);)
+        watched.push_back(line);
+    std::sort(watched.begin(), watched.end());
+    EXPECT_EQ(watched, (std::vector<std::string>{"~/Movies/Shoot/Day 2/Trailer.fcp", "~/Movies/Shoot/Film.fcp"}));
+
+    const ToolResult byName = watch({"remove", "Trailer.fcp"});
+    EXPECT_EQ(byName.status, 0) << byName.errors;
+    EXPECT_EQ(byName.output, "~/Movies/Shoot/Film.fcp\n");
+    const ToolResult byPath = watch({"remove", home.file("Movies/Shoot/Film.fcp").string()});
+    EXPECT_EQ(byPath.status, 0) << byPath.errors;
+    EXPECT_EQ(byPath.output, none);
+    EXPECT_EQ(watch({"list"}).output, none);
     unloadWatcher();
 }

@@ -1,10 +1,12 @@
 #include "HistoryCommand.h"
 
 #include "CommandLine.h"
+#include "CompareCommand.h"
 #include "HistoryPictures.h"
 #include "HistoryVersions.h"
 #include "MarkCommand.h"
 #include "ProjectOperand.h"
+#include "PruneCommand.h"
 #include "RestoreCommand.h"
 #include "VersionListText.h"
 #include "foundation/Progress.h"
@@ -28,6 +30,8 @@ constexpr cli::ToolText kTool{
     "reelkeep-history",
     "usage: reelkeep-history [--json] [--no-cache] [--filter KEY[,KEY...]] [--search TEXT] [--picture FOLDER] "
     "PROJECT\n"
+    "       reelkeep-history --compare A B PROJECT\n"
+    "       reelkeep-history --prune --dry-run PROJECT\n"
     "       reelkeep-history --restore N [--to PATH] PROJECT\n"
     "       reelkeep-history --keep N | --unkeep N | --note N TEXT PROJECT\n",
     "\n"
@@ -53,6 +57,12 @@ constexpr cli::ToolText kTool{
     "  --search TEXT\n"
     "               only the change lines that contain TEXT, ignoring case, and only the\n"
     "               versions that have one; the filters then act on what was found\n"
+    "  --compare A B\n"
+    "               print what changed in version B against version A, the lines reelkeep-diff\n"
+    "               prints for their XML files; each pair's lines are kept in the cache\n"
+    "  --prune --dry-run\n"
+    "               print the files the retention rules would remove from the folder now, one a\n"
+    "               line; nothing is removed (the rules run by themselves after each backup)\n"
     "  --restore N  put version N back in the watched project's place, as the window's Restore This\n"
     "               Version does: the project as it is now is stored first as a new version, and\n"
     "               a project open in Final Cut Pro is closed and opened again (one with unsaved\n"
@@ -72,7 +82,7 @@ constexpr cli::ToolText kTool{
     "  --version    show the version and exit\n"
     "\n"
     "Exit status:\n"
-    "  0  the versions were printed (also when the folder holds none), the version restored or\n"
+    "  0  the versions were printed (also when the folder holds none) or compared, the version restored or\n"
     "     its mark written\n"
     "  1  the folder or its cache could not be read, or the version could not be restored; the\n"
     "     reason is on standard error\n"
@@ -85,8 +95,9 @@ constexpr cli::ToolText kTool{
 constexpr int kExitInterrupted = 130;
 
 constexpr cli::Option kOptions[] = {
-    {"--json"},       {"--no-cache"},  {"--filter", "KEY"}, {"--search", "TEXT"}, {"--restore", "N"},
-    {"--to", "PATH"}, {"--keep", "N"}, {"--unkeep", "N"},   {"--note", "N"},      {"--picture", "FOLDER"}};
+    {"--json"},        {"--no-cache"},  {"--filter", "KEY"},    {"--search", "TEXT"}, {"--compare", "A"},
+    {"--prune"},       {"--dry-run"},   {"--restore", "N"},     {"--to", "PATH"},     {"--keep", "N"},
+    {"--unkeep", "N"}, {"--note", "N"}, {"--picture", "FOLDER"}};
 
 struct Options {
     bool json = false;
@@ -98,6 +109,8 @@ struct Options {
     std::optional<int> restore;
     std::optional<std::string> copyPath;
     std::optional<MarkRequest> mark;
+    std::optional<CompareRequest> compare;
+    bool pruneDryRun = false;
 };
 
 // A version number as the user types it: digits only, at least 1.
@@ -144,12 +157,51 @@ std::string readMark(const cli::Arguments& arguments, Options& options)
     return {};
 }
 
+// --compare's older version into options.compare; empty when it makes sense, otherwise the problem.
+std::string readCompare(const cli::Arguments& arguments, Options& options)
+{
+    const std::optional<std::string> number = arguments.value("--compare");
+    if (!number)
+        return {};
+    if (options.restore || options.mark)
+        return "--compare goes alone, without --restore, --keep, --unkeep or --note";
+    const std::optional<int> older = versionNumber(*number);
+    if (!older)
+        return "'" + *number + "' is not a version number";
+    options.compare = CompareRequest{*older, 0, options.useCache};
+    return {};
+}
+
+// --prune --dry-run into options; empty when it makes sense, otherwise the problem.
+std::string readPrune(const cli::Arguments& arguments, Options& options)
+{
+    const bool prune = arguments.has("--prune");
+    if (prune != arguments.has("--dry-run"))
+        return prune ? "--prune only lists what would be removed: add --dry-run" : "--dry-run goes with --prune";
+    if (prune && (options.restore || options.mark || options.compare))
+        return "--prune goes alone, without --restore, --compare, --keep, --unkeep or --note";
+    options.pruneDryRun = prune;
+    return {};
+}
+
+// With --compare, the newer version B into options.compare; empty when it is a number.
+std::string readNewer(const std::string& operand, Options& options)
+{
+    const std::optional<int> newer = versionNumber(operand);
+    if (!newer)
+        return "'" + operand + "' is not a version number";
+    options.compare->newer = *newer;
+    return {};
+}
+
 // The operands: PROJECT, after the note's TEXT with --note. Empty when they fit, otherwise the problem.
 std::string readOperands(const cli::Arguments& arguments, Options& options, std::string& project)
 {
     const bool withNote = options.mark && options.mark->kind == MarkRequest::Kind::Note;
-    const std::size_t wanted = withNote ? 2 : 1;
+    const std::size_t wanted = withNote || options.compare ? 2 : 1;
     const std::vector<std::string>& operands = arguments.operands;
+    if (operands.size() < wanted && options.compare)
+        return operands.size() == 1 ? "--compare needs version B before the project" : "a version folder is needed";
     if (operands.size() < wanted)
         return withNote && operands.size() == 1 ? "--note needs the note's text before the project"
                                                 : "a version folder is needed";
@@ -158,7 +210,7 @@ std::string readOperands(const cli::Arguments& arguments, Options& options, std:
     if (withNote)
         options.mark->note = operands.front();
     project = operands.back();
-    return {};
+    return options.compare ? readNewer(operands.front(), options) : std::string();
 }
 
 // "a,b," gives "a", "b" and "": an empty key is refused like any unknown one.
@@ -243,6 +295,7 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
         return cli::usageError(kTool, "the search text is empty", errors);
     std::string given;
     for (const std::string& problem : {readRestore(*parsed.arguments, options), readMark(*parsed.arguments, options),
+                                       readCompare(*parsed.arguments, options), readPrune(*parsed.arguments, options),
                                        readOperands(*parsed.arguments, options, given)})
         if (!problem.empty())
             return cli::usageError(kTool, problem, errors);
@@ -254,6 +307,10 @@ int runHistoryCommand(const std::vector<std::string>& arguments, WindowBridge& w
         return restoreVersion(*found.operand, given, options, out, errors);
     if (options.mark)
         return runMarkCommand(options.folder, *options.mark, out, errors);
+    if (options.pruneDryRun)
+        return runPruneDryRun(options.folder, out);
+    if (options.compare)
+        return runCompareCommand(options.folder, *options.compare, records, progress, out, errors);
 
     FWLog::createNewLog(std::string(kTool.name));
     const std::optional<std::vector<VersionRecord>> versions =
