@@ -25,27 +25,13 @@ using namespace reelkeep::ui;
 
 namespace {
 
-const QString kFolder = "Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp";
+using uitest::storeSample;
+
+const QString kFolder = uitest::kInterviewVersions;
 
 std::string xmlOf(int number)
 {
     return (uitest::home() + "/" + kFolder + QString("/Interview.%1.xml").arg(number, 5, 10, QChar('0'))).toStdString();
-}
-
-void storeSample(int number, const char* sample)
-{
-    QFile file(QString::fromStdString((testpaths::xmemlSamplesDir() / sample).string()));
-    QVERIFY2(file.open(QIODevice::ReadOnly), "the shared XMEML samples are missing");
-    uitest::writeFile(kFolder + QString("/Interview.%1.xml").arg(number, 5, 10, QChar('0')),
-                      file.readAll().toStdString());
-}
-
-QStringList linesOf(const QTreeWidgetItem* item)
-{
-    QStringList lines;
-    for (int row = 0; row < item->childCount(); ++row)
-        lines << item->child(row)->text(0);
-    return lines;
 }
 
 QStringList linesOf(const QListWidget* list)
@@ -117,7 +103,7 @@ private slots:
         m_window->show();
         FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
         QMenu* menu = m_window->versionsPane()->outlineMenu();
-        const QStringList newestLines = linesOf(outline->topLevelItem(0));
+        const QStringList newestLines = uitest::changeLinesOf(outline->topLevelItem(0));
 
         outline->setCurrentItem(outline->topLevelItem(0));
         emit menu->aboutToShow();
@@ -143,7 +129,7 @@ private slots:
         page->findChild<QPushButton*>()->click();
         QVERIFY(!page->isVisible());
         QVERIFY(outline->isVisible());
-        QCOMPARE(linesOf(outline->topLevelItem(0)), newestLines);
+        QCOMPARE(uitest::changeLinesOf(outline->topLevelItem(0)), newestLines);
     }
 
 private:

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QAbstractButton>
 #include <QPushButton>
 
@@ -148,6 +149,28 @@ struct Controller {
 inline std::string launchAgent(const std::string& name)
 {
     return (home() + "/Library/LaunchAgents/").toStdString() + name;
+}
+
+// Interview.fcp's version folder in the throwaway home, as the window's tests store versions there.
+inline const QString kInterviewVersions = "Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp";
+
+// A real export from the shared samples stored as version number of Interview.fcp.
+inline void storeSample(int number, const char* sample)
+{
+    QFile file(QString::fromStdString((testpaths::xmemlSamplesDir() / sample).string()));
+    QVERIFY2(file.open(QIODevice::ReadOnly), "the shared XMEML samples are missing");
+    writeFile(kInterviewVersions + QString("/Interview.%1.xml").arg(number, 5, 10, QChar('0')),
+              file.readAll().toStdString());
+}
+
+// A version row's change lines, without the picture row the outline shows above them.
+inline QStringList changeLinesOf(const QTreeWidgetItem* item)
+{
+    QStringList lines;
+    for (int row = 0; row < item->childCount(); ++row)
+        if (!item->treeWidget()->itemWidget(item->child(row), 0))
+            lines << item->child(row)->text(0);
+    return lines;
 }
 
 } // namespace uitest

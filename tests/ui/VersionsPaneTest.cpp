@@ -48,7 +48,9 @@ using namespace reelkeep::ui;
 
 namespace {
 
-const QString kFolder = "Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp";
+using uitest::storeSample;
+
+const QString kFolder = uitest::kInterviewVersions;
 
 QString versionFolder() { return uitest::home() + "/" + kFolder; }
 
@@ -73,28 +75,11 @@ QStringList topLevelTitles(const QTreeWidget* outline)
     return titles;
 }
 
-QStringList linesOf(const QTreeWidgetItem* item)
-{
-    QStringList lines;
-    for (int row = 0; row < item->childCount(); ++row)
-        if (!item->treeWidget()->itemWidget(item->child(row), 0)) // not the picture row
-            lines << item->child(row)->text(0);
-    return lines;
-}
-
 // A stored version without XML: a project copy, different from the one before it.
 void storeProjectCopy(int number)
 {
     uitest::writeProject(kFolder + QString("/Interview.%1.fcp").arg(number, 5, 10, QChar('0')),
                          {{"", "Sequence " + std::to_string(number)}});
-}
-
-void storeSample(int number, const char* sample)
-{
-    QFile file(QString::fromStdString((testpaths::xmemlSamplesDir() / sample).string()));
-    QVERIFY2(file.open(QIODevice::ReadOnly), "the shared XMEML samples are missing");
-    uitest::writeFile(kFolder + QString("/Interview.%1.xml").arg(number, 5, 10, QChar('0')),
-                      file.readAll().toStdString());
 }
 
 QString trash() { return uitest::home() + "/.local/share/Trash/files"; }
@@ -157,7 +142,7 @@ private slots:
         VersionsPane* pane = m_window->versionsPane();
         const VersionRecord stored = record("00002", toLines(allLines()));
         pane->updateVersionArray({stored});
-        QCOMPARE(linesOf(pane->versionOutlineView()->topLevelItem(0)), shown);
+        QCOMPARE(uitest::changeLinesOf(pane->versionOutlineView()->topLevelItem(0)), shown);
         QCOMPARE(pane->versionArray().front(), stored); // the filters never change the records
     }
 
@@ -169,7 +154,7 @@ private slots:
         m_window->toolbarSearchField()->setText("interview");
         QTRY_VERIFY_WITH_TIMEOUT(pane->versionSearchArray().has_value(), 10000);
         QCOMPARE(topLevelTitles(pane->versionOutlineView()), QStringList{"Version 00002"});
-        QCOMPARE(linesOf(pane->versionOutlineView()->topLevelItem(0)),
+        QCOMPARE(uitest::changeLinesOf(pane->versionOutlineView()->topLevelItem(0)),
                  QStringList{"In Point of clip Interview removed"});
 
         m_window->toolbarSearchField()->setText("no such words");
@@ -243,7 +228,7 @@ private slots:
         toggle->trigger();
         QCOMPARE(SettingsBinding::integerSetting(settings(), "filterMarkers", 0), 1);
         QVERIFY(box->isChecked());
-        QVERIFY(!linesOf(pane->versionOutlineView()->topLevelItem(0)).contains("Marker Intro added"));
+        QVERIFY(!uitest::changeLinesOf(pane->versionOutlineView()->topLevelItem(0)).contains("Marker Intro added"));
         QCOMPARE(pane->statusLabel()->text(), QString("1 line hidden by the filters"));
         box->click(); // and back from Preferences
         QTRY_COMPARE_WITH_TIMEOUT(pane->statusLabel()->text(), QString(), 10000);
@@ -263,8 +248,8 @@ private slots:
         FWOutlineView* outline = pane->versionOutlineView();
         // Newest first; the project copy of 00002 and its XML-less line between the XML versions.
         QCOMPARE(topLevelTitles(outline), (QStringList{"Version 00003", "Version 00002", "Version 00001"}));
-        QCOMPARE(linesOf(outline->topLevelItem(1)), QStringList{"XML copy 00002 not generated"});
-        QCOMPARE(linesOf(outline->topLevelItem(2)), QStringList{"(Base version)"});
+        QCOMPARE(uitest::changeLinesOf(outline->topLevelItem(1)), QStringList{"XML copy 00002 not generated"});
+        QCOMPARE(uitest::changeLinesOf(outline->topLevelItem(2)), QStringList{"(Base version)"});
         for (int row = 0; row < 3; ++row) {
             QTreeWidgetItem* item = outline->topLevelItem(row);
             QVERIFY(item->isExpanded());
@@ -555,7 +540,7 @@ private slots:
         // The list is built again after each mark: the row may be missing for a moment.
         const auto firstVersionLines = [outline] {
             const QTreeWidgetItem* row = outline->topLevelItem(1);
-            return row ? linesOf(row) : QStringList();
+            return row ? uitest::changeLinesOf(row) : QStringList();
         };
         outline->setCurrentItem(outline->topLevelItem(1));
         QMenu* menu = m_window->versionsPane()->outlineMenu();
@@ -617,7 +602,7 @@ private slots:
                                      m_window->versionsPane()->versionArray().front().isXML(),
                                  60000);
         QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 60000);
-        QVERIFY(!linesOf(outline->topLevelItem(0)).contains("XML copy 00002 not generated"));
+        QVERIFY(!uitest::changeLinesOf(outline->topLevelItem(0)).contains("XML copy 00002 not generated"));
     }
 
     void cancelDuringGenerateXMLForAllStopsAfterTheCurrentVersion()
