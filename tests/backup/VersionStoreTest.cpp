@@ -253,12 +253,13 @@ TEST_F(VersionStoreTest, StoredFilesAreReadOnlyWithTheProjectsOwnReaders)
         {fs::perms(0644), fs::perms(0444), fs::perms(0444)},
         {fs::perms(0640), fs::perms(0440), fs::perms(0440)},
     };
+    // One editor for every case: a second one would not get the editor's name while the first runs.
+    const std::string project = writeProjectAt("Interview.fcp");
+    serve({project});
     int number = 0;
     for (const auto& expected : cases) {
         ++number;
-        const std::string project = writeProjectAt("Interview.fcp");
         fs::permissions(project, expected.project);
-        serve({project});
         m_store.backupProject(project, versionFolder("Interview.fcp"), number, "");
         const std::string stem =
             (versionFolder("Interview.fcp") / ("Interview.0000" + std::to_string(number))).string();
