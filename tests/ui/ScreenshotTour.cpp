@@ -25,6 +25,8 @@
 #include "ui/ProjectListModel.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -171,6 +173,33 @@ int main(int argc, char* argv[])
         window.toolbarVersions();
         waitFor([&] { return !window.versionsPane()->versionArray().empty() && Workers::running() == 0; }, 60000);
         failures += !photograph(window, output.filePath("versions.png"));
+
+        // The question that restoring a version asks, from the version's context menu; answered
+        // Cancel, so nothing is restored.
+        {
+            FWOutlineView* versions = window.versionsPane()->versionOutlineView();
+            versions->clearSelection();
+            versions->topLevelItem(versions->topLevelItemCount() - 2)->setSelected(true);
+            QAction* restore = nullptr;
+            for (QAction* action : window.versionsPane()->outlineMenu()->actions())
+                if (action->text() == QStringLiteral("Restore This Version..."))
+                    restore = action;
+            bool asked = false;
+            QTimer::singleShot(0, &window, [&] {
+                asked = waitFor([&] { return window.findChild<QMessageBox*>() != nullptr; }, 10000);
+                if (!asked)
+                    return;
+                failures += !photograph(window, output.filePath("restore-question.png"));
+                for (QAbstractButton* button : window.findChild<QMessageBox*>()->buttons())
+                    if (button->text() == QStringLiteral("Cancel"))
+                        button->click();
+            });
+            if (restore)
+                restore->trigger();
+            failures += !restore || !asked;
+            settle();
+        }
+
         failures += photographPictures(window, output);
 
         // A search that finds nothing says so.
