@@ -74,7 +74,7 @@ void CompareCommand::compareSelectedVersions()
             [=] {
                 progress->endProgress();
                 if (page && lines && !progress->progressCancelled())
-                    page->showLines(title, *lines);
+                    page->showLines(title, *lines, *newerXml, *olderXml);
             },
             false);
     });

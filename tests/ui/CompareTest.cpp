@@ -10,7 +10,9 @@
 #include "ui/ComparisonPage.h"
 #include "ui/FWOutlineView.h"
 #include "ui/MainWindow.h"
+#include "ui/PictureView.h"
 #include "ui/ProgressSheet.h"
+#include "ui/VersionPictureRow.h"
 #include "ui/VersionsPane.h"
 #include "ui/Workers.h"
 
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace reelkeep;
 using namespace reelkeep::ui;
@@ -63,6 +66,25 @@ QAction* compareAction(const QMenu* menu)
         if (action->text() == "Compare")
             return action;
     return nullptr;
+}
+
+const PictureClip* firstClipWithLines(const ChangePicture& picture)
+{
+    for (const PictureSequence& sequence : picture.sequences)
+        for (const PictureTrack& track : sequence.tracks)
+            for (const PictureClip& clip : track.clips)
+                if (!clip.lines.empty())
+                    return &clip;
+    return nullptr;
+}
+
+QStringList selectedLinesOf(const QListWidget* list)
+{
+    QStringList lines;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->isSelected())
+            lines << list->item(row)->text();
+    return lines;
 }
 
 void ctrlClick(FWOutlineView* outline, QTreeWidgetItem* item)
@@ -130,6 +152,50 @@ private slots:
         QVERIFY(!page->isVisible());
         QVERIFY(outline->isVisible());
         QCOMPARE(uitest::changeLinesOf(outline->topLevelItem(0)), newestLines);
+    }
+
+    void theComparisonShowsThePictureOfThePairAboveItsLines()
+    {
+        REQUIRE_SAMPLES();
+        CHECKED(storeSample(1, "Fade inn.xml"));
+        CHECKED(storeSample(2, "Fade ut.xml"));
+        CHECKED(storeSample(3, "Fade inn og ut.xml"));
+        CHECKED(openVersions(3));
+        m_window->show();
+        FWOutlineView* outline = m_window->versionsPane()->versionOutlineView();
+        outline->setCurrentItem(outline->topLevelItem(0));
+        outline->topLevelItem(2)->setSelected(true);
+        m_window->compareCommand().compareSelectedVersions();
+        ComparisonPage* page = m_window->compareCommand().page();
+        QTRY_VERIFY_WITH_TIMEOUT(page->isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 30000);
+
+        VersionPictureRow* row = page->picture();
+        QVERIFY(row && row->isVisible());
+        QVERIFY(!row->isOpen());
+        QVERIFY(row->geometry().bottom() < page->lines()->geometry().top());
+        QTest::mouseClick(row->disclosure(), Qt::LeftButton);
+        QVERIFY(row->isOpen());
+        PictureView* view = row->pictureView();
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible() && view->width() > 0);
+
+        const PictureClip* changed = firstClipWithLines(view->picture());
+        QVERIFY(changed);
+        QStringList expected;
+        for (std::size_t line : changed->lines)
+            expected << QString::fromStdString(view->picture().lines[line]);
+        const QPointF centre = view->centreOf(*changed);
+        QVERIFY(centre.x() >= 0);
+        QTest::mouseClick(view, Qt::LeftButton, {}, centre.toPoint());
+        // Lines are matched by text: another clip's line with the same words is selected too.
+        const QStringList selected = selectedLinesOf(page->lines());
+        QCOMPARE(QSet<QString>(selected.begin(), selected.end()), QSet<QString>(expected.begin(), expected.end()));
+
+        page->lines()->clearSelection();
+        QVERIFY(!view->markedClip());
+        page->lines()->setCurrentItem(page->lines()->findItems(expected.first(), Qt::MatchExactly).first());
+        QCOMPARE(view->markedClip(), changed);
     }
 
 private:
