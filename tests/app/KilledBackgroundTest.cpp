@@ -33,8 +33,6 @@ using apptest::standIn;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using platform::PlistArray;
-using platform::PlistDictionary;
 
 class KilledBackgroundTest : public ::testing::Test {
 protected:
@@ -42,17 +40,7 @@ protected:
     {
         ASSERT_TRUE(fs::exists(program()) && fs::exists(standIn())) << "build Reelkeep and fcp-standin first";
         std::ofstream(m_project) << cutWithInPoint(25);
-        const std::string settings = reelkeep::settingsFilePath().value();
-        fs::create_directories(fs::path(settings).parent_path());
-        ASSERT_TRUE(platform::PropertyList::writeFile(
-            settings, PlistDictionary{{"filelist", PlistArray{PlistDictionary{{"path", "~/Movies/Film.fcp"}}}}}));
-        reelkeep::SettingsFile file;
-        reelkeep::LoggingWindowBridge window;
-        reelkeep::ControllerState state;
-        reelkeep::ProjectWatching(
-            file, window, state, [] { return 7; }, program())
-            .jobs()
-            .generateLaunchdPlist();
+        ASSERT_NO_FATAL_FAILURE(apptest::watchFilmWithItsJob());
         ASSERT_TRUE(waitFor([&] { return count("com.fernwick.Reelkeep: loaded") > 0; })) << agentLog();
 
         m_editor = std::make_unique<platform::ChildProcess>(standIn(), std::vector<std::string>{"serve", m_project});

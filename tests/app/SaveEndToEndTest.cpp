@@ -42,19 +42,7 @@ protected:
     {
         ASSERT_TRUE(fs::exists(program()) && fs::exists(standIn())) << "build Reelkeep and fcp-standin first";
         std::ofstream(m_project) << cutWithInPoint(25);
-        const std::string settings = reelkeep::settingsFilePath().value();
-        fs::create_directories(fs::path(settings).parent_path());
-        ASSERT_TRUE(platform::PropertyList::writeFile(
-            settings, PlistDictionary{{"filelist", PlistArray{PlistDictionary{{"path", "~/Movies/Film.fcp"}}}}}));
-
-        // Put on the watch list as the window does: the watcher job is written and loaded.
-        reelkeep::SettingsFile file;
-        reelkeep::LoggingWindowBridge window;
-        reelkeep::ControllerState state;
-        reelkeep::ProjectWatching(
-            file, window, state, [] { return 7; }, program())
-            .jobs()
-            .generateLaunchdPlist();
+        ASSERT_NO_FATAL_FAILURE(apptest::watchFilmWithItsJob());
         ASSERT_TRUE(waitFor([&] { return agentLog().find("com.fernwick.Reelkeep: loaded") != std::string::npos; }))
             << agentLog();
 
