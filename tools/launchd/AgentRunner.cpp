@@ -54,8 +54,13 @@ void AgentRunner::restore()
         return;
     // The runs first, so that a job loaded again does not start a second instance at its load.
     for (const RunnerState::Run& run : state->runs) {
-        if (run.process.empty() || RunnerStateFile::processIdentity(run.pid) != run.process)
+        if (run.process.empty())
             continue;
+        if (RunnerStateFile::processIdentity(run.pid) != run.process) {
+            // Its end was seen by no runner: said here, so that every start has its end in the log.
+            m_log.write(run.label, "pid " + std::to_string(run.pid) + " of an earlier runner ended while none ran");
+            continue;
+        }
         m_running[run.pid] = run.label;
         m_processes[run.pid] = run.process;
         m_adopted[run.pid] = run.process;
