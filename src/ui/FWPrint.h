@@ -26,7 +26,7 @@ public:
     void setPrintViewController(FWPrintViewController* controller) { m_printViewController = controller; }
     FWPrintViewController* printViewController() const { return m_printViewController; }
 
-    // Images the next pages load by name (the versions' pictures), in place of files.
+    // Images the next pages load by name (the change lines' icons, the versions' pictures), in place of files.
     void setImages(std::map<std::string, QImage> images) { m_images = std::move(images); }
     // Loads the whole HTML page; returns once it is laid out.
     void setHTMLString(const std::string& html);
