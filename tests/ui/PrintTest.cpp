@@ -1,13 +1,16 @@
 #include "UiHarness.h"
 
+#include "ui/CellRoles.h"
 #include "ui/FWPrint.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgressSheet.h"
+#include "ui/FWOutlineView.h"
 #include "ui/VersionsPane.h"
 #include "ui/Workers.h"
 
 #include <QPrinter>
+#include <QTreeWidgetItem>
 #include <QTemporaryDir>
 
 using namespace reelkeep;
@@ -189,6 +192,40 @@ private slots:
         // Lines of one kind share one image.
         QCOMPARE(images[2].object, images[4].object);
         QVERIFY(images[0].object != images[1].object && images[1].object != images[2].object);
+    }
+
+    // The window's short form, in the user's locale and local time; no raw offset.
+    void datesPrintAsTheWindowShowsThem_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("date");
+        // 1700000000 is 2023-11-14 22:13:20 UTC.
+        QTest::newRow("American in UTC") << QLocale(QLocale::English, QLocale::UnitedStates) << QByteArray("UTC")
+                                         << "11/14/23 10:13 PM";
+        QTest::newRow("German in Berlin")
+            << QLocale(QLocale::German, QLocale::Germany) << QByteArray("Europe/Berlin") << "14.11.23 23:13";
+        QTest::newRow("British in Kolkata, the next day")
+            << QLocale(QLocale::English, QLocale::UnitedKingdom) << QByteArray("Asia/Kolkata") << "15/11/2023 03:43";
+        QTest::newRow("Japanese in Tokyo")
+            << QLocale(QLocale::Japanese, QLocale::Japan) << QByteArray("Asia/Tokyo") << "2023/11/15 7:13";
+    }
+    void datesPrintAsTheWindowShowsThem()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, date);
+        QLocale::setDefault(locale);
+        qputenv("TZ", zone);
+        tzset();
+        m_window->versionsPane()->updateVersionArray({record("00001", {"(Base version)"})});
+        QVERIFY(printTo(m_pdfFolder.filePath("dates.pdf")));
+        const QString shown =
+            m_window->versionsPane()->versionOutlineView()->topLevelItem(0)->data(0, SubtitleRole).toString();
+        QLocale::setDefault(QLocale::c());
+        QVERIFY2(QString::fromStdString(FWPrint::sharedController().htmlSource()).contains("<h3>" + date + "</h3>"),
+                 FWPrint::sharedController().htmlSource().c_str());
+        QVERIFY2(shown.startsWith(date + "   "), qPrintable(shown));
     }
 
 private:
