@@ -8,6 +8,8 @@ namespace reelkeep::ui {
 namespace {
 // The line's height on the page, in CSS pixels.
 constexpr int kPrintedIconSize = 16;
+// The page's style sheet pads every cell by 7 pixels on each side.
+constexpr int kCellPadding = 7;
 // Drawn at four times that, so that the icon stays sharp on paper.
 constexpr int kDrawnIconSize = 64;
 } // namespace
@@ -26,6 +28,8 @@ printedLineIcons(std::map<std::string, QImage>& images)
         return PrintSources::Image{source, kPrintedIconSize, kPrintedIconSize};
     };
 }
+
+int printedIconColumnWidth() { return kPrintedIconSize + 2 * kCellPadding; }
 
 std::string printedDate(platform::PlistDate date) { return displayDate(date).toStdString(); }
 

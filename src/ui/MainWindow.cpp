@@ -460,6 +460,7 @@ bool MainWindow::printDocumentWithSettings(QPrinter& printer, bool showPrintPane
                                printedDate};
     const std::string html = generateHTMLForPrinting(projectName, m_versionsPane->versionArray(), sources);
     controller.setImages(std::move(images));
+    controller.setLeadingColumnWidth(printedIconColumnWidth());
     controller.setHTMLString(html);
     const bool success = controller.printHTML(printer, printJobTitle(projectName), showPrintPanel ? this : nullptr);
     printOperationDidRun(success);

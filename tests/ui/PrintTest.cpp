@@ -10,6 +10,7 @@
 #include "ui/Workers.h"
 
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTreeWidgetItem>
 #include <QTemporaryDir>
 
@@ -46,6 +47,19 @@ QString pdfTitle(const QString& pdf)
         if (line.startsWith("Title:"))
             return line.mid(6).trimmed();
     return {};
+}
+
+// Where on its page the first word that starts with the text begins, in points; none without it.
+std::optional<double> wordLeft(const QString& pdf, const QString& word)
+{
+    QProcess process;
+    process.start("pdftotext", {"-bbox", pdf, "-"});
+    process.waitForFinished(20000);
+    const QRegularExpression box(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>") + QRegularExpression::escape(word));
+    const QRegularExpressionMatch match = box.match(QString::fromUtf8(process.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toDouble();
 }
 
 // What JPEG compression may change in an icon's colours, on average (0 to 255).
@@ -192,6 +206,19 @@ private slots:
         // Lines of one kind share one image.
         QCOMPARE(images[2].object, images[4].object);
         QVERIFY(images[0].object != images[1].object && images[1].object != images[2].object);
+    }
+
+    // As in the window, a line without an icon stands where the lines with one do.
+    void linesWithoutIconsLineUpWithTheOthers()
+    {
+        m_window->versionsPane()->updateVersionArray(
+            {record("00002", {"Clip Interview disabled"}), record("00001", {"(Base version)"})});
+        const QString pdf = m_pdfFolder.filePath("columns.pdf");
+        QVERIFY(printTo(pdf));
+        const auto withIcon = wordLeft(pdf, "Clip");
+        const auto withoutIcon = wordLeft(pdf, "(Base");
+        QVERIFY(withIcon && withoutIcon);
+        QCOMPARE(*withoutIcon, *withIcon);
     }
 
     // The window's short form, in the user's locale and local time; no raw offset.
