@@ -93,5 +93,8 @@ dbus-run-session -- bash -c '
   wait "$editor" 2>/dev/null || true
   exit $status
 ' screenshots "$tools" "$tour" "$output"
-pdftoppm -png -r 70 -f 1 -l 1 "$output/printed.pdf" "$output/printed-page"
+# The printed pages at a size where their icons can be told apart.
+for pdf in "$output"/printed*.pdf; do
+  pdftoppm -png -r 100 -f 1 -l 1 "$pdf" "${pdf%.pdf}-page"
+done
 echo "Screenshots in $output"

@@ -1,11 +1,8 @@
 #include "history/ChangelistPrintDocument.h"
 
 #include "platform/text/DateDescription.h"
-#include "platform/files/FileURL.h"
 #include "platform/text/Format.h"
 #include "platform/files/PathNames.h"
-
-#include <filesystem>
 
 namespace reelkeep {
 namespace {
@@ -40,32 +37,28 @@ std::string escapedHTMLText(std::string_view text)
     return escaped;
 }
 
-// The image element of a line's icon; empty when the line has none or its file is missing.
-std::string iconElement(const std::string& line, const PrintIcons& icons)
+std::string imageElement(const PrintSources::Image& image)
 {
-    if (!icons.fileNameForLine)
-        return {};
-    const std::optional<std::string> fileName = icons.fileNameForLine(line);
-    if (!fileName)
-        return {};
-    const std::string path = (std::filesystem::path(icons.resourcesFolder) / *fileName).string();
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored))
-        return {};
-    return platform::stringWithFormat("<img src=\"file://%@\" />", platform::urlEscapedPath(path));
+    return platform::stringWithFormat("<img src=\"%@\" width=\"%@\" height=\"%@\">", escapedHTMLText(image.source),
+                                      image.width, image.height);
 }
 
-void appendVersion(const VersionRecord& record, const PrintIcons& icons, std::string& html)
+std::string dateText(const VersionRecord& record, const PrintSources& sources)
+{
+    return sources.dateText ? sources.dateText(record.date) : platform::dateDescription(record.date);
+}
+
+void appendVersion(const VersionRecord& record, const PrintSources& sources, std::string& html)
 {
     html += platform::stringWithFormat("<h2>Version %@</h2>", escapedHTMLText(record.version));
-    html += platform::stringWithFormat("<h3>%@</h3>", escapedHTMLText(platform::dateDescription(record.date)));
-    if (const auto picture = icons.pictureForVersion ? icons.pictureForVersion(record) : std::nullopt)
-        html += platform::stringWithFormat("<p><img src=\"%@\" width=\"%@\" height=\"%@\"></p>",
-                                           escapedHTMLText(picture->source), picture->width, picture->height);
+    html += platform::stringWithFormat("<h3>%@</h3>", escapedHTMLText(dateText(record, sources)));
+    if (const auto picture = sources.pictureForVersion ? sources.pictureForVersion(record) : std::nullopt)
+        html += "<p>" + imageElement(*picture) + "</p>";
     html += "<table>";
     for (const std::string& line : record.changelist) {
         html += "<tr><td>";
-        html += iconElement(line, icons);
+        if (const auto icon = sources.iconForLine ? sources.iconForLine(line) : std::nullopt)
+            html += imageElement(*icon);
         html += platform::stringWithFormat("</td><td>%@</td></tr>", escapedHTMLText(line));
     }
     html += "</table>";
@@ -88,7 +81,7 @@ std::string printJobTitle(const std::optional<std::string>& projectName)
 }
 
 std::string generateHTMLForPrinting(const std::optional<std::string>& projectName,
-                                    const std::vector<VersionRecord>& versions, const PrintIcons& icons,
+                                    const std::vector<VersionRecord>& versions, const PrintSources& sources,
                                     bool fullDocument)
 {
     std::string html;
@@ -98,7 +91,7 @@ std::string generateHTMLForPrinting(const std::optional<std::string>& projectNam
     }
     html += platform::stringWithFormat("<h1>%@ Changelist</h1>", escapedHTMLText(projectName.value_or("Untitled")));
     for (const VersionRecord& record : versions)
-        appendVersion(record, icons, html);
+        appendVersion(record, sources, html);
     html += "<h5>Generated with Reelkeep by Fernwick</h5>";
     if (fullDocument)
         html += kDocumentEnd;

@@ -11,18 +11,19 @@
 
 namespace reelkeep {
 
-// Where the printed changelist finds the icon beside each change line: the icon's file name for a
-// line (none: no icon), looked up in the program's resources folder.
-struct PrintIcons {
-    std::function<std::optional<std::string>(std::string_view line)> fileNameForLine;
-    std::string resourcesFolder;
-    // The picture printed above a version's lines: its image's address and size in CSS pixels; none
-    // prints the lines alone.
-    struct Picture {
+// What the window lends the printed changelist, so that the page shows what the window shows.
+struct PrintSources {
+    // An image of the page: its address among the page's resources and its size in CSS pixels.
+    struct Image {
         std::string source;
         int width = 0, height = 0;
     };
-    std::function<std::optional<Picture>(const VersionRecord& record)> pictureForVersion;
+    // The icon beside a change line; none leaves the line's first cell empty.
+    std::function<std::optional<Image>(std::string_view line)> iconForLine;
+    // The picture printed above a version's lines; none prints the lines alone.
+    std::function<std::optional<Image>(const VersionRecord& record)> pictureForVersion;
+    // A version's date as the window words it; without it, the platform's date description.
+    std::function<std::string(platform::PlistDate date)> dateText;
 };
 
 // The chosen project's name for printing: the setting "lastProject" (its version folder) without
@@ -37,7 +38,7 @@ std::string printJobTitle(const std::optional<std::string>& projectName);
 // sheet and the html and body elements around it; without it the body's content alone. Text from
 // the project always prints as text: "&", "<" and ">" become character references.
 std::string generateHTMLForPrinting(const std::optional<std::string>& projectName,
-                                    const std::vector<VersionRecord>& versions, const PrintIcons& icons,
+                                    const std::vector<VersionRecord>& versions, const PrintSources& sources,
                                     bool fullDocument = true);
 
 } // namespace reelkeep

@@ -8,7 +8,7 @@
 
 namespace reelkeep::ui {
 
-// Every date the window shows: the user's locale, local time, one format.
+// Every date the window shows or prints: the user's locale, local time, one format.
 inline QString displayDate(const QDateTime& when)
 {
     return QLocale().toString(when.toLocalTime(), QLocale::ShortFormat);

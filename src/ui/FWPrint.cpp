@@ -4,6 +4,8 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextFrame>
+#include <QTextTable>
 
 namespace reelkeep::ui {
 
@@ -47,7 +49,24 @@ void FWPrint::load(const std::string& html)
     // After the page: a new page clears the document's resources. Their sizes are in the page.
     for (const auto& [name, image] : m_images)
         m_document.addResource(QTextDocument::ImageResource, QUrl(QString::fromStdString(name)), image);
+    fixLeadingColumns();
     updatePreview();
+}
+
+void FWPrint::fixLeadingColumns()
+{
+    if (m_leadingColumnWidth <= 0)
+        return;
+    for (QTextFrame* frame : m_document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || table->columns() == 0)
+            continue;
+        QTextTableFormat format = table->format();
+        QList<QTextLength> widths(table->columns());
+        widths[0] = QTextLength(QTextLength::FixedLength, m_leadingColumnWidth);
+        format.setColumnWidthConstraints(widths);
+        table->setFormat(format);
+    }
 }
 
 void FWPrint::updatePreview()

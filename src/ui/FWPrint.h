@@ -26,8 +26,10 @@ public:
     void setPrintViewController(FWPrintViewController* controller) { m_printViewController = controller; }
     FWPrintViewController* printViewController() const { return m_printViewController; }
 
-    // Images the next pages load by name (the versions' pictures), in place of files.
+    // Images the next pages load by name (the change lines' icons, the versions' pictures), in place of files.
     void setImages(std::map<std::string, QImage> images) { m_images = std::move(images); }
+    // The first column of every table of the next pages, in CSS pixels; 0 leaves it to its content.
+    void setLeadingColumnWidth(int width) { m_leadingColumnWidth = width; }
     // Loads the whole HTML page; returns once it is laid out.
     void setHTMLString(const std::string& html);
     // Replaces the body of the loaded page, keeping its style sheet.
@@ -45,12 +47,14 @@ private:
     FWPrint() = default;
     void updatePreview();
     void load(const std::string& html);
+    void fixLeadingColumns();
 
     QTextDocument m_document;
     std::string m_head;
     std::string m_body;
     std::string m_tail;
     std::map<std::string, QImage> m_images;
+    int m_leadingColumnWidth = 0;
     QPointer<FWPrintViewController> m_printViewController;
 };
 

@@ -2,7 +2,6 @@
 
 #include "app/AppController.h"
 #include "app/StoredVersionXML.h"
-#include "changes/wording/ChangeIcons.h"
 #include "history/ChangelistPrintDocument.h"
 #include "backup/VersionFolder.h"
 #include "foundation/TildePath.h"
@@ -15,6 +14,7 @@
 #include "ui/FWOutlineView.h"
 #include "ui/FWPrint.h"
 #include "ui/FWPrintViewController.h"
+#include "ui/FWPrintSources.h"
 #include "ui/FWTableView.h"
 #include "ui/FilesPane.h"
 #include "ui/HelpMenu.h"
@@ -455,13 +455,12 @@ bool MainWindow::printDocumentWithSettings(QPrinter& printer, bool showPrintPane
     controller.setPrintViewController(m_printViewController);
     const auto settings = m_controller.settings().dictionary().value_or(platform::PlistDictionary{});
     const std::optional<std::string> projectName = printedProjectName(settings);
-    const auto bundle = AppController::currentBundlePath();
-    std::map<std::string, QImage> pictures;
-    const PrintIcons icons{[](std::string_view line) { return iconFilenameForString(line); },
-                           bundle ? *bundle + "/Contents/Resources" : std::string(),
-                           m_versionsPane->pictures()->picturesForPrinting(pictures)};
-    const std::string html = generateHTMLForPrinting(projectName, m_versionsPane->versionArray(), icons);
-    controller.setImages(std::move(pictures));
+    std::map<std::string, QImage> images;
+    const PrintSources sources{printedLineIcons(images), m_versionsPane->pictures()->picturesForPrinting(images),
+                               printedDate};
+    const std::string html = generateHTMLForPrinting(projectName, m_versionsPane->versionArray(), sources);
+    controller.setImages(std::move(images));
+    controller.setLeadingColumnWidth(printedIconColumnWidth());
     controller.setHTMLString(html);
     const bool success = controller.printHTML(printer, printJobTitle(projectName), showPrintPanel ? this : nullptr);
     printOperationDidRun(success);

@@ -16,6 +16,8 @@ namespace reelkeep::ui {
 
 namespace {
 
+const QString kProjectIconName = QStringLiteral("project");
+
 using Drawing = std::function<void(QPainter&, qreal size)>;
 
 QIcon drawnIcon(const Drawing& draw)
@@ -236,12 +238,18 @@ QIcon ReelkeepImages::imageNamed(const QString& name)
 
 QIcon ReelkeepImages::changeLineIcon(const std::string& line)
 {
+    const QString name = changeLineIconName(line);
+    return name == kProjectIconName ? projectFileIcon() : imageNamed(name);
+}
+
+QString ReelkeepImages::changeLineIconName(const std::string& line)
+{
     const std::optional<ChangeIcon> icon = iconForString(line);
     if (!icon)
         return {};
     if (std::holds_alternative<FileTypeIcon>(*icon))
-        return projectFileIcon();
-    return imageNamed(QFileInfo(QString::fromStdString(std::get<ResourceIcon>(*icon).fileName)).baseName());
+        return kProjectIconName;
+    return QFileInfo(QString::fromStdString(std::get<ResourceIcon>(*icon).fileName)).baseName();
 }
 
 } // namespace reelkeep::ui

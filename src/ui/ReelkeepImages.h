@@ -18,6 +18,8 @@ public:
     static QIcon imageNamed(const QString& name);
     // The icon of a change line, chosen by its words; none for a line of no kind.
     static QIcon changeLineIcon(const std::string& line);
+    // The name of that icon: "project" or one of the names above; empty for a line of no kind.
+    static QString changeLineIconName(const std::string& line);
 };
 
 } // namespace reelkeep::ui

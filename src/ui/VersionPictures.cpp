@@ -87,18 +87,18 @@ std::optional<QImage> VersionPictures::printedPicture(const std::string& version
     return std::nullopt;
 }
 
-std::function<std::optional<PrintIcons::Picture>(const VersionRecord&)>
+std::function<std::optional<PrintSources::Image>(const VersionRecord&)>
 VersionPictures::picturesForPrinting(std::map<std::string, QImage>& images) const
 {
     constexpr int kPrintedWidth = 680; // the page's width in CSS pixels, less its margins
-    return [this, &images](const VersionRecord& record) -> std::optional<PrintIcons::Picture> {
+    return [this, &images](const VersionRecord& record) -> std::optional<PrintSources::Image> {
         std::optional<QImage> image = printedPicture(record.version, kPrintedWidth);
         if (!image)
             return std::nullopt;
         const std::string name = "picture:" + record.version;
         const int height = int(image->deviceIndependentSize().height());
         images[name] = std::move(*image);
-        return PrintIcons::Picture{name, kPrintedWidth, height};
+        return PrintSources::Image{name, kPrintedWidth, height};
     };
 }
 

@@ -41,7 +41,7 @@ public:
     std::optional<QImage> printedPicture(const std::string& version, int width) const;
 
     // For the printed changelist: each open picture, named in the page and its image put in images.
-    std::function<std::optional<PrintIcons::Picture>(const VersionRecord&)>
+    std::function<std::optional<PrintSources::Image>(const VersionRecord&)>
     picturesForPrinting(std::map<std::string, QImage>& images) const;
 
 private:

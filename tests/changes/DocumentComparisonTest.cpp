@@ -249,6 +249,9 @@ const ComparisonCase kRegressions[] = {
         "Filter Audio Levels removed from clip Interview at 01:00:00:00 on video track 1",
         "Filter Audio Levels removed from clip Street",
         "Filter Audio Levels removed from clip Interview at 01:00:12:00 on video track 1"}},
+    // A track switched off or on named no track: "Enabled changed to FALSE".
+    {"tracks switched off and on", {"regressions/tracks-older.xml"}, {"regressions/tracks-newer.xml"},
+     {"Video track 2 disabled", "Audio track 1 enabled"}},
 };
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(Regressions, DocumentComparisonTable, testing::ValuesIn(kRegressions), comparisonCaseName);

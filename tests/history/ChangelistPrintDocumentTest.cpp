@@ -1,14 +1,11 @@
-#include "TempHome.h"
 #include "history/ChangelistPrintDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 
 using namespace reelkeep;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -16,18 +13,15 @@ class ChangelistPrintDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Dates print in local time; fix it so that the document can be compared whole.
+        // Without the window's wording, dates print in the platform's description in local time;
+        // fix it so that the document can be compared whole.
         setenv("TZ", "UTC", 1);
         tzset();
-        m_resources = m_home.path() / "Reelkeep Resources";
-        fs::create_directories(m_resources);
-        std::ofstream(m_resources / "clip.png") << "png";
-        m_icons.resourcesFolder = m_resources.string();
-        // Names an icon for every line; only clip.png exists.
-        m_icons.fileNameForLine = [](std::string_view line) -> std::optional<std::string> {
-            if (line.find("clip") != std::string_view::npos)
-                return "clip.png";
-            return "marker.png";
+        // Names an icon for the clip lines only.
+        m_sources.iconForLine = [](std::string_view line) -> std::optional<PrintSources::Image> {
+            if (line.find("clip") == std::string_view::npos)
+                return std::nullopt;
+            return PrintSources::Image{"icon:clip", 16, 16};
         };
     }
 
@@ -41,9 +35,7 @@ protected:
         return record;
     }
 
-    TempHome m_home;
-    fs::path m_resources;
-    PrintIcons m_icons;
+    PrintSources m_sources;
 };
 
 TEST_F(ChangelistPrintDocumentTest, PrintsEveryVersionAsGivenWithItsLinesAsText)
@@ -52,31 +44,29 @@ TEST_F(ChangelistPrintDocumentTest, PrintsEveryVersionAsGivenWithItsLinesAsText)
         version("00002", {"New clip added: A<B & C>D", "Marker Cue 1 added"}, 1273669402),
         version("00001", {}, 1273583002),
     };
-    const std::string icon = "<img src=\"file://" + m_home.path().string() + "/Reelkeep%20Resources/clip.png\" />";
-    EXPECT_EQ(generateHTMLForPrinting(std::string("Inter<view>"), versions, m_icons, false),
+    EXPECT_EQ(generateHTMLForPrinting(std::string("Inter<view>"), versions, m_sources, false),
               "<h1>Inter&lt;view&gt; Changelist</h1>"
               "<h2>Version 00002</h2><h3>2010-05-12 13:03:22 +0000</h3><table>"
-              "<tr><td>" +
-                  icon +
-                  "</td><td>New clip added: A&lt;B &amp; C&gt;D</td></tr>"
-                  // marker.png is not among the resources: the first cell stays empty.
-                  "<tr><td></td><td>Marker Cue 1 added</td></tr>"
-                  "</table>"
-                  "<h2>Version 00001</h2><h3>2010-05-11 13:03:22 +0000</h3><table></table>"
-                  "<h5>Generated with Reelkeep by Fernwick</h5>");
+              "<tr><td><img src=\"icon:clip\" width=\"16\" height=\"16\"></td>"
+              "<td>New clip added: A&lt;B &amp; C&gt;D</td></tr>"
+              // No icon for the marker line: its first cell stays empty.
+              "<tr><td></td><td>Marker Cue 1 added</td></tr>"
+              "</table>"
+              "<h2>Version 00001</h2><h3>2010-05-11 13:03:22 +0000</h3><table></table>"
+              "<h5>Generated with Reelkeep by Fernwick</h5>");
 }
 
 TEST_F(ChangelistPrintDocumentTest, AVersionsPicturePrintsAboveItsLines)
 {
-    m_icons.fileNameForLine = [](std::string_view) { return std::optional<std::string>(); };
-    m_icons.pictureForVersion = [](const VersionRecord& record) -> std::optional<PrintIcons::Picture> {
+    m_sources.iconForLine = nullptr;
+    m_sources.pictureForVersion = [](const VersionRecord& record) -> std::optional<PrintSources::Image> {
         if (record.version != "00002")
             return std::nullopt;
-        return PrintIcons::Picture{"picture:00002", 680, 240};
+        return PrintSources::Image{"picture:00002", 680, 240};
     };
     const std::vector<VersionRecord> versions = {version("00002", {"Clip A disabled"}, 1273669402),
                                                  version("00001", {"(Base version)"}, 1273583002)};
-    EXPECT_EQ(generateHTMLForPrinting(std::string("Interview"), versions, m_icons, false),
+    EXPECT_EQ(generateHTMLForPrinting(std::string("Interview"), versions, m_sources, false),
               "<h1>Interview Changelist</h1>"
               "<h2>Version 00002</h2><h3>2010-05-12 13:03:22 +0000</h3>"
               "<p><img src=\"picture:00002\" width=\"680\" height=\"240\"></p>"
@@ -89,14 +79,24 @@ TEST_F(ChangelistPrintDocumentTest, AVersionsPicturePrintsAboveItsLines)
 TEST_F(ChangelistPrintDocumentTest, FullDocumentWrapsTheBodyInHtml401)
 {
     const std::vector<VersionRecord> versions = {version("00001", {"(Base version)"}, 0)};
-    const std::string body = generateHTMLForPrinting(std::nullopt, versions, m_icons, false);
-    EXPECT_EQ(generateHTMLForPrinting(std::nullopt, versions, m_icons),
+    const std::string body = generateHTMLForPrinting(std::nullopt, versions, m_sources, false);
+    EXPECT_EQ(generateHTMLForPrinting(std::nullopt, versions, m_sources),
               "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">"
               "<html><head><style>body {margin: 0 0 0 0; padding: 0; font: 14px 'Lucida Grande', Geneva, Arial, "
               "Verdana, sans-serif; color: #000;} table {width:100%;} th {text-align:left;} td {padding:7px;}"
               "</style></head><body>" +
                   body + "</body></html>");
     EXPECT_TRUE(body.starts_with("<h1>Untitled Changelist</h1><h2>Version 00001</h2>"));
+}
+
+TEST_F(ChangelistPrintDocumentTest, DatesPrintInTheWordsTheyAreGiven)
+{
+    m_sources.dateText = [](platform::PlistDate date) {
+        return std::to_string(std::chrono::system_clock::to_time_t(date)) + " <local>";
+    };
+    const std::string html =
+        generateHTMLForPrinting(std::string("Film"), {version("00001", {}, 1273669402)}, m_sources, false);
+    EXPECT_NE(html.find("<h3>1273669402 &lt;local&gt;</h3>"), std::string::npos) << html;
 }
 
 TEST_F(ChangelistPrintDocumentTest, WithoutAnIconLookupNoLineHasAnImage)

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <iomanip>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +74,61 @@ TEST_F(FWLogTest, HeaderAndLineFormat)
     EXPECT_EQ(text.find("Version: "), std::string::npos);
     EXPECT_EQ(lastMessage(), "Processing 3 projects...");
 }
+
+// The stamps keep their designed form, "2010-05-12 14:03:22 +0100", in the zone the program runs in;
+// zones without summer time, so that the offset is known.
+struct StampZone {
+    const char* zone;
+    const char* offset;
+    int offsetSeconds;
+};
+
+class FWLogStampTest : public FWLogTest, public ::testing::WithParamInterface<StampZone> {
+protected:
+    void SetUp() override
+    {
+        setenv("TZ", GetParam().zone, 1);
+        tzset();
+        FWLogTest::SetUp();
+    }
+
+    // Whether the stamp is now's wall-clock time in the zone, with the zone's offset.
+    static ::testing::AssertionResult isLocalNow(const std::string& stamp)
+    {
+        std::tm parsed{};
+        std::istringstream in(stamp);
+        std::string offset;
+        in >> std::get_time(&parsed, "%Y-%m-%d %H:%M:%S") >> offset;
+        if (in.fail() || offset != GetParam().offset)
+            return ::testing::AssertionFailure() << "\"" << stamp << "\" is not in the form of " << GetParam().offset;
+        const std::time_t written = timegm(&parsed) - GetParam().offsetSeconds;
+        if (std::abs(std::difftime(std::time(nullptr), written)) > 60)
+            return ::testing::AssertionFailure() << "\"" << stamp << "\" is not now in " << GetParam().zone;
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_P(FWLogStampTest, HeaderAndLinesAreStampedInLocalTime)
+{
+    FWLog::appendLog("Processing %i projects...", 3);
+    FWLog::finishWriting();
+    std::ifstream in(logFile(1));
+    std::string header, line;
+    std::getline(in, header);
+    while (std::getline(in, line) && line.find(" - Processing 3 projects...") == std::string::npos) {
+    }
+    EXPECT_TRUE(isLocalNow(header.substr(std::string("Log started: ").size())));
+    EXPECT_TRUE(isLocalNow(line.substr(0, line.find(" - "))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, FWLogStampTest,
+                         ::testing::Values(StampZone{"UTC", "+0000", 0}, StampZone{"Asia/Kolkata", "+0530", 19800},
+                                           StampZone{"America/Phoenix", "-0700", -25200}),
+                         [](const auto& info) {
+                             std::string name = info.param.zone;
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
+                         });
 
 TEST_F(FWLogTest, MessagesAreTrimmedAndWrittenLiterally)
 {

@@ -129,6 +129,26 @@ int photographPictures(MainWindow& window, const QDir& output)
     return failures;
 }
 
+// The printed history, as a PDF that the script turns into pictures of its pages: the project on
+// the screen (its picture above its lines), then the first project (lines with icons and without).
+bool printHistory(MainWindow& window, const QDir& output)
+{
+    const auto print = [&](const QString& name) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output.filePath(name));
+        return window.printDocumentWithSettings(printer, false);
+    };
+    bool printed = print(QStringLiteral("printed.pdf"));
+    QComboBox* projects = window.versionsPane()->versionFilePopup();
+    projects->setCurrentIndex(0);
+    emit projects->activated(0);
+    waitFor([&] { return !window.versionsPane()->versionArray().empty() && Workers::running() == 0; }, 60000);
+    printed =
+        print(QStringLiteral("printed-") + QFileInfo(projects->itemText(0)).completeBaseName() + ".pdf") && printed;
+    return printed;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -219,11 +239,7 @@ int main(int argc, char* argv[])
         failures += !photograph(window, output.filePath("comparison.png"));
         window.compareCommand().page()->goBack();
 
-        // The printed history, as a PDF that the script turns into a picture of its first page.
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(output.filePath("printed.pdf"));
-        failures += !window.printDocumentWithSettings(printer, false);
+        failures += !printHistory(window, output);
 
         window.showPrefs();
         PreferencesWindow& preferences = *window.preferencesWindow();

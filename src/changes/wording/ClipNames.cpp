@@ -14,7 +14,8 @@ using platform::XmlNode;
 
 bool isOnTrack(XmlNode clip) { return clip.hasName("clipitem") && clip.parent().hasName("track"); }
 
-// The track's place among the tracks of its kind, from 1.
+} // namespace
+
 int trackNumber(XmlNode track)
 {
     int number = 0;
@@ -26,8 +27,6 @@ int trackNumber(XmlNode track)
     }
     return number;
 }
-
-} // namespace
 
 std::string ClipNames::distinctName(XmlNode clip)
 {

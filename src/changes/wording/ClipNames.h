@@ -25,6 +25,8 @@ private:
     std::vector<std::pair<platform::XmlNode, NameCounts>> m_sequences;
 };
 
+// The track's number among the tracks of its kind, from 1.
+int trackNumber(platform::XmlNode track);
 // " at %@ on %@track %i" for a clip item on a track; empty for others.
 std::string clipPlacePhrase(platform::XmlNode clip);
 

@@ -1,5 +1,7 @@
 #include "changes/wording/FormatWording.h"
 
+#include "changes/wording/ClipNames.h"
+#include "changes/nodes/TextCase.h"
 #include "changes/wording/WordingParts.h"
 #include "platform/text/Format.h"
 
@@ -81,6 +83,13 @@ RuleOutcome alphaTypeChange(const ChangedLeaf& leaf)
     return RuleOutcome::line(platform::stringWithFormat(line, nameText(owner), leaf.nodeValue));
 }
 
+// "Video track 2 disabled": the track as the lines of clips on it name it.
+RuleOutcome trackStateChange(platform::XmlNode track, const std::string& shown)
+{
+    return RuleOutcome::line(capitalizeFirstLetter(
+        platform::stringWithFormat("%@track %i %@", trackWord(track), trackNumber(track), shown)));
+}
+
 } // namespace
 
 bool isFormatAttribute(std::string_view nodeName) { return nodeName == "alphatype" || ruleFor(nodeName) != nullptr; }
@@ -104,6 +113,8 @@ RuleOutcome formatChange(const ChangedLeaf& leaf)
         return RuleOutcome::line(
             platform::stringWithFormat("%@ filter for clip %@ %@", nameText(owner), nameText(owner.parent()), shown));
     }
+    if (rule->shown == Shown::EnabledWord && owner.hasName("track"))
+        return trackStateChange(owner, shown);
     return RuleOutcome::fallback();
 }
 
