@@ -124,14 +124,24 @@ TEST(NodePaths, writeWhatTheNodeWrites)
 {
     const XmlDocument timeline = parsed(fixtureText("timeline.xml"));
     const XmlDocument mixed = parsed("<x>a<s/><!-- c -->b<s>t</s><![CDATA[d]]><t/><s/></x>");
-    for (const XmlDocument* document : {&timeline, &mixed}) {
+    // Siblings near the front are counted, those of a long list numbered: both, asked in either order.
+    std::string longList = "<x>";
+    for (int k = 0; k < 40; ++k)
+        longList += "<s/>t<u><s/></u>";
+    const XmlDocument siblings = parsed(longList + "</x>");
+    for (const XmlDocument* document : {&timeline, &mixed, &siblings}) {
         reelkeep::NodePaths paths;
-        std::size_t nodes = 0;
-        for (XmlNode node = document->node(); node; node = node.nextNode(), ++nodes)
+        reelkeep::NodePaths backwards;
+        std::vector<XmlNode> inOrder;
+        for (XmlNode node = document->node(); node; node = node.nextNode())
+            inOrder.push_back(node);
+        for (const XmlNode& node : inOrder)
             EXPECT_EQ(paths.xpath(node), node.xpath());
+        for (auto node = inOrder.rbegin(); node != inOrder.rend(); ++node)
+            EXPECT_EQ(backwards.xpath(*node), node->xpath());
         for (const XmlNode& attribute : document->node().nodesForXPath("//@*").nodes)
             EXPECT_EQ(paths.xpath(attribute), attribute.xpath());
-        EXPECT_GT(nodes, 5u);
+        EXPECT_GT(inOrder.size(), 5u);
     }
     EXPECT_EQ(reelkeep::NodePaths().xpath(mixed.rootElement().children()[3]), "/x[1]/s[2]");
 }

@@ -7,6 +7,13 @@ namespace reelkeep {
 
 using platform::XmlNode;
 
+namespace {
+
+// Siblings counted through before a parent's children are numbered in the table once.
+constexpr std::size_t kCountedSiblings = 32;
+
+} // namespace
+
 std::string NodePaths::xpath(XmlNode node)
 {
     if (!node)
@@ -36,11 +43,31 @@ std::string NodePaths::xpath(XmlNode node)
 std::size_t NodePaths::position(XmlNode node)
 {
     auto known = m_positions.find(node.raw());
-    if (known == m_positions.end()) {
-        numberChildren(node.parent());
-        known = m_positions.find(node.raw());
-    }
+    if (known != m_positions.end())
+        return known->second;
+    if (const std::optional<std::size_t> counted = countedPosition(node))
+        return *counted;
+    numberChildren(node.parent());
+    known = m_positions.find(node.raw());
     return known != m_positions.end() ? known->second : 1;
+}
+
+std::optional<std::size_t> NodePaths::countedPosition(XmlNode node)
+{
+    const bool isText = node.kind() == XmlNode::Kind::Text;
+    const std::string_view name = node.name();
+    std::size_t namesakes = 0;
+    std::size_t walked = 0;
+    for (XmlNode child = node.parent().firstChild(); child; child = child.nextSibling()) {
+        if (++walked > kCountedSiblings)
+            return std::nullopt;
+        if (isText ? child.kind() == XmlNode::Kind::Text : child.isElement() && child.name() == name)
+            ++namesakes;
+        if (child == node)
+            return namesakes;
+    }
+    // Not among its parent's children: numbering them would not find it either.
+    return 1;
 }
 
 void NodePaths::numberChildren(XmlNode parent)

@@ -3,14 +3,15 @@
 #include "platform/xml/XmlNode.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 namespace reelkeep {
 
 // The XPaths of nodes of the documents of one comparison, as XmlNode::xpath() writes them, with the
-// children of each parent numbered once: the changed clips of a long track then cost the track's
-// length once, not once per clip.
+// children of each long list of siblings numbered once: the changed clips of a long track then cost
+// the track's length once, not once per clip. A node among few siblings is counted where it stands.
 class NodePaths {
 public:
     std::string xpath(platform::XmlNode node);
@@ -18,6 +19,9 @@ public:
 private:
     // Among the same-named elements of its parent, or among its texts for a text node.
     std::size_t position(platform::XmlNode node);
+    // The position counted from the parent's first child; none when the node lies further than a
+    // short walk.
+    static std::optional<std::size_t> countedPosition(platform::XmlNode node);
     void numberChildren(platform::XmlNode parent);
 
     std::unordered_map<const void*, std::size_t> m_positions;
