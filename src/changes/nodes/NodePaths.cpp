@@ -1,5 +1,6 @@
 #include "changes/nodes/NodePaths.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -20,17 +21,7 @@ std::string NodePaths::xpath(XmlNode node)
         return {};
     if (node.kind() == XmlNode::Kind::Document)
         return "/";
-    std::vector<XmlNode> elements;
-    for (XmlNode element = node.isElement() ? node : node.parent(); element.isElement(); element = element.parent())
-        elements.push_back(element);
-    std::string path;
-    for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
-        path += '/';
-        path += element->name();
-        path += '[';
-        path += std::to_string(position(*element));
-        path += ']';
-    }
+    std::string path = elementSteps(node.isElement() ? node : node.parent());
     if (node.kind() == XmlNode::Kind::Text) {
         path += "/text()[" + std::to_string(position(node)) + "]";
     } else if (node.kind() == XmlNode::Kind::Attribute) {
@@ -38,6 +29,28 @@ std::string NodePaths::xpath(XmlNode node)
         path += node.name();
     }
     return path;
+}
+
+const std::string& NodePaths::elementSteps(XmlNode element)
+{
+    std::vector<XmlNode> chain;
+    for (; element.isElement(); element = element.parent())
+        chain.push_back(element);
+    std::reverse(chain.begin(), chain.end());
+    std::size_t shared = 0;
+    while (shared < chain.size() && shared < m_lastSteps.size() && m_lastSteps[shared].element == chain[shared])
+        ++shared;
+    m_lastSteps.resize(shared);
+    m_lastPath.resize(shared > 0 ? m_lastSteps.back().pathEnd : 0);
+    for (std::size_t k = shared; k < chain.size(); ++k) {
+        m_lastPath += '/';
+        m_lastPath += chain[k].name();
+        m_lastPath += '[';
+        m_lastPath += std::to_string(position(chain[k]));
+        m_lastPath += ']';
+        m_lastSteps.push_back({chain[k], m_lastPath.size()});
+    }
+    return m_lastPath;
 }
 
 std::size_t NodePaths::position(XmlNode node)

@@ -66,21 +66,24 @@ std::string similarity(XmlNode element, const KeyParts& parts)
     return key;
 }
 
-// The item's own in, out, start and end.
-std::string timing(const KeyParts& parts)
+// Appends the item's own in, out, start and end.
+void appendTiming(std::string& key, const KeyParts& parts)
 {
-    std::string key;
     for (const XmlNode value : parts.timing) {
         key += kSeparator;
         if (value)
             key += value.stringValue();
     }
-    return key;
 }
 
 // Element name, name, media file and timing. No part holds a separator, so two contents are equal
 // exactly when their similarities and their timings are.
-std::string content(XmlNode element, const KeyParts& parts) { return similarity(element, parts) + timing(parts); }
+std::string content(XmlNode element, const KeyParts& parts)
+{
+    std::string key = similarity(element, parts);
+    appendTiming(key, parts);
+    return key;
+}
 
 // Every element of the document with an id, by its id as stored; the first one for an id repeated by
 // a reference to it.
@@ -96,14 +99,16 @@ std::unordered_map<std::string, XmlNode> elementsByID(const platform::XmlDocumen
 
 using ElementsByID = std::unordered_map<std::string, XmlNode>;
 
-// The id of each content that one element alone has; an empty id for a content several share.
-std::unordered_map<std::string, std::string> idsByUniqueContent(const ElementsByID& elements)
+// The id of each content that one element alone has, as the elements hold it; none for a content
+// several share.
+std::unordered_map<std::string, const std::string*> idsByUniqueContent(const ElementsByID& elements)
 {
-    std::unordered_map<std::string, std::string> ids;
+    std::unordered_map<std::string, const std::string*> ids;
+    ids.reserve(elements.size());
     for (const auto& [id, element] : elements) {
-        const auto [slot, added] = ids.try_emplace(content(element, keyParts(element)), id);
+        const auto [slot, added] = ids.try_emplace(content(element, keyParts(element)), &id);
         if (!added)
-            slot->second.clear();
+            slot->second = nullptr;
     }
     return ids;
 }
@@ -117,16 +122,17 @@ struct IDEvidence {
 // ids; a renumbering exporter gives most of them another one.
 IDEvidence unchangedItemsEvidence(const ElementsByID& newer, const ElementsByID& older)
 {
-    std::unordered_map<std::string, std::string> olderIDs;
-    std::unordered_map<std::string, std::string> newerIDs;
+    std::unordered_map<std::string, const std::string*> olderIDs;
+    std::unordered_map<std::string, const std::string*> newerIDs;
     platform::runSideBySide([&] { olderIDs = idsByUniqueContent(older); },
                             [&] { newerIDs = idsByUniqueContent(newer); });
     IDEvidence evidence;
     for (const auto& [key, id] : newerIDs) {
         const auto counterpart = olderIDs.find(key);
-        if (id.empty() || counterpart == olderIDs.end() || counterpart->second.empty())
+        // An empty id tells nothing, as a shared content does not.
+        if (!id || id->empty() || counterpart == olderIDs.end() || !counterpart->second || counterpart->second->empty())
             continue;
-        ++(counterpart->second == id ? evidence.agreeing : evidence.disagreeing);
+        ++(*counterpart->second == *id ? evidence.agreeing : evidence.disagreeing);
     }
     return evidence;
 }
@@ -206,7 +212,7 @@ ItemMatchKeys::Key ItemMatchKeys::keyFor(XmlNode element) const
 {
     std::string key(element.name());
     key += kSeparator;
-    if (const std::optional<std::string> id = trustedID(element))
+    if (const std::string* id = trustedID(element))
         return {key.append("id").append(1, kSeparator).append(*id), MatchBasis::Id, true};
     const KeyParts parts = keyParts(element);
     if (const std::optional<std::string> uuid = sharedUUID(parts.uuid))
@@ -216,22 +222,22 @@ ItemMatchKeys::Key ItemMatchKeys::keyFor(XmlNode element) const
 
 MatchBasis ItemMatchKeys::basisFor(XmlNode element) const
 {
-    if (trustedID(element))
+    if (trustedID(element) != nullptr)
         return MatchBasis::Id;
     if (sharedUUID(element.firstChildNamed("uuid")))
         return MatchBasis::UUID;
     return MatchBasis::Content;
 }
 
-std::optional<std::string> ItemMatchKeys::trustedID(XmlNode element) const
+const std::string* ItemMatchKeys::trustedID(XmlNode element) const
 {
+    if (m_trustedIDs.empty())
+        return nullptr;
     const XmlNode id = element.attributeNamed("id");
-    if (!id || m_trustedIDs.empty())
-        return std::nullopt;
-    std::string value = id.stringValue();
-    if (!m_trustedIDs.contains(value))
-        return std::nullopt;
-    return value;
+    if (!id)
+        return nullptr;
+    const auto trusted = m_trustedIDs.find(id.stringValue());
+    return trusted != m_trustedIDs.end() ? &*trusted : nullptr;
 }
 
 std::optional<std::string> ItemMatchKeys::sharedUUID(XmlNode uuid) const
