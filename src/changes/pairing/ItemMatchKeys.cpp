@@ -210,13 +210,18 @@ ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform:
 
 ItemMatchKeys::Key ItemMatchKeys::keyFor(XmlNode element) const
 {
-    std::string key(element.name());
-    key += kSeparator;
+    // Element name, the kind of identity and its value.
+    const auto identityKey = [&](std::string_view kind, std::string_view value) {
+        std::string key;
+        key.reserve(element.name().size() + kind.size() + value.size() + 2);
+        key.append(element.name()).append(1, kSeparator).append(kind).append(1, kSeparator).append(value);
+        return key;
+    };
     if (const std::string* id = trustedID(element))
-        return {key.append("id").append(1, kSeparator).append(*id), MatchBasis::Id, true};
+        return {identityKey("id", *id), MatchBasis::Id, true};
     const KeyParts parts = keyParts(element);
     if (const std::optional<std::string> uuid = sharedUUID(parts.uuid))
-        return {key.append("uuid").append(1, kSeparator).append(*uuid), MatchBasis::UUID, true};
+        return {identityKey("uuid", *uuid), MatchBasis::UUID, true};
     return {content(element, parts), MatchBasis::Content, static_cast<bool>(parts.uuid) || hasIDOfOneSide(element)};
 }
 
