@@ -33,7 +33,8 @@ std::string NodePaths::xpath(XmlNode node)
 
 const std::string& NodePaths::elementSteps(XmlNode element)
 {
-    std::vector<XmlNode> chain;
+    std::vector<XmlNode>& chain = m_chain;
+    chain.clear();
     for (; element.isElement(); element = element.parent())
         chain.push_back(element);
     std::reverse(chain.begin(), chain.end());

@@ -37,6 +37,8 @@ private:
     };
     std::vector<Step> m_lastSteps;
     std::string m_lastPath;
+    // The elements of the path being written, kept to save an allocation per path.
+    std::vector<platform::XmlNode> m_chain;
 };
 
 } // namespace reelkeep

@@ -225,7 +225,7 @@ private:
         const auto lone = [](const std::vector<XmlNode>& children, auto isMatched) -> std::optional<std::size_t> {
             std::optional<std::size_t> found;
             for (std::size_t k = 0; k < children.size(); ++k) {
-                if (!children[k].hasName("sequence") || isMatched(k))
+                if (isMatched(k) || !children[k].hasName("sequence"))
                     continue;
                 if (found || children[k].firstChildNamed("uuid"))
                     return std::nullopt;

@@ -59,10 +59,16 @@ std::string label(XmlNode element, const KeyParts& parts)
 
 std::string mediaFile(const KeyParts& parts) { return parts.file.firstChildNamed("pathurl").stringValue(); }
 
+void appendSimilarity(std::string& key, XmlNode element, const KeyParts& parts)
+{
+    key.append(element.name()).append(1, kSeparator).append(label(element, parts)).append(1, kSeparator);
+    key.append(mediaFile(parts));
+}
+
 std::string similarity(XmlNode element, const KeyParts& parts)
 {
-    std::string key(element.name());
-    key.append(1, kSeparator).append(label(element, parts)).append(1, kSeparator).append(mediaFile(parts));
+    std::string key;
+    appendSimilarity(key, element, parts);
     return key;
 }
 
@@ -80,7 +86,11 @@ void appendTiming(std::string& key, const KeyParts& parts)
 // exactly when their similarities and their timings are.
 std::string content(XmlNode element, const KeyParts& parts)
 {
-    std::string key = similarity(element, parts);
+    // Room for a clip's name and times without growing on the way.
+    constexpr std::size_t kUsualContentSize = 64;
+    std::string key;
+    key.reserve(kUsualContentSize);
+    appendSimilarity(key, element, parts);
     appendTiming(key, parts);
     return key;
 }
