@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace reelkeep {
 namespace {
@@ -95,28 +97,42 @@ std::string content(XmlNode element, const KeyParts& parts)
     return key;
 }
 
+struct IdentifiedElement {
+    // As the elements by id hold it.
+    const std::string* id;
+    XmlNode element;
+    std::string content;
+};
+
 // Every element of the document with an id, by its id as stored; the first one for an id repeated by
-// a reference to it.
-std::unordered_map<std::string, XmlNode> elementsByID(const platform::XmlDocument& document)
+// a reference to it. The same elements in document order, with their contents, made while the walk
+// is on them: a large tree is read once, in the order it lies in memory.
+struct ElementsByID {
+    std::unordered_map<std::string, XmlNode> byID;
+    std::vector<IdentifiedElement> inOrder;
+};
+
+ElementsByID elementsByID(const platform::XmlDocument& document)
 {
-    std::unordered_map<std::string, XmlNode> elements;
+    ElementsByID elements;
     for (XmlNode node = document.rootElement(); node; node = node.nextNode()) {
-        if (const XmlNode id = node.isElement() ? node.attributeNamed("id") : XmlNode())
-            elements.try_emplace(id.stringValue(), node);
+        const XmlNode id = node.isElement() ? node.attributeNamed("id") : XmlNode();
+        if (!id)
+            continue;
+        if (const auto [entry, added] = elements.byID.try_emplace(id.stringValue(), node); added)
+            elements.inOrder.push_back({&entry->first, node, content(node, keyParts(node))});
     }
     return elements;
 }
 
-using ElementsByID = std::unordered_map<std::string, XmlNode>;
-
 // The id of each content that one element alone has, as the elements hold it; none for a content
 // several share.
-std::unordered_map<std::string, const std::string*> idsByUniqueContent(const ElementsByID& elements)
+std::unordered_map<std::string_view, const std::string*> idsByUniqueContent(const ElementsByID& elements)
 {
-    std::unordered_map<std::string, const std::string*> ids;
-    ids.reserve(elements.size());
-    for (const auto& [id, element] : elements) {
-        const auto [slot, added] = ids.try_emplace(content(element, keyParts(element)), &id);
+    std::unordered_map<std::string_view, const std::string*> ids;
+    ids.reserve(elements.inOrder.size());
+    for (const IdentifiedElement& element : elements.inOrder) {
+        const auto [slot, added] = ids.try_emplace(element.content, element.id);
         if (!added)
             slot->second = nullptr;
     }
@@ -132,8 +148,8 @@ struct IDEvidence {
 // ids; a renumbering exporter gives most of them another one.
 IDEvidence unchangedItemsEvidence(const ElementsByID& newer, const ElementsByID& older)
 {
-    std::unordered_map<std::string, const std::string*> olderIDs;
-    std::unordered_map<std::string, const std::string*> newerIDs;
+    std::unordered_map<std::string_view, const std::string*> olderIDs;
+    std::unordered_map<std::string_view, const std::string*> newerIDs;
     platform::runSideBySide([&] { olderIDs = idsByUniqueContent(older); },
                             [&] { newerIDs = idsByUniqueContent(newer); });
     IDEvidence evidence;
@@ -160,11 +176,11 @@ std::string mediaIdentity(const KeyParts& parts)
 IDEvidence mediaEvidence(const ElementsByID& newer, const ElementsByID& older)
 {
     IDEvidence evidence;
-    for (const auto& [id, element] : newer) {
-        const auto counterpart = older.find(id);
-        if (counterpart == older.end())
+    for (const IdentifiedElement& element : newer.inOrder) {
+        const auto counterpart = older.byID.find(*element.id);
+        if (counterpart == older.byID.end())
             continue;
-        const std::string media = mediaIdentity(keyParts(element));
+        const std::string media = mediaIdentity(keyParts(element.element));
         if (!media.empty())
             ++(media == mediaIdentity(keyParts(counterpart->second)) ? evidence.agreeing : evidence.disagreeing);
     }
@@ -211,10 +227,10 @@ ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform:
     m_idsKept = exporterKeptIDs(newerElements, olderElements);
     if (!m_idsKept)
         return;
-    for (const auto& [id, element] : newerElements) {
-        const auto counterpart = olderElements.find(id);
-        if (counterpart != olderElements.end() && namesTheSameItem(element, counterpart->second))
-            m_trustedIDs.insert(id);
+    for (const IdentifiedElement& element : newerElements.inOrder) {
+        const auto counterpart = olderElements.byID.find(*element.id);
+        if (counterpart != olderElements.byID.end() && namesTheSameItem(element.element, counterpart->second))
+            m_trustedIDs.insert(*element.id);
     }
 }
 
