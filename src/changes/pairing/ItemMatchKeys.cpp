@@ -86,14 +86,16 @@ void appendTiming(std::string& key, const KeyParts& parts)
 
 // Element name, name, media file and timing. No part holds a separator, so two contents are equal
 // exactly when their similarities and their timings are.
-std::string content(XmlNode element, const KeyParts& parts)
+void appendContent(std::string& key, XmlNode element, const KeyParts& parts)
 {
-    // Room for a clip's name and times without growing on the way.
-    constexpr std::size_t kUsualContentSize = 64;
-    std::string key;
-    key.reserve(kUsualContentSize);
     appendSimilarity(key, element, parts);
     appendTiming(key, parts);
+}
+
+std::string content(XmlNode element, const KeyParts& parts)
+{
+    std::string key;
+    appendContent(key, element, parts);
     return key;
 }
 
@@ -101,7 +103,9 @@ struct IdentifiedElement {
     // As the elements by id hold it.
     const std::string* id;
     XmlNode element;
-    std::string content;
+    // Where its content lies in the contents of all.
+    std::size_t contentBegin;
+    std::size_t contentEnd;
 };
 
 // Every element of the document with an id, by its id as stored; the first one for an id repeated by
@@ -110,6 +114,13 @@ struct IdentifiedElement {
 struct ElementsByID {
     std::unordered_map<std::string, XmlNode> byID;
     std::vector<IdentifiedElement> inOrder;
+    // The contents one after the other, in one allocation rather than one each.
+    std::string contents;
+
+    std::string_view contentOf(const IdentifiedElement& element) const
+    {
+        return std::string_view(contents).substr(element.contentBegin, element.contentEnd - element.contentBegin);
+    }
 };
 
 ElementsByID elementsByID(const platform::XmlDocument& document)
@@ -119,8 +130,11 @@ ElementsByID elementsByID(const platform::XmlDocument& document)
         const XmlNode id = node.isElement() ? node.attributeNamed("id") : XmlNode();
         if (!id)
             continue;
-        if (const auto [entry, added] = elements.byID.try_emplace(id.stringValue(), node); added)
-            elements.inOrder.push_back({&entry->first, node, content(node, keyParts(node))});
+        if (const auto [entry, added] = elements.byID.try_emplace(id.stringValue(), node); added) {
+            const std::size_t begin = elements.contents.size();
+            appendContent(elements.contents, node, keyParts(node));
+            elements.inOrder.push_back({&entry->first, node, begin, elements.contents.size()});
+        }
     }
     return elements;
 }
@@ -132,7 +146,7 @@ std::unordered_map<std::string_view, const std::string*> idsByUniqueContent(cons
     std::unordered_map<std::string_view, const std::string*> ids;
     ids.reserve(elements.inOrder.size());
     for (const IdentifiedElement& element : elements.inOrder) {
-        const auto [slot, added] = ids.try_emplace(element.content, element.id);
+        const auto [slot, added] = ids.try_emplace(elements.contentOf(element), element.id);
         if (!added)
             slot->second = nullptr;
     }
