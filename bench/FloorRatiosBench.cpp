@@ -14,6 +14,7 @@
 // 1.5 x its time on two threads and 2 x its CPU time on one, the track and the insertion at most 3 x
 // its CPU time.
 
+#include "ClipTrackVersions.h"
 #include "LargeVersions.h"
 #include "changes/changelist/LastDocumentMemo.h"
 #include "changes/changelist/PairChangelist.h"
@@ -181,22 +182,6 @@ void pairOfLargeVersions(benchmark::State& state)
     }
 }
 BENCHMARK(pairOfLargeVersions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// One track of clips whose comment changes in every clip: each change is a fallback line. A leading
-// clip, when asked for, is inserted before the first.
-void writeTrack(const fs::path& path, int clips, const char* comment, bool leadingClip = false)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">\n"
-           "<sequence id=\"sequence-1\"><uuid>5E2C1D4A-0000-4000-8000-000000000001</uuid><name>Long</name>"
-           "<media><video><track>\n";
-    for (int clip = leadingClip ? 0 : 1; clip <= clips; ++clip) {
-        out << "<clipitem id=\"clipitem-" << clip << "\"><name>Clip " << clip << "</name><duration>100</duration>"
-            << "<in>0</in><out>100</out><start>" << clip * 100 << "</start><end>" << clip * 100 + 100 << "</end>"
-            << "<comments><mastercomment1>" << comment << ' ' << clip << "</mastercomment1></comments></clipitem>\n";
-    }
-    out << "</track></video></media></sequence></xmeml>\n";
-}
 
 void longTrack(benchmark::State& state)
 {

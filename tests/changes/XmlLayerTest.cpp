@@ -5,6 +5,7 @@
 #include "changes/nodes/NodeQueries.h"
 #include "platform/xml/XmlXPath.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -92,14 +93,18 @@ TEST(XmlNode, xpathCountsSameNamedSiblings)
               std::vector<XmlNode>{second.children()[1]});
 }
 
-// The one walk gathers what the two queries select, on every real export and where namespaces or
-// an id under a prefix would tell them apart.
-TEST(NodeQueries, uuidAndIDValuesAreWhatTheQueriesSelect)
+// The walks gather what the queries select, on every real export and where namespaces, an id under a
+// prefix or markers inside markers would tell them apart.
+TEST(NodeQueries, walksGatherWhatTheQueriesSelect)
 {
     std::vector<std::string> texts = {
         "<x id='1'><uuid>a</uuid><p:uuid xmlns:p='urn:p'>b</p:uuid><y xmlns:p='urn:p' p:id='2' id='3'>"
         "<uuid><b>c</b>d</uuid></y><z p:id='4' xmlns:p='urn:p'/><uuid/></x>",
         "<x xmlns='urn:d' id='1'><uuid>a</uuid></x>",
+        "<marker><comment/><marker><name>inner</name></marker><p:name xmlns:p='urn:p'>no</p:name>"
+        "<name>outer <b>bold</b></name><name>second</name></marker>",
+        "<x><marker/><marker><name/></marker><q:marker xmlns:q='urn:q'><name>no</name></q:marker>"
+        "<y xmlns='urn:d'><marker><name>no</name></marker></y></x>",
     };
     const fs::path samples = testpaths::xmemlSamplesDir();
     REQUIRE_SAMPLE(samples);
@@ -115,6 +120,12 @@ TEST(NodeQueries, uuidAndIDValuesAreWhatTheQueriesSelect)
         const reelkeep::IdentityValues values = reelkeep::uuidAndIDValues(*document);
         EXPECT_EQ(values.uuids, reelkeep::stringValueArrayForXPath("//uuid", *document)) << text.substr(0, 200);
         EXPECT_EQ(values.ids, reelkeep::stringValueArrayForXPath("//@id", *document)) << text.substr(0, 200);
+        // In the order of their markers rather than of the names themselves.
+        std::vector<std::string> markerNames = reelkeep::markerNameValues(*document);
+        std::vector<std::string> selected = reelkeep::stringValueArrayForXPath("//marker/name[1]", *document);
+        std::sort(markerNames.begin(), markerNames.end());
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(markerNames, selected) << text.substr(0, 200);
     }
 }
 
@@ -124,14 +135,24 @@ TEST(NodePaths, writeWhatTheNodeWrites)
 {
     const XmlDocument timeline = parsed(fixtureText("timeline.xml"));
     const XmlDocument mixed = parsed("<x>a<s/><!-- c -->b<s>t</s><![CDATA[d]]><t/><s/></x>");
-    for (const XmlDocument* document : {&timeline, &mixed}) {
+    // Siblings near the front are counted, those of a long list numbered: both, asked in either order.
+    std::string longList = "<x>";
+    for (int k = 0; k < 40; ++k)
+        longList += "<s/>t<u><s/></u>";
+    const XmlDocument siblings = parsed(longList + "</x>");
+    for (const XmlDocument* document : {&timeline, &mixed, &siblings}) {
         reelkeep::NodePaths paths;
-        std::size_t nodes = 0;
-        for (XmlNode node = document->node(); node; node = node.nextNode(), ++nodes)
+        reelkeep::NodePaths backwards;
+        std::vector<XmlNode> inOrder;
+        for (XmlNode node = document->node(); node; node = node.nextNode())
+            inOrder.push_back(node);
+        for (const XmlNode& node : inOrder)
             EXPECT_EQ(paths.xpath(node), node.xpath());
+        for (auto node = inOrder.rbegin(); node != inOrder.rend(); ++node)
+            EXPECT_EQ(backwards.xpath(*node), node->xpath());
         for (const XmlNode& attribute : document->node().nodesForXPath("//@*").nodes)
             EXPECT_EQ(paths.xpath(attribute), attribute.xpath());
-        EXPECT_GT(nodes, 5u);
+        EXPECT_GT(inOrder.size(), 5u);
     }
     EXPECT_EQ(reelkeep::NodePaths().xpath(mixed.rootElement().children()[3]), "/x[1]/s[2]");
 }

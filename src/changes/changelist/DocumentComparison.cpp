@@ -116,9 +116,7 @@ std::optional<Lines> DocumentComparison::walkLines(const platform::XmlDocument& 
                                                    Progress& progress) const
 {
     IndexedStringList oldMarkerNames;
-    auto findMarkerNames = [&] {
-        oldMarkerNames = IndexedStringList(stringValueArrayForXPath("//marker/name[1]", baseDoc));
-    };
+    auto findMarkerNames = [&] { oldMarkerNames = IndexedStringList(markerNameValues(baseDoc)); };
     std::optional<ItemMatchKeys> keys;
     if (m_method == ComparisonMethod::Aligned) {
         // Both read the whole of a document, so they are made side by side.

@@ -39,4 +39,23 @@ IdentityValues uuidAndIDValues(const platform::XmlDocument& document)
     return values;
 }
 
+std::vector<std::string> markerNameValues(const platform::XmlDocument& document)
+{
+    // A name test without a prefix selects only elements without a namespace.
+    const auto isPlain = [](platform::XmlNode node, std::string_view name) {
+        return node.hasName(name) && node.hasNoNamespace();
+    };
+    std::vector<std::string> names;
+    for (platform::XmlNode node = document.rootElement(); node; node = node.nextNode()) {
+        if (!isPlain(node, "marker"))
+            continue;
+        platform::XmlNode name = node.firstChild();
+        while (name && !isPlain(name, "name"))
+            name = name.nextSibling();
+        if (name)
+            names.push_back(name.stringValue());
+    }
+    return names;
+}
+
 } // namespace reelkeep

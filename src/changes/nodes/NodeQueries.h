@@ -22,4 +22,8 @@ struct IdentityValues {
 };
 IdentityValues uuidAndIDValues(const platform::XmlDocument& document);
 
+// The values "//marker/name[1]" selects in the document, gathered in one walk of the tree rather than
+// a query of it, in the order of their markers.
+std::vector<std::string> markerNameValues(const platform::XmlDocument& document);
+
 } // namespace reelkeep

@@ -34,6 +34,8 @@ public:
         m_result.forNewer.resize(newer.size());
         m_result.olderMatched.resize(older.size(), false);
         m_newBasis.resize(newer.size());
+        m_newKeys.reserve(newer.size());
+        m_oldKeys.reserve(older.size());
         m_newHasIdentity.resize(newer.size());
         m_oldHasIdentity.resize(older.size());
         // Equal children at the front are the start of the alignment whatever the keys: equal
@@ -87,16 +89,22 @@ private:
         std::size_t oldFrom = m_same;
         for (const AlignedPair& keyed : alignKeys(m_newKeys, m_oldKeys)) {
             const AlignedPair anchor{keyed.newer + m_same, keyed.older + m_same};
-            gaps.push_back({newFrom, anchor.newer, oldFrom, anchor.older});
+            pushUnlessEmpty(gaps, {newFrom, anchor.newer, oldFrom, anchor.older});
             match(anchor.newer, anchor.older, m_newBasis[anchor.newer], false);
             m_newAnchors.push_back(anchor.newer);
             m_oldAnchors.push_back(anchor.older);
             newFrom = anchor.newer + 1;
             oldFrom = anchor.older + 1;
         }
-        gaps.push_back({newFrom, m_newer.size(), oldFrom, m_older.size()});
-        std::erase_if(gaps, [](const Gap& gap) { return gap.newFrom == gap.newTo || gap.oldFrom == gap.oldTo; });
+        pushUnlessEmpty(gaps, {newFrom, m_newer.size(), oldFrom, m_older.size()});
         return gaps;
+    }
+
+    // A gap with no child on one side leaves nothing to pair.
+    static void pushUnlessEmpty(std::vector<Gap>& gaps, const Gap& gap)
+    {
+        if (gap.newFrom != gap.newTo && gap.oldFrom != gap.oldTo)
+            gaps.push_back(gap);
     }
 
     // Pairs the unmatched children of equal keys in any order, the first of a key on one side with the
@@ -217,7 +225,7 @@ private:
         const auto lone = [](const std::vector<XmlNode>& children, auto isMatched) -> std::optional<std::size_t> {
             std::optional<std::size_t> found;
             for (std::size_t k = 0; k < children.size(); ++k) {
-                if (!children[k].hasName("sequence") || isMatched(k))
+                if (isMatched(k) || !children[k].hasName("sequence"))
                     continue;
                 if (found || children[k].firstChildNamed("uuid"))
                     return std::nullopt;

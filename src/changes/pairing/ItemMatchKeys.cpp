@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace reelkeep {
 namespace {
@@ -59,51 +61,94 @@ std::string label(XmlNode element, const KeyParts& parts)
 
 std::string mediaFile(const KeyParts& parts) { return parts.file.firstChildNamed("pathurl").stringValue(); }
 
+void appendSimilarity(std::string& key, XmlNode element, const KeyParts& parts)
+{
+    key.append(element.name()).append(1, kSeparator).append(label(element, parts)).append(1, kSeparator);
+    key.append(mediaFile(parts));
+}
+
 std::string similarity(XmlNode element, const KeyParts& parts)
 {
-    std::string key(element.name());
-    key.append(1, kSeparator).append(label(element, parts)).append(1, kSeparator).append(mediaFile(parts));
+    std::string key;
+    appendSimilarity(key, element, parts);
     return key;
 }
 
-// The item's own in, out, start and end.
-std::string timing(const KeyParts& parts)
+// Appends the item's own in, out, start and end.
+void appendTiming(std::string& key, const KeyParts& parts)
 {
-    std::string key;
     for (const XmlNode value : parts.timing) {
         key += kSeparator;
         if (value)
             key += value.stringValue();
     }
-    return key;
 }
 
 // Element name, name, media file and timing. No part holds a separator, so two contents are equal
 // exactly when their similarities and their timings are.
-std::string content(XmlNode element, const KeyParts& parts) { return similarity(element, parts) + timing(parts); }
+void appendContent(std::string& key, XmlNode element, const KeyParts& parts)
+{
+    appendSimilarity(key, element, parts);
+    appendTiming(key, parts);
+}
+
+std::string content(XmlNode element, const KeyParts& parts)
+{
+    std::string key;
+    appendContent(key, element, parts);
+    return key;
+}
+
+struct IdentifiedElement {
+    // As the elements by id hold it.
+    const std::string* id;
+    XmlNode element;
+    // Where its content lies in the contents of all.
+    std::size_t contentBegin;
+    std::size_t contentEnd;
+};
 
 // Every element of the document with an id, by its id as stored; the first one for an id repeated by
-// a reference to it.
-std::unordered_map<std::string, XmlNode> elementsByID(const platform::XmlDocument& document)
+// a reference to it. The same elements in document order, with their contents, made while the walk
+// is on them: a large tree is read once, in the order it lies in memory.
+struct ElementsByID {
+    std::unordered_map<std::string, XmlNode> byID;
+    std::vector<IdentifiedElement> inOrder;
+    // The contents one after the other, in one allocation rather than one each.
+    std::string contents;
+
+    std::string_view contentOf(const IdentifiedElement& element) const
+    {
+        return std::string_view(contents).substr(element.contentBegin, element.contentEnd - element.contentBegin);
+    }
+};
+
+ElementsByID elementsByID(const platform::XmlDocument& document)
 {
-    std::unordered_map<std::string, XmlNode> elements;
+    ElementsByID elements;
     for (XmlNode node = document.rootElement(); node; node = node.nextNode()) {
-        if (const XmlNode id = node.isElement() ? node.attributeNamed("id") : XmlNode())
-            elements.try_emplace(id.stringValue(), node);
+        const XmlNode id = node.isElement() ? node.attributeNamed("id") : XmlNode();
+        if (!id)
+            continue;
+        if (const auto [entry, added] = elements.byID.try_emplace(id.stringValue(), node); added) {
+            const std::size_t begin = elements.contents.size();
+            appendContent(elements.contents, node, keyParts(node));
+            elements.inOrder.push_back({&entry->first, node, begin, elements.contents.size()});
+        }
     }
     return elements;
 }
 
-using ElementsByID = std::unordered_map<std::string, XmlNode>;
-
-// The id of each content that one element alone has; an empty id for a content several share.
-std::unordered_map<std::string, std::string> idsByUniqueContent(const ElementsByID& elements)
+// The id of each content that one element alone has, as the elements hold it; none for a content
+// several share.
+std::unordered_map<std::string_view, const std::string*> idsByUniqueContent(const ElementsByID& elements)
 {
-    std::unordered_map<std::string, std::string> ids;
-    for (const auto& [id, element] : elements) {
-        const auto [slot, added] = ids.try_emplace(content(element, keyParts(element)), id);
+    std::unordered_map<std::string_view, const std::string*> ids;
+    ids.reserve(elements.inOrder.size());
+    for (const IdentifiedElement& element : elements.inOrder) {
+        const auto [slot, added] = ids.try_emplace(elements.contentOf(element), element.id);
         if (!added)
-            slot->second.clear();
+            slot->second = nullptr;
     }
     return ids;
 }
@@ -117,16 +162,17 @@ struct IDEvidence {
 // ids; a renumbering exporter gives most of them another one.
 IDEvidence unchangedItemsEvidence(const ElementsByID& newer, const ElementsByID& older)
 {
-    std::unordered_map<std::string, std::string> olderIDs;
-    std::unordered_map<std::string, std::string> newerIDs;
+    std::unordered_map<std::string_view, const std::string*> olderIDs;
+    std::unordered_map<std::string_view, const std::string*> newerIDs;
     platform::runSideBySide([&] { olderIDs = idsByUniqueContent(older); },
                             [&] { newerIDs = idsByUniqueContent(newer); });
     IDEvidence evidence;
     for (const auto& [key, id] : newerIDs) {
         const auto counterpart = olderIDs.find(key);
-        if (id.empty() || counterpart == olderIDs.end() || counterpart->second.empty())
+        // An empty id tells nothing, as a shared content does not.
+        if (!id || id->empty() || counterpart == olderIDs.end() || !counterpart->second || counterpart->second->empty())
             continue;
-        ++(counterpart->second == id ? evidence.agreeing : evidence.disagreeing);
+        ++(*counterpart->second == *id ? evidence.agreeing : evidence.disagreeing);
     }
     return evidence;
 }
@@ -144,11 +190,11 @@ std::string mediaIdentity(const KeyParts& parts)
 IDEvidence mediaEvidence(const ElementsByID& newer, const ElementsByID& older)
 {
     IDEvidence evidence;
-    for (const auto& [id, element] : newer) {
-        const auto counterpart = older.find(id);
-        if (counterpart == older.end())
+    for (const IdentifiedElement& element : newer.inOrder) {
+        const auto counterpart = older.byID.find(*element.id);
+        if (counterpart == older.byID.end())
             continue;
-        const std::string media = mediaIdentity(keyParts(element));
+        const std::string media = mediaIdentity(keyParts(element.element));
         if (!media.empty())
             ++(media == mediaIdentity(keyParts(counterpart->second)) ? evidence.agreeing : evidence.disagreeing);
     }
@@ -195,43 +241,48 @@ ItemMatchKeys::ItemMatchKeys(const platform::XmlDocument& newer, const platform:
     m_idsKept = exporterKeptIDs(newerElements, olderElements);
     if (!m_idsKept)
         return;
-    for (const auto& [id, element] : newerElements) {
-        const auto counterpart = olderElements.find(id);
-        if (counterpart != olderElements.end() && namesTheSameItem(element, counterpart->second))
-            m_trustedIDs.insert(id);
+    for (const IdentifiedElement& element : newerElements.inOrder) {
+        const auto counterpart = olderElements.byID.find(*element.id);
+        if (counterpart != olderElements.byID.end() && namesTheSameItem(element.element, counterpart->second))
+            m_trustedIDs.insert(*element.id);
     }
 }
 
 ItemMatchKeys::Key ItemMatchKeys::keyFor(XmlNode element) const
 {
-    std::string key(element.name());
-    key += kSeparator;
-    if (const std::optional<std::string> id = trustedID(element))
-        return {key.append("id").append(1, kSeparator).append(*id), MatchBasis::Id, true};
+    // Element name, the kind of identity and its value.
+    const auto identityKey = [&](std::string_view kind, std::string_view value) {
+        std::string key;
+        key.reserve(element.name().size() + kind.size() + value.size() + 2);
+        key.append(element.name()).append(1, kSeparator).append(kind).append(1, kSeparator).append(value);
+        return key;
+    };
+    if (const std::string* id = trustedID(element))
+        return {identityKey("id", *id), MatchBasis::Id, true};
     const KeyParts parts = keyParts(element);
     if (const std::optional<std::string> uuid = sharedUUID(parts.uuid))
-        return {key.append("uuid").append(1, kSeparator).append(*uuid), MatchBasis::UUID, true};
+        return {identityKey("uuid", *uuid), MatchBasis::UUID, true};
     return {content(element, parts), MatchBasis::Content, static_cast<bool>(parts.uuid) || hasIDOfOneSide(element)};
 }
 
 MatchBasis ItemMatchKeys::basisFor(XmlNode element) const
 {
-    if (trustedID(element))
+    if (trustedID(element) != nullptr)
         return MatchBasis::Id;
     if (sharedUUID(element.firstChildNamed("uuid")))
         return MatchBasis::UUID;
     return MatchBasis::Content;
 }
 
-std::optional<std::string> ItemMatchKeys::trustedID(XmlNode element) const
+const std::string* ItemMatchKeys::trustedID(XmlNode element) const
 {
+    if (m_trustedIDs.empty())
+        return nullptr;
     const XmlNode id = element.attributeNamed("id");
-    if (!id || m_trustedIDs.empty())
-        return std::nullopt;
-    std::string value = id.stringValue();
-    if (!m_trustedIDs.contains(value))
-        return std::nullopt;
-    return value;
+    if (!id)
+        return nullptr;
+    const auto trusted = m_trustedIDs.find(id.stringValue());
+    return trusted != m_trustedIDs.end() ? &*trusted : nullptr;
 }
 
 std::optional<std::string> ItemMatchKeys::sharedUUID(XmlNode uuid) const

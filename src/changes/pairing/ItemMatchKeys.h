@@ -39,8 +39,8 @@ public:
     static std::string similarityKeyFor(platform::XmlNode element);
 
 private:
-    // The element's id when it is a trusted one.
-    std::optional<std::string> trustedID(platform::XmlNode element) const;
+    // The element's id when it is a trusted one, as the trusted ids hold it.
+    const std::string* trustedID(platform::XmlNode element) const;
     // The value of a UUID element when both documents hold it.
     std::optional<std::string> sharedUUID(platform::XmlNode uuid) const;
     bool hasIDOfOneSide(platform::XmlNode element) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -17,7 +18,7 @@ constexpr std::size_t kMaxTableCells = std::size_t{1} << 16;
 constexpr int kMaxPatienceDepth = 8;
 
 // The keys as small numbers, equal keys equal numbers, so that the searches compare integers.
-void intern(const std::vector<std::string>& newer, const std::vector<std::string>& older, Symbols& newSymbols,
+void intern(std::span<const std::string> newer, std::span<const std::string> older, Symbols& newSymbols,
             Symbols& oldSymbols)
 {
     std::unordered_map<std::string_view, std::uint32_t> numbers;
@@ -188,12 +189,32 @@ private:
 
 std::vector<AlignedPair> alignKeys(const std::vector<std::string>& newer, const std::vector<std::string>& older)
 {
-    Symbols newSymbols;
-    Symbols oldSymbols;
-    newSymbols.reserve(newer.size());
-    oldSymbols.reserve(older.size());
-    intern(newer, older, newSymbols, oldSymbols);
-    return Aligner(newSymbols, oldSymbols).run();
+    // Equal keys at both ends pair as the alignment pairs them first; only the keys between are
+    // numbered and searched.
+    std::size_t front = 0;
+    while (front < newer.size() && front < older.size() && newer[front] == older[front])
+        ++front;
+    std::size_t back = 0;
+    while (front + back < newer.size() && front + back < older.size() &&
+           newer[newer.size() - 1 - back] == older[older.size() - 1 - back])
+        ++back;
+    std::vector<AlignedPair> pairs;
+    for (std::size_t k = 0; k < front; ++k)
+        pairs.push_back({k, k});
+    const std::span<const std::string> newMiddle(newer.data() + front, newer.size() - front - back);
+    const std::span<const std::string> oldMiddle(older.data() + front, older.size() - front - back);
+    if (!newMiddle.empty() && !oldMiddle.empty()) {
+        Symbols newSymbols;
+        Symbols oldSymbols;
+        newSymbols.reserve(newMiddle.size());
+        oldSymbols.reserve(oldMiddle.size());
+        intern(newMiddle, oldMiddle, newSymbols, oldSymbols);
+        for (const AlignedPair& pair : Aligner(newSymbols, oldSymbols).run())
+            pairs.push_back({pair.newer + front, pair.older + front});
+    }
+    for (std::size_t k = back; k-- > 0;)
+        pairs.push_back({newer.size() - 1 - k, older.size() - 1 - k});
+    return pairs;
 }
 
 } // namespace reelkeep

@@ -34,6 +34,7 @@ bool isOneOf(std::string_view name, const auto& names)
 std::vector<XmlNode> elementChildren(XmlNode element)
 {
     std::vector<XmlNode> children;
+    children.reserve(element.childCount());
     for (XmlNode child = element.firstChild(); child; child = child.nextSibling()) {
         if (child.isElement())
             children.push_back(child);
