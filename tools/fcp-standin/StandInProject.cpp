@@ -69,8 +69,10 @@ std::optional<StandInProject> StandInProject::open(const std::string& path, std:
 
 bool StandInProject::save(std::string& error)
 {
-    if (!platform::writeFileAtomically(m_path, m_xml, &error))
+    if (platform::Outcome written = platform::writeFileAtomically(m_path, m_xml); !written) {
+        error = written.failure().text();
         return false;
+    }
     m_onDisk = m_xml;
     return true;
 }

@@ -62,7 +62,10 @@ bool writeIfDifferent(const fs::path& path, const std::string& contents, std::st
         return true;
     std::error_code made;
     fs::create_directories(path.parent_path(), made);
-    return platform::writeFileAtomically(path.string(), contents, &error);
+    platform::Outcome written = platform::writeFileAtomically(path.string(), contents);
+    if (!written)
+        error = written.failure().text();
+    return bool(written);
 }
 
 } // namespace

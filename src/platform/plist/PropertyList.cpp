@@ -172,7 +172,10 @@ std::string toXml(const PlistValue& value)
 
 bool writeFile(const std::string& path, const PlistValue& value, std::string* error)
 {
-    return writeFileAtomically(path, toXml(value), error);
+    Outcome written = writeFileAtomically(path, toXml(value));
+    if (!written && error)
+        *error = written.failure().text();
+    return bool(written);
 }
 
 std::optional<PlistDictionary> readDictionaryFile(const std::string& path)
