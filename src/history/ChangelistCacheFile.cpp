@@ -120,10 +120,10 @@ std::optional<platform::PlistDictionary> ChangelistCacheFile::read(const std::st
 
 bool ChangelistCacheFile::write(const std::string& path, const platform::PlistDictionary& cache)
 {
-    std::string error;
-    if (platform::PropertyList::writeFile(path, platform::PlistValue(cache), &error))
+    platform::Outcome written = platform::PropertyList::writeFile(path, platform::PlistValue(cache));
+    if (written)
         return true;
-    FWLog::appendLog("Unable to write cache file %@: %@", path, error);
+    FWLog::appendLog("Unable to write cache file %@: %@", path, written.failure().text());
     return false;
 }
 

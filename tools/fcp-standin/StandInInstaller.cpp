@@ -44,9 +44,11 @@ std::string StandInInstaller::install(const std::string& version, std::string& e
         error = failure.message();
         return {};
     }
-    if (!platform::PropertyList::writeFile((bundle / "Contents" / "Info.plist").string(), infoDictionary(version),
-                                           &error))
+    const std::string infoPlist = (bundle / "Contents" / "Info.plist").string();
+    if (platform::Outcome written = platform::PropertyList::writeFile(infoPlist, infoDictionary(version)); !written) {
+        error = written.failure().text();
         return {};
+    }
 
     // The bundle's executable is this program under the bundle's name, which makes it serve.
     fs::remove(executable, failure);
