@@ -101,6 +101,8 @@ TEST_F(FWFileManagerToolsTest, CompressKeepsTheItemAsTheTopEntryAndTrashesAnOldA
         EXPECT_NE(archive.find(entry), std::string::npos) << entry;
 
     EXPECT_FALSE(FWFileManager::compressFile(path("missing"), path("Desktop/none.zip")));
+    EXPECT_NE(logText().find("Error compressing file: Could not read " + path("missing")), std::string::npos)
+        << logText();
 }
 
 TEST_F(FWFileManagerToolsTest, CopyWithProgressReportsItsDetailsWhenFinished)
