@@ -67,23 +67,21 @@ int serve(const std::vector<std::string>& files)
         if (!service.openProject(file, error))
             std::fprintf(stderr, "fcp-standin: %s: %s\n", file.c_str(), error.c_str());
     }
-    std::string error;
-    std::unique_ptr<platform::AppleEventReceiver> receiver;
-    receiver = platform::AppleEventReceiver::claim(
-        kBundleIdentifier,
-        [&](const platform::AppleEvent& event, platform::AppleEvent& reply) {
+    platform::AppleEventReceiver* receiver = nullptr;
+    auto claimed = platform::AppleEventReceiver::claim(
+        kBundleIdentifier, [&](const platform::AppleEvent& event, platform::AppleEvent& reply) {
             service.handle(event, reply);
             if (service.quitRequested())
                 receiver->stop();
-        },
-        error);
-    if (!receiver) {
+        });
+    if (!claimed) {
         // Another instance came up meanwhile: it gets the files.
         if (platform::SessionBusNames().hasOwner(kBundleIdentifier))
             return files.empty() || StandInClient::handOff(files) ? 0 : 1;
-        std::fprintf(stderr, "fcp-standin: cannot serve: %s\n", error.c_str());
+        std::fprintf(stderr, "fcp-standin: cannot serve: %s\n", claimed.failure().text().c_str());
         return 1;
     }
+    receiver = claimed->get();
     return receiver->run() ? 0 : 1;
 }
 
