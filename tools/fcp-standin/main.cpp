@@ -63,9 +63,8 @@ int serve(const std::vector<std::string>& files)
 
     StandInService service;
     for (const std::string& file : files) {
-        std::string error;
-        if (!service.openProject(file, error))
-            std::fprintf(stderr, "fcp-standin: %s: %s\n", file.c_str(), error.c_str());
+        if (platform::Outcome opened = service.openProject(file); !opened)
+            std::fprintf(stderr, "fcp-standin: %s: %s\n", file.c_str(), opened.failure().text().c_str());
     }
     platform::AppleEventReceiver* receiver = nullptr;
     auto claimed = platform::AppleEventReceiver::claim(
@@ -92,13 +91,12 @@ int install(const std::vector<std::string>& arguments)
         version = arguments[1];
     else if (!arguments.empty())
         return usage("install takes only --version V");
-    std::string error;
-    const std::string bundle = StandInInstaller::install(version, error);
-    if (bundle.empty()) {
-        std::fprintf(stderr, "fcp-standin: cannot install: %s\n", error.c_str());
+    const platform::Result<std::string> bundle = StandInInstaller::install(version);
+    if (!bundle) {
+        std::fprintf(stderr, "fcp-standin: cannot install: %s\n", bundle.failure().text().c_str());
         return 1;
     }
-    std::printf("%s\n", bundle.c_str());
+    std::printf("%s\n", bundle->c_str());
     return 0;
 }
 
