@@ -49,7 +49,7 @@ bool updateEntry(const std::string& versionFolder, int number,
             return true;
         });
     if (!written)
-        FWLog::appendLog("Unable to write the version marks in %@", versionFolder);
+        FWLog::appendLog("Unable to write the version marks in %@: %@", versionFolder, written.failure().text());
     return bool(written);
 }
 
