@@ -3,6 +3,7 @@
 #include "platform/files/FileManager.h"
 #include "platform/files/PathNames.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <utility>
 #include <zip.h>
@@ -38,7 +39,7 @@ public:
     {
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0)
-            return Failure{"Could not read " + path, path};
+            return Failure{"Could not read " + path, path, errno};
         if (S_ISDIR(info.st_mode))
             return addFolder(path, entry, info.st_mode);
         zip_source_t* source = zip_source_file(m_archive, path.c_str(), 0, -1);
