@@ -33,15 +33,15 @@ declare -A allowed=(
 
 # The rooms each room may reach inside its own folder.
 declare -A rooms=(
-    [platform/text]=""
+    [platform/text]="codes"
     [platform/codes]=""
     [platform/xml]=""
     [platform/diagnostics]=""
     [platform/process]=""
     [platform/files]="codes process"
     [platform/events]="codes files"
-    [platform/plist]="files"
-    [platform/desktop]="events files plist process text"
+    [platform/plist]="codes files"
+    [platform/desktop]="codes events files plist process text"
     [platform/privileges]="desktop process"
     [changes/nodes]=""
     [changes/wording]="nodes"

@@ -41,16 +41,13 @@ std::string OpenedVersionCopy::copyName(const std::string& storedFile, int attem
     return extension.empty() ? name : name + "." + extension;
 }
 
-std::optional<std::string> OpenedVersionCopy::copyForOpening(const std::string& storedFile, std::string* error)
+platform::Result<std::string> OpenedVersionCopy::copyForOpening(const std::string& storedFile)
 {
     const std::optional<std::string> folder = openedVersionsFolder();
     if (!folder)
-        return std::nullopt;
-    if (const platform::Outcome created = platform::FileManager::createDirectory(*folder); !created) {
-        if (error)
-            *error = created.failure().text();
-        return std::nullopt;
-    }
+        return platform::Failure{"No home folder for the opened versions folder", storedFile};
+    if (const platform::Outcome created = platform::FileManager::createDirectory(*folder); !created)
+        return created.failure();
     for (int attempt = 1;; ++attempt) {
         const std::string copy = appendingPathComponent(*folder, copyName(storedFile, attempt));
         std::error_code ignored;
@@ -66,9 +63,7 @@ std::optional<std::string> OpenedVersionCopy::copyForOpening(const std::string& 
                 --attempt;
                 continue;
             }
-            if (error)
-                *error = copied.failure().text();
-            return std::nullopt;
+            return copied.failure();
         }
         // The stored version is read-only; the user's copy is theirs to edit and save. A copy left
         // read-only still opens.

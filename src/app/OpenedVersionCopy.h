@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
+
 #include <optional>
 #include <string>
 
@@ -15,8 +17,8 @@ public:
     static std::optional<std::string> openedVersionsFolder();
     // "Garage (version 7).fcp" for ".../Garage.fcp/Garage.00007.xml".
     static std::string copyName(const std::string& storedFile, int attempt = 1);
-    // The writable copy to open; none on failure, with the reason in error.
-    static std::optional<std::string> copyForOpening(const std::string& storedFile, std::string* error = nullptr);
+    // The writable copy to open.
+    static platform::Result<std::string> copyForOpening(const std::string& storedFile);
 };
 
 } // namespace reelkeep

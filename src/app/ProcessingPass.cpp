@@ -185,9 +185,8 @@ bool ProcessingPass::completeNewestVersion(const std::string& projectPath, const
 
 void ProcessingPass::refreshCaches(const std::vector<std::string>& changedFolders, Progress& progress)
 {
-    std::string error;
-    if (!ChangelistCacheFile::createCachesFolder(error)) {
-        platform::consoleLog(platform::stringWithFormat("Unable to create cache folder: %@", error));
+    if (const platform::Outcome created = ChangelistCacheFile::createCachesFolder(); !created) {
+        platform::consoleLog(platform::stringWithFormat("Unable to create cache folder: %@", created.failure().text()));
         return;
     }
     if (!m_parts.programVersion)

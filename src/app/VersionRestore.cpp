@@ -98,9 +98,10 @@ VersionRestore::Outcome VersionRestore::restoreVersion(const std::string& given,
         }
     }
     outcome.restoredNumber = storeRestoredVersion(projectPath, number);
-    std::string error;
-    if (!platform::replaceFileKeepingMode(projectCopyOf(projectPath, number), projectPath, &error))
-        outcome.problem = platform::stringWithFormat(kNotReplaced, number, projectName(projectPath), error);
+    if (platform::Outcome replaced = platform::replaceFileKeepingMode(projectCopyOf(projectPath, number), projectPath);
+        !replaced)
+        outcome.problem =
+            platform::stringWithFormat(kNotReplaced, number, projectName(projectPath), replaced.failure().text());
     if (wasOpen)
         m_finalCutPro.openProject(projectPath);
     return outcome;
@@ -152,9 +153,8 @@ std::optional<std::string> VersionRestore::saveCopyOfVersion(const std::string& 
         source = xmlOf(projectPath, number);
     if (!exists(source))
         return platform::stringWithFormat(kNoSuchVersion, number, projectName(projectPath));
-    std::string error;
-    if (!platform::copyToNewFile(source, destination, &error))
-        return platform::stringWithFormat(kCopyNotSaved, number, destination, error);
+    if (platform::Outcome copied = platform::copyToNewFile(source, destination); !copied)
+        return platform::stringWithFormat(kCopyNotSaved, number, destination, copied.failure().text());
     return std::nullopt;
 }
 

@@ -12,7 +12,11 @@ namespace {
 constexpr const char* kProjectAttribute = "user.com.fernwick.Reelkeep.project";
 constexpr const char* kBackupErrorAttribute = "user.com.fernwick.Reelkeep.backupError";
 
-void logFailure(const std::string& error) { FWLog::appendLog("Unable to record version folder: %@", error); }
+void logFailure(const platform::Outcome& recorded)
+{
+    if (!recorded)
+        FWLog::appendLog("Unable to record version folder: %@", recorded.failure().text());
+}
 
 } // namespace
 
@@ -32,15 +36,13 @@ void recordBackup(const std::string& versionFolder, const std::string& projectPa
     std::error_code ignored;
     if (!std::filesystem::is_directory(versionFolder, ignored))
         return; // the folder could not be made; the log says why
-    std::string failure;
     const std::string project = expandTildeInPath(projectPath);
-    if (projectPathOf(versionFolder) != project &&
-        !platform::setExtendedAttribute(versionFolder, kProjectAttribute, project, &failure))
-        logFailure(failure);
+    if (projectPathOf(versionFolder) != project)
+        logFailure(platform::setExtendedAttribute(versionFolder, kProjectAttribute, project));
     if (!error)
         platform::removeExtendedAttribute(versionFolder, kBackupErrorAttribute);
-    else if (!platform::setExtendedAttribute(versionFolder, kBackupErrorAttribute, *error, &failure))
-        logFailure(failure);
+    else
+        logFailure(platform::setExtendedAttribute(versionFolder, kBackupErrorAttribute, *error));
 }
 
 } // namespace reelkeep::VersionFolderRecord

@@ -192,9 +192,8 @@ bool VersionStore::backupExportFile(const std::string& exportPath, const std::st
         createVersionFolder(toPath);
         const std::string xmlPath =
             appendingPathComponent(toPath, xmlExportName(versionBaseName(expandTildeInPath(exportPath)), number));
-        std::string error;
-        if (!platform::writeNewFileAtomically(xmlPath, data, &error)) {
-            FWLog::appendLog("Unable to store export file %@ as %@: %@", exportPath, xmlPath, error);
+        if (platform::Outcome written = platform::writeNewFileAtomically(xmlPath, data); !written) {
+            FWLog::appendLog("Unable to store export file %@ as %@: %@", exportPath, xmlPath, written.failure().text());
             return;
         }
         settleXMLFile(expandTildeInPath(exportPath), xmlPath, toPath);

@@ -24,8 +24,8 @@ bool writeXMLExport(const std::vector<std::uint8_t>& data, const std::string& pa
         return false;
     }
     // A version file is never written over; one that appears meanwhile makes this write fail.
-    if (!platform::writeNewFileAtomically(path, *serialized, &error)) {
-        FWLog::appendLog("Error writing XML file: %@", error);
+    if (platform::Outcome written = platform::writeNewFileAtomically(path, *serialized); !written) {
+        FWLog::appendLog("Error writing XML file: %@", written.failure().text());
         return false;
     }
     return true;

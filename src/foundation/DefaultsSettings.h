@@ -19,9 +19,9 @@ public:
         return m_store.setObject(key, value);
     }
     bool removeValue(const std::string& key) override { return m_store.removeObject(key); }
-    bool updateValues(const std::function<bool(platform::PlistDictionary&)>& change, std::string& error) override
+    platform::Outcome updateValues(const std::function<bool(platform::PlistDictionary&)>& change) override
     {
-        return m_store.updateObjects(change, &error);
+        return m_store.updateObjects(change);
     }
 
 private:

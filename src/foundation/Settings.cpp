@@ -65,20 +65,18 @@ bool SettingsFile::setValue(const std::string& key, const PlistValue& value) { r
 
 bool SettingsFile::removeValue(const std::string& key) { return rewrite(key, nullptr); }
 
-bool SettingsFile::updateValues(const std::function<bool(platform::PlistDictionary&)>& change, std::string& error)
+platform::Outcome SettingsFile::updateValues(const std::function<bool(platform::PlistDictionary&)>& change)
 {
-    if (m_path.empty()) {
-        error = "the settings file: there is no home folder";
-        return false;
-    }
-    return platform::PropertyList::updateDictionaryFile(m_path, change, m_missing, &error);
+    if (m_path.empty())
+        return platform::Failure{"the settings file", m_path, 0, "there is no home folder"};
+    return platform::PropertyList::updateDictionaryFile(m_path, change, m_missing);
 }
 
 bool SettingsFile::rewrite(const std::string& key, const PlistValue* value)
 {
     if (m_path.empty())
         return false;
-    return platform::PropertyList::updateDictionaryFile(
+    return bool(platform::PropertyList::updateDictionaryFile(
         m_path,
         [&](platform::PlistDictionary& dict) {
             if (value)
@@ -87,7 +85,7 @@ bool SettingsFile::rewrite(const std::string& key, const PlistValue* value)
                 dict.erase(key);
             return true;
         },
-        m_missing);
+        m_missing));
 }
 
 } // namespace reelkeep

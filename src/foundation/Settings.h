@@ -31,9 +31,9 @@ public:
     virtual bool removeValue(const std::string& key) = 0;
     // Reads the stored values, lets change edit them and writes them back when it answers true,
     // all under the settings lock, so that a read-change-write of one key (the watch list) is never
-    // interleaved with another writer's. False with the reason when the file could not be read or
-    // written; nothing is written then.
-    virtual bool updateValues(const std::function<bool(platform::PlistDictionary&)>& change, std::string& error) = 0;
+    // interleaved with another writer's. A failure when the file could not be read or written;
+    // nothing is written then.
+    virtual platform::Outcome updateValues(const std::function<bool(platform::PlistDictionary&)>& change) = 0;
 };
 
 // Path of the settings file (user domain Preferences folder); none without a home folder.
@@ -58,7 +58,7 @@ public:
     std::optional<platform::PlistDictionary> dictionary() const override;
     bool setValue(const std::string& key, const platform::PlistValue& value) override;
     bool removeValue(const std::string& key) override;
-    bool updateValues(const std::function<bool(platform::PlistDictionary&)>& change, std::string& error) override;
+    platform::Outcome updateValues(const std::function<bool(platform::PlistDictionary&)>& change) override;
     const std::string& path() const { return m_path; }
 
 private:

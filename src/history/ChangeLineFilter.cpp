@@ -45,13 +45,14 @@ ChangeLineFilter ChangeLineFilter::fromSettings(const platform::PlistDictionary&
     }
     if (format.empty())
         return filter;
-    std::string error;
-    filter.m_predicate = platform::StringPredicate::predicateWithFormat(format, error);
-    if (!filter.m_predicate) {
+    platform::Result<platform::StringPredicate> predicate = platform::StringPredicate::predicateWithFormat(format);
+    if (!predicate) {
         // Lines are then shown unfiltered rather than lost from view.
-        FWException::logException("NSInvalidArgumentException", error, "-[AppController filterArray:]");
+        FWException::logException("NSInvalidArgumentException", predicate.failure().text(),
+                                  "-[AppController filterArray:]");
         return filter;
     }
+    filter.m_predicate = std::move(predicate).value();
     filter.m_format = std::move(format);
     return filter;
 }

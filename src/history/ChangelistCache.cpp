@@ -69,8 +69,8 @@ ChangelistCache::Refresh ChangelistCache::refresh(const std::string& versionFold
 ChangelistCache::Refresh ChangelistCache::refreshCache(const std::string& versionFolder, PlistDictionary& cache,
                                                        Progress& progress)
 {
-    std::string error;
-    if (!ChangelistCacheFile::createCachesFolder(error)) {
+    if (const platform::Outcome created = ChangelistCacheFile::createCachesFolder(); !created) {
+        const std::string error = created.failure().text();
         m_window.reportFailure({"Unable to create cache folder", error,
                                 platform::stringWithFormat("Unable to create cache folder: %@", error)});
         return Refresh::Failed;
@@ -158,8 +158,8 @@ void ChangelistCache::updateChangelistForItem(const std::string& xmlPath, Progre
 
 void ChangelistCache::updateRecords(const std::string& xmlPath, Progress& progress)
 {
-    std::string error;
-    if (!ChangelistCacheFile::createCachesFolder(error)) {
+    if (const platform::Outcome created = ChangelistCacheFile::createCachesFolder(); !created) {
+        const std::string error = created.failure().text();
         m_window.reportFailure({"Unable to create cache folder", error,
                                 platform::stringWithFormat("Unable to create cache folder: %@", error),
                                 FailureReport::Where::Console});

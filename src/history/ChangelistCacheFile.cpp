@@ -77,17 +77,12 @@ std::optional<std::string> ChangelistCacheFile::pathForProject(const std::string
            digest + kSuffix;
 }
 
-bool ChangelistCacheFile::createCachesFolder(std::string& error)
+platform::Outcome ChangelistCacheFile::createCachesFolder()
 {
     auto folder = cachesFolder();
-    if (!folder) {
-        error = "No home folder for the caches folder";
-        return false;
-    }
-    const platform::Outcome created = platform::FileManager::createDirectory(*folder);
-    if (!created)
-        error = created.failure().text();
-    return bool(created);
+    if (!folder)
+        return platform::Failure{"No home folder for the caches folder", ""};
+    return platform::FileManager::createDirectory(*folder);
 }
 
 std::optional<platform::PlistDictionary> ChangelistCacheFile::readForProject(const std::string& versionFolder)
@@ -120,10 +115,10 @@ std::optional<platform::PlistDictionary> ChangelistCacheFile::read(const std::st
 
 bool ChangelistCacheFile::write(const std::string& path, const platform::PlistDictionary& cache)
 {
-    std::string error;
-    if (platform::PropertyList::writeFile(path, platform::PlistValue(cache), &error))
+    platform::Outcome written = platform::PropertyList::writeFile(path, platform::PlistValue(cache));
+    if (written)
         return true;
-    FWLog::appendLog("Unable to write cache file %@: %@", path, error);
+    FWLog::appendLog("Unable to write cache file %@: %@", path, written.failure().text());
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
 #include "platform/plist/PlistValue.h"
 
 #include <optional>
@@ -18,8 +19,8 @@ public:
     static std::optional<std::string> cachesFolder();
     // The cache file of the version folder at versionFolder.
     static std::optional<std::string> pathForProject(const std::string& versionFolder);
-    // Creates the caches folder with its parents when it is missing; false with the reason.
-    [[nodiscard]] static bool createCachesFolder(std::string& error);
+    // Creates the caches folder with its parents when it is missing.
+    static platform::Outcome createCachesFolder();
 
     // The cache dictionary of the version folder; none when there is none. A cache written before
     // under the folder's plain name ("<folder name>.cache.plist") is taken over once: its records of

@@ -41,9 +41,9 @@ PlistArray* section(PlistDictionary& cache)
 void keepInCacheFile(const std::string& versionFolder, const std::string& older, const std::string& newer,
                      const std::string& comparison, const std::vector<std::string>& lines)
 {
-    std::string error;
     const std::optional<std::string> path = ChangelistCacheFile::pathForProject(versionFolder);
-    if (!path || !ChangelistCacheFile::createCachesFolder(error))
+    // Without the folder the lines are only not kept; the next comparison makes them again.
+    if (!path || !ChangelistCacheFile::createCachesFolder())
         return;
     PlistDictionary cache = ChangelistCacheFile::readForProject(versionFolder).value_or(PlistDictionary{});
     keepLines(cache, older, newer, comparison, lines);

@@ -38,7 +38,7 @@ std::string noteOfEntry(const platform::PlistDictionary* entry)
 bool updateEntry(const std::string& versionFolder, int number,
                  const std::function<void(platform::PlistDictionary&)>& change)
 {
-    const bool written = platform::PropertyList::updateDictionaryFile(
+    const platform::Outcome written = platform::PropertyList::updateDictionaryFile(
         marksFilePath(versionFolder), [&](platform::PlistDictionary& marks) {
             platform::PlistValue& entry = marks[versionKey(number)];
             if (!entry.asDictionary())
@@ -49,8 +49,8 @@ bool updateEntry(const std::string& versionFolder, int number,
             return true;
         });
     if (!written)
-        FWLog::appendLog("Unable to write the version marks in %@", versionFolder);
-    return written;
+        FWLog::appendLog("Unable to write the version marks in %@: %@", versionFolder, written.failure().text());
+    return bool(written);
 }
 
 std::vector<std::string> markLines(const platform::PlistDictionary* entry)

@@ -39,8 +39,9 @@ std::optional<platform::StringPredicate> hiddenBy(std::string_view key)
     for (const ChangeLineFilterKind& kind : changeLineFilterKinds()) {
         if (kind.key != key)
             continue;
-        std::string error;
-        return platform::StringPredicate::predicateWithFormat(std::string(kind.predicate), error);
+        if (auto predicate = platform::StringPredicate::predicateWithFormat(kind.predicate))
+            return std::move(predicate).value();
+        return std::nullopt;
     }
     return std::nullopt;
 }

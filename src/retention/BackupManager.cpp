@@ -66,10 +66,10 @@ std::vector<BackupFile> BackupManager::filesOfProject(const std::string& version
         if (name.front() == '.' || isMarksFile(name) || kept.contains(VersionMarks::versionKeyOfFileName(name)))
             continue;
         BackupFile file{appendingPathComponent(versionFolder, name), std::nullopt};
-        std::string error;
-        file.modificationDate = fileModificationDate(file.path, &error);
-        if (!file.modificationDate)
-            FWLog::appendLog("Unable to get attributes for file %@: %@", file.path, error);
+        if (const auto date = fileModificationDate(file.path))
+            file.modificationDate = *date;
+        else
+            FWLog::appendLog("Unable to get attributes for file %@: %@", file.path, date.failure().text());
         files.push_back(std::move(file));
     }
     return files;

@@ -55,9 +55,10 @@ std::optional<std::string> BackupRemover::removeProject(const std::string& versi
     // Named from the folder's resolved path: found before the folder moves.
     const auto cacheFile = ChangelistCacheFile::pathForProject(versionFolder);
     const auto trash = FWLocalPaths::trashDirectory();
-    std::string error = "No Trash folder";
-    if (!trash || !platform::recycleItem(versionFolder, *trash, &error))
-        return error;
+    if (!trash)
+        return "No Trash folder";
+    if (const auto recycled = platform::recycleItem(versionFolder, *trash); !recycled)
+        return recycled.failure().text();
     if (cacheFile)
         ChangelistCacheFile::remove(*cacheFile);
     return std::nullopt;

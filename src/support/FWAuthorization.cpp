@@ -302,8 +302,7 @@ bool FWAuthorization::authTrashFile(const std::string& path, bool deleteOnRootAc
         const std::string stamped = trashNameForTakenTarget(name, path, now);
         return attempt == 2 ? stamped : platform::numberedTrashName(stamped, attempt - 1);
     };
-    std::string error;
-    const std::optional<platform::TrashEntry> entry = platform::reserveTrashEntry(path, *trash, &error, naming);
+    const platform::Result<platform::TrashEntry> entry = platform::reserveTrashEntry(path, *trash, naming);
     if (!entry) {
         FWLog::appendLog("Unable to move file to Trash");
         return false;

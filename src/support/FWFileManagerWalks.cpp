@@ -9,6 +9,7 @@
 #include "platform/desktop/Trash.h"
 #include "platform/files/ZipArchive.h"
 #include "support/FWAuthorization.h"
+#include "support/FWLog.h"
 #include "support/FWTask.h"
 
 #include <algorithm>
@@ -82,7 +83,11 @@ bool FWFileManager::compressFile(const std::string& source, const std::string& z
             // An old archive left in place makes the new one fail, which the answer tells.
             (void)platform::recycleItem(zipPath, *trash);
     }
-    return platform::zipItemKeepingParent(source, zipPath) && fileExistsAtPath(zipPath);
+    if (platform::Outcome zipped = platform::zipItemKeepingParent(source, zipPath); !zipped) {
+        FWLog::appendLog("Error compressing file: %@", zipped.failure().text());
+        return false;
+    }
+    return fileExistsAtPath(zipPath);
 }
 
 } // namespace reelkeep

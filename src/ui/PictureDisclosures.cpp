@@ -30,24 +30,21 @@ bool PictureDisclosures::isOpen(const Settings& settings, const std::string& pro
 void PictureDisclosures::setOpen(Settings& settings, const std::string& projectFolder, const std::string& version,
                                  bool open)
 {
-    std::string error;
-    const bool written = settings.updateValues(
-        [&](platform::PlistDictionary& values) {
-            platform::PlistValue& pictures = values[kOpenPictures];
-            if (!pictures.isDictionary())
-                pictures = platform::PlistDictionary{};
-            platform::PlistValue& project = (*pictures.asDictionary())[projectFolder];
-            if (!project.isArray())
-                project = platform::PlistArray{};
-            platform::PlistArray& versions = *project.asArray();
-            std::erase_if(versions, [&](const platform::PlistValue& value) { return value.stringValue() == version; });
-            if (open)
-                versions.emplace_back(version);
-            return true;
-        },
-        error);
+    const platform::Outcome written = settings.updateValues([&](platform::PlistDictionary& values) {
+        platform::PlistValue& pictures = values[kOpenPictures];
+        if (!pictures.isDictionary())
+            pictures = platform::PlistDictionary{};
+        platform::PlistValue& project = (*pictures.asDictionary())[projectFolder];
+        if (!project.isArray())
+            project = platform::PlistArray{};
+        platform::PlistArray& versions = *project.asArray();
+        std::erase_if(versions, [&](const platform::PlistValue& value) { return value.stringValue() == version; });
+        if (open)
+            versions.emplace_back(version);
+        return true;
+    });
     if (!written)
-        FWLog::appendLog("Unable to remember the picture: %@", error);
+        FWLog::appendLog("Unable to remember the picture: %@", written.failure().text());
 }
 
 } // namespace reelkeep::ui

@@ -66,10 +66,9 @@ void openInTextEditor(const std::string& file)
 void openCopyInEditor(const std::string& file)
 {
     Workers::start([file] {
-        std::string error;
-        const std::optional<std::string> copy = OpenedVersionCopy::copyForOpening(file, &error);
+        const platform::Result<std::string> copy = OpenedVersionCopy::copyForOpening(file);
         if (!copy) {
-            FWLog::appendLog("Unable to open version: %@", error);
+            FWLog::appendLog("Unable to open version: %@", copy.failure().text());
             FWAlert::alertSheetWithMessageText(
                 "Unable to open version",
                 platform::stringWithFormat("Please check permissions for the folder %@.",

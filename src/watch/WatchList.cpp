@@ -124,20 +124,17 @@ WatchList::Files WatchList::projectsFromStoredList(const PlistValue* list, const
 WatchListSave WatchList::changeStoredList(const std::function<bool(Files&)>& change)
 {
     Files files;
-    std::string reason;
-    const bool saved = m_settings.updateValues(
-        [&](PlistDictionary& stored) {
-            files = projectsFromStoredList(platform::valueForKey(stored, kFileList), m_files);
-            if (!change(files))
-                return false;
-            FWLog::appendLog("Saving watch list...");
-            stored[kFileList] = listFromProjects(files);
-            return true;
-        },
-        reason);
+    const platform::Outcome saved = m_settings.updateValues([&](PlistDictionary& stored) {
+        files = projectsFromStoredList(platform::valueForKey(stored, kFileList), m_files);
+        if (!change(files))
+            return false;
+        FWLog::appendLog("Saving watch list...");
+        stored[kFileList] = listFromProjects(files);
+        return true;
+    });
     if (!saved) {
         FWLog::appendLog("Error: Unable to save watch list");
-        return {false, reason};
+        return {false, saved.failure().text()};
     }
     m_files = std::move(files);
     return {};

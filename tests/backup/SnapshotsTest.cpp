@@ -111,7 +111,10 @@ public:
     }
     bool setValue(const std::string&, const platform::PlistValue&) override { return false; }
     bool removeValue(const std::string&) override { return false; }
-    bool updateValues(const std::function<bool(platform::PlistDictionary&)>&, std::string&) override { return false; }
+    platform::Outcome updateValues(const std::function<bool(platform::PlistDictionary&)>&) override
+    {
+        return platform::Failure{"the settings file", {}, 0, "settings went away"};
+    }
 };
 
 TEST_F(SnapshotsTest, AnExceptionIsLoggedAndTheIndicatorStillStops)

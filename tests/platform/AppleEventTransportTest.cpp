@@ -31,10 +31,11 @@ class Peer {
 public:
     explicit Peer(AppleEventReceiver::Handler handler)
     {
-        std::string error;
-        m_receiver = AppleEventReceiver::claim(kBusName, std::move(handler), error);
-        if (m_receiver)
-            m_thread = std::thread([this] { m_receiver->run(); });
+        auto claimed = AppleEventReceiver::claim(kBusName, std::move(handler));
+        if (!claimed)
+            return;
+        m_receiver = std::move(claimed).value();
+        m_thread = std::thread([this] { m_receiver->run(); });
     }
     ~Peer()
     {
@@ -199,11 +200,10 @@ TEST(AppleEventReceiverTest, OnlyOneProcessOwnsAName)
 {
     Peer first([](const AppleEvent&, AppleEvent&) {});
     ASSERT_TRUE(first);
-    std::string error;
-    EXPECT_EQ(AppleEventReceiver::claim(
-                  kBusName, [](const AppleEvent&, AppleEvent&) {}, error),
-              nullptr);
-    EXPECT_FALSE(error.empty());
+    const auto second = AppleEventReceiver::claim(kBusName, [](const AppleEvent&, AppleEvent&) {});
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.failure().path, kBusName);
+    EXPECT_FALSE(second.failure().text().empty());
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -153,4 +155,39 @@ TEST(PropertyList, BinaryListsThatPointOutsideThemselvesOrInACircleAreRefused)
     std::string outside = trailer;
     outside[31] = 100;
     EXPECT_FALSE(PropertyList::fromBytes(circle + outside));
+}
+
+TEST(PropertyList, AnUpdateThatCannotBeDoneNamesTheFileAndTheReasonAndChangesNothing)
+{
+    TempHome home;
+    const std::string present = home.file("present.plist").string();
+    ASSERT_TRUE(PropertyList::writeFile(present, PlistDictionary{{"a", 1}}));
+    const std::string locked = home.file("locked.plist").string();
+    ASSERT_TRUE(PropertyList::writeFile(locked, PlistDictionary{{"a", 1}}));
+    std::filesystem::create_symlink(present, locked + ".lock");
+    const struct {
+        std::string path;
+        PropertyList::MissingFile missing;
+        int number;
+        std::string reason;
+    } cases[] = {
+        {home.file("missing.plist").string(), PropertyList::MissingFile::Refuse, 0, "the file is missing"},
+        {locked, PropertyList::MissingFile::Create, ELOOP,
+         "cannot open the lock file " + locked + ".lock: " + std::strerror(ELOOP)},
+    };
+    for (const auto& c : cases) {
+        const Outcome updated = PropertyList::updateDictionaryFile(
+            c.path,
+            [](PlistDictionary& dict) {
+                dict["a"] = 2;
+                return true;
+            },
+            c.missing);
+        ASSERT_FALSE(updated) << c.path;
+        EXPECT_EQ(updated.failure().path, c.path);
+        EXPECT_EQ(updated.failure().number, c.number) << c.path;
+        EXPECT_EQ(updated.failure().text(), c.path + ": " + c.reason);
+    }
+    EXPECT_FALSE(std::filesystem::exists(home.file("missing.plist")));
+    EXPECT_EQ(PropertyList::readDictionaryFile(locked), (PlistDictionary{{"a", 1}}));
 }

@@ -17,9 +17,8 @@ class StringPredicateEvaluation : public ::testing::TestWithParam<Evaluation> {}
 TEST_P(StringPredicateEvaluation, AcceptsExactlyWhatTheFormatSays)
 {
     const Evaluation& row = GetParam();
-    std::string error;
-    const std::optional<StringPredicate> predicate = StringPredicate::predicateWithFormat(row.format, error);
-    ASSERT_TRUE(predicate) << error;
+    const auto predicate = StringPredicate::predicateWithFormat(row.format);
+    ASSERT_TRUE(predicate) << predicate.failure().text();
     EXPECT_EQ(predicate->evaluateWithObject(row.subject), row.accepted) << row.format << " on " << row.subject;
 }
 
@@ -83,9 +82,10 @@ TEST(StringPredicate, MalformedFormatsAreRefusedWithTheReason)
         {"NOTSELF contains 'x'", "(expected SELF, NOT or \"(\" at character 1)"},
     };
     for (const Row& row : rows) {
-        std::string error;
-        EXPECT_FALSE(StringPredicate::predicateWithFormat(row.format, error)) << row.format;
-        EXPECT_EQ(error, std::string("Unable to parse the format string \"") + row.format + "\" " + row.reason);
+        const auto predicate = StringPredicate::predicateWithFormat(row.format);
+        ASSERT_FALSE(predicate) << row.format;
+        EXPECT_EQ(predicate.failure().text(),
+                  std::string("Unable to parse the format string \"") + row.format + "\" " + row.reason);
     }
 }
 
@@ -101,10 +101,9 @@ TEST(StringPredicate, LiteralComparisonTakesTheTextAsItIs)
 
 TEST(StringPredicate, FilteredArrayKeepsTheOrderOfWhatItAccepts)
 {
-    std::string error;
     const auto predicate = StringPredicate::predicateWithFormat(
-        "SELF ENDSWITH[c] '.fcp' OR SELF ENDSWITH[c] '.xml' OR SELF ENDSWITH[c] '.motn'", error);
-    ASSERT_TRUE(predicate) << error;
+        "SELF ENDSWITH[c] '.fcp' OR SELF ENDSWITH[c] '.xml' OR SELF ENDSWITH[c] '.motn'");
+    ASSERT_TRUE(predicate) << predicate.failure().text();
     EXPECT_EQ(predicate->filteredArray({"b.XML", ".cache", "a.fcp", "notes.txt", "c.motn"}),
               (std::vector<std::string>{"b.XML", "a.fcp", "c.motn"}));
 }

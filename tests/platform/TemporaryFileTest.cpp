@@ -31,10 +31,10 @@ void killedWriter(const std::string& target)
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        auto temp = TemporaryFile::create(target, 0644, nullptr);
+        auto temp = TemporaryFile::create(target, 0644);
         // Whatever the write managed is what a killed writer leaves.
         if (temp)
-            (void)temp->write("half", 4, nullptr);
+            (void)temp->write("half", 4);
         (void)!::write(ready[1], "x", 1);
         ::pause();
         ::_exit(0);
@@ -58,9 +58,10 @@ TEST(TemporaryFile, FilesWithNamesAtTheLimitAreWrittenWholeAndLeaveNothingBehind
         accented += "\xC3\xA9";
     for (const std::string& name : {std::string(255, 'a'), accented}) {
         const fs::path target = home.path() / name;
-        std::string error;
-        ASSERT_TRUE(writeFileAtomically(target.string(), "one", &error)) << error;
-        ASSERT_TRUE(writeFileAtomically(target.string(), "two", &error)) << error;
+        for (const char* contents : {"one", "two"}) {
+            Outcome written = writeFileAtomically(target.string(), contents);
+            ASSERT_TRUE(written) << written.failure().text();
+        }
         std::string text;
         ASSERT_TRUE(readWholeFile(target.string(), text));
         EXPECT_EQ(text, "two");
@@ -77,14 +78,14 @@ TEST(TemporaryFile, WhatAKilledWriterLeftGoesAtTheNextWriteAndAWriteInProgressSt
     killedWriter(target);
     ASSERT_EQ(namesIn(home.path()).size(), 2u);
 
-    auto inProgress = TemporaryFile::create(target, 0644, nullptr);
+    auto inProgress = TemporaryFile::create(target, 0644);
     ASSERT_TRUE(inProgress);
     ASSERT_TRUE(writeFileAtomically(target, "whole"));
 
     EXPECT_EQ(namesIn(home.path()),
               (std::vector<std::string>{fs::path(inProgress->path()).filename().string(), "settings.plist"}));
-    ASSERT_TRUE(inProgress->write("newer", 5, nullptr));
-    ASSERT_TRUE(inProgress->commit(true, nullptr));
+    ASSERT_TRUE(inProgress->write("newer", 5));
+    ASSERT_TRUE(inProgress->commit(true));
     std::string text;
     ASSERT_TRUE(readWholeFile(target, text));
     EXPECT_EQ(text, "newer");
@@ -95,9 +96,11 @@ TEST(TemporaryFile, ANewFileIsNeverWrittenOverAnExistingOne)
     TempHome home;
     const std::string target = (home.path() / "Interview.00001.xml").string();
     ASSERT_TRUE(writeNewFileAtomically(target, "first"));
-    std::string error;
-    EXPECT_FALSE(writeNewFileAtomically(target, "second", &error));
-    EXPECT_NE(error.find("File exists"), std::string::npos) << error;
+    Outcome second = writeNewFileAtomically(target, "second");
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.failure().path, target);
+    EXPECT_EQ(second.failure().number, EEXIST);
+    EXPECT_EQ(second.failure().text(), "cannot create " + target + ": File exists");
     std::string text;
     ASSERT_TRUE(readWholeFile(target, text));
     EXPECT_EQ(text, "first");

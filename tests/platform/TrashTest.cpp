@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -115,9 +117,11 @@ TEST_F(TrashTest, AFolderGoesWholeAndAMissingItemLeavesNoInfo)
     EXPECT_EQ(text(fs::path(*trashed) / "Cut.00001.xml"), "1");
     EXPECT_EQ(fs::status(trash()).permissions(), fs::perms::owner_all);
 
-    std::string error;
-    EXPECT_FALSE(recycleItem((m_home.path() / "Versions/Gone.fcp").string(), trash().string(), &error));
-    EXPECT_NE(error.find("Could not move"), std::string::npos);
+    const std::string gone = (m_home.path() / "Versions/Gone.fcp").string();
+    const auto missing = recycleItem(gone, trash().string());
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.failure().path, gone);
+    EXPECT_EQ(missing.failure().text(), "Could not move " + gone + " to the Trash: " + std::strerror(ENOENT));
     EXPECT_FALSE(fs::exists(trash() / "info/Gone.fcp.trashinfo"));
 }
 

@@ -4,7 +4,9 @@
 #include "platform/desktop/DesktopEntry.h"
 #include "platform/plist/PropertyList.h"
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 
 namespace fs = std::filesystem;
@@ -101,6 +103,10 @@ TEST_F(FWFileManagerToolsTest, CompressKeepsTheItemAsTheTopEntryAndTrashesAnOldA
         EXPECT_NE(archive.find(entry), std::string::npos) << entry;
 
     EXPECT_FALSE(FWFileManager::compressFile(path("missing"), path("Desktop/none.zip")));
+    EXPECT_NE(
+        logText().find("Error compressing file: Could not read " + path("missing") + ": " + std::strerror(ENOENT)),
+        std::string::npos)
+        << logText();
 }
 
 TEST_F(FWFileManagerToolsTest, CopyWithProgressReportsItsDetailsWhenFinished)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
+
 #include <string>
 
 namespace standin {
@@ -9,8 +11,8 @@ namespace standin {
 // finds the stand-in by bundle identifier like any application.
 class StandInInstaller {
 public:
-    // The bundle's path; empty with the reason in error on failure.
-    static std::string install(const std::string& version, std::string& error);
+    // The bundle's path.
+    static platform::Result<std::string> install(const std::string& version);
 };
 
 } // namespace standin

@@ -18,16 +18,16 @@ using OwnedDocument = std::unique_ptr<xmlDoc, DocumentDeleter>;
 
 const xmlChar* xmlText(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
-std::optional<platform::XmlDocument> parseXMEML(const std::string& xml, std::string& error)
+// The parser's reason alone, as the editor's reply gives it.
+platform::Result<platform::XmlDocument> parseXMEML(const std::string& xml)
 {
+    std::string error;
     auto document = platform::XmlDocument::parse(xml, {}, error);
     if (!document)
-        return std::nullopt;
-    if (!document->rootElement().hasName("xmeml")) {
-        error = "The document is not XMEML.";
-        return std::nullopt;
-    }
-    return document;
+        return platform::Failure{{}, {}, 0, error};
+    if (!document->rootElement().hasName("xmeml"))
+        return platform::Failure{"The document is not XMEML.", {}};
+    return std::move(*document);
 }
 
 // A new XMEML document whose root carries the version of the project's own root.
@@ -54,51 +54,48 @@ std::string serialized(xmlDoc* document, bool indent)
 
 } // namespace
 
-std::optional<StandInProject> StandInProject::open(const std::string& path, std::string& error)
+platform::Result<StandInProject> StandInProject::open(const std::string& path)
 {
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
     std::string xml;
-    if (!resolved || !platform::readWholeFile(resolved.get(), xml)) {
-        error = "The file cannot be read.";
-        return std::nullopt;
-    }
-    if (!parseXMEML(xml, error))
-        return std::nullopt;
+    if (!resolved || !platform::readWholeFile(resolved.get(), xml))
+        return platform::Failure{"The file cannot be read.", path};
+    if (auto parsed = parseXMEML(xml); !parsed)
+        return platform::Failure{parsed.failure().text(), path};
     return StandInProject(resolved.get(), std::move(xml));
 }
 
-bool StandInProject::save(std::string& error)
+platform::Outcome StandInProject::save()
 {
-    if (!platform::writeFileAtomically(m_path, m_xml, &error))
-        return false;
+    if (platform::Outcome written = platform::writeFileAtomically(m_path, m_xml); !written)
+        return written;
     m_onDisk = m_xml;
-    return true;
+    return {};
 }
 
-bool StandInProject::replaceContents(std::string xml, std::string& error)
+platform::Outcome StandInProject::replaceContents(std::string xml)
 {
-    if (!parseXMEML(xml, error))
-        return false;
+    if (auto parsed = parseXMEML(xml); !parsed)
+        return parsed.failure();
     m_xml = std::move(xml);
-    return true;
+    return {};
 }
 
-bool StandInProject::reloadIfChangedOnDisk(std::string& error)
+platform::Outcome StandInProject::reloadIfChangedOnDisk()
 {
     std::string disk;
     if (m_xml != m_onDisk || !platform::readWholeFile(m_path, disk) || disk == m_onDisk)
-        return true;
-    if (!parseXMEML(disk, error))
-        return false;
+        return {};
+    if (auto parsed = parseXMEML(disk); !parsed)
+        return platform::Failure{parsed.failure().text(), m_path};
     m_xml = disk;
     m_onDisk = std::move(disk);
-    return true;
+    return {};
 }
 
 std::optional<std::string> StandInProject::sequenceXML(const std::string& uuid) const
 {
-    std::string error;
-    auto project = parseXMEML(m_xml, error);
+    auto project = parseXMEML(m_xml);
     if (!project)
         return std::nullopt;
     auto found = project->node().nodesForXPath("//sequence[uuid = $uuid]", {{"uuid", uuid}});
@@ -112,8 +109,7 @@ std::optional<std::string> StandInProject::sequenceXML(const std::string& uuid) 
 
 std::string StandInProject::tableOfContents() const
 {
-    std::string error;
-    auto project = parseXMEML(m_xml, error);
+    auto project = parseXMEML(m_xml);
     if (!project)
         return {};
     xmlNode* root = nullptr;
@@ -130,20 +126,20 @@ std::string StandInProject::tableOfContents() const
     return serialized(document.get(), true);
 }
 
-bool StandInProject::importXML(const std::string& xml, std::string& error)
+platform::Outcome StandInProject::importXML(const std::string& xml)
 {
-    auto imported = parseXMEML(xml, error);
+    auto imported = parseXMEML(xml);
     if (!imported)
-        return false;
-    auto project = parseXMEML(m_xml, error);
+        return imported.failure();
+    auto project = parseXMEML(m_xml);
     if (!project)
-        return false;
+        return project.failure();
     xmlNode* root = project->rootElement().raw();
     for (const platform::XmlNode& item : imported->rootElement().children())
         if (item.isElement())
             xmlAddChild(root, xmlDocCopyNode(item.raw(), root->doc, 1));
     m_xml = serialized(root->doc, false);
-    return true;
+    return {};
 }
 
 } // namespace standin

@@ -53,25 +53,23 @@ std::vector<const AppleEventDescriptor*> fileReferencesIn(const AppleEventDescri
 
 } // namespace
 
-bool StandInService::openProject(const std::string& path, std::string& error)
+platform::Outcome StandInService::openProject(const std::string& path)
 {
     auto resolved = resolvedPath(path);
-    if (!resolved) {
-        error = "No such file.";
-        return false;
-    }
+    if (!resolved)
+        return platform::Failure{"No such file.", path};
     auto open = std::find_if(m_projects.begin(), m_projects.end(),
                              [&](const StandInProject& project) { return project.path() == *resolved; });
     if (open == m_projects.end()) {
-        auto project = StandInProject::open(*resolved, error);
+        auto project = StandInProject::open(*resolved);
         if (!project)
-            return false;
-        m_projects.push_back(std::move(*project));
-    } else if (!open->reloadIfChangedOnDisk(error)) {
-        return false;
+            return project.failure();
+        m_projects.push_back(std::move(project).value());
+    } else if (platform::Outcome reloaded = open->reloadIfChangedOnDisk(); !reloaded) {
+        return reloaded;
     }
     m_frontmostPath = *resolved;
-    return true;
+    return {};
 }
 
 void StandInService::closeProject(const StandInProject& project)
@@ -158,9 +156,9 @@ void StandInService::openDocuments(const AppleEvent& event, AppleEvent& reply)
     for (const AppleEventDescriptor* file : fileReferencesIn(event.param(ae::keyDirectObject))) {
         auto reference = file->type() == ae::typeFileReference ? FileReference::fromBytes(file->data()) : std::nullopt;
         auto path = reference ? reference->path() : std::nullopt;
-        std::string error = "The file cannot be found.";
-        if (!path || !openProject(*path, error))
-            failures += (failures.empty() ? "" : " ") + path.value_or("?") + ": " + error;
+        const platform::Outcome opened = path ? openProject(*path) : platform::Failure{"The file cannot be found.", {}};
+        if (!opened)
+            failures += (failures.empty() ? "" : " ") + path.value_or("?") + ": " + opened.failure().text();
     }
     if (!failures.empty())
         fail(reply, status::fnfErr, failures);
@@ -212,13 +210,12 @@ void StandInService::editProject(const AppleEvent& event, AppleEvent& reply)
     OSStatus status = status::noErr;
     StandInProject* project = projectFor(event, status);
     const AppleEventDescriptor* xml = event.param(keyXMLData, ae::typeUTF8Text);
-    std::string error;
     if (!project)
         fail(reply, status, "The project is not open.");
     else if (!xml)
         fail(reply, status::paramErr, "No new content for the project.");
-    else if (!project->replaceContents(xml->stringValue(), error))
-        fail(reply, status::errAECorruptData, error);
+    else if (platform::Outcome replaced = project->replaceContents(xml->stringValue()); !replaced)
+        fail(reply, status::errAECorruptData, replaced.failure().text());
 }
 
 void StandInService::handleProjectEvent(const AppleEvent& event, AppleEvent& reply)
@@ -230,16 +227,16 @@ void StandInService::handleProjectEvent(const AppleEvent& event, AppleEvent& rep
         return;
     }
     const AppleEventDescriptor* item = event.param(keyItemUUID, ae::typeUTF8Text);
-    std::string error;
     switch (event.eventID()) {
     case kSaveProject:
-        if (!project->save(error))
-            fail(reply, status::ioErr, error);
+        if (platform::Outcome saved = project->save(); !saved)
+            fail(reply, status::ioErr, saved.failure().text());
         break;
     case kCloseProject: {
         const AppleEventDescriptor* discard = event.param(keyDiscardChanges, ae::typeSInt32);
-        if (!(discard && discard->int32Value() == 1) && !project->save(error)) {
-            fail(reply, status::ioErr, error);
+        const bool discarding = discard && discard->int32Value() == 1;
+        if (platform::Outcome saved = discarding ? platform::Outcome{} : project->save(); !saved) {
+            fail(reply, status::ioErr, saved.failure().text());
             break;
         }
         closeProject(*project);
@@ -266,8 +263,8 @@ void StandInService::handleProjectEvent(const AppleEvent& event, AppleEvent& rep
         const AppleEventDescriptor* xml = event.param(keyXMLData, ae::typeUTF8Text);
         if (!xml)
             fail(reply, status::paramErr, "No XML to import.");
-        else if (!project->importXML(xml->stringValue(), error))
-            fail(reply, status::errAECorruptData, error);
+        else if (platform::Outcome imported = project->importXML(xml->stringValue()); !imported)
+            fail(reply, status::errAECorruptData, imported.failure().text());
         break;
     }
     default:

@@ -2,6 +2,7 @@
 
 #include "StandInProject.h"
 
+#include "platform/codes/Failure.h"
 #include "platform/events/AppleEvent.h"
 #include "platform/codes/OSStatus.h"
 
@@ -15,7 +16,7 @@ namespace standin {
 class StandInService {
 public:
     // Opens the project, or brings it to the front when it is open already.
-    bool openProject(const std::string& path, std::string& error);
+    platform::Outcome openProject(const std::string& path);
 
     void handle(const platform::AppleEvent& event, platform::AppleEvent& reply);
     bool quitRequested() const { return m_quitRequested; }

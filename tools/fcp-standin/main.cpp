@@ -63,27 +63,24 @@ int serve(const std::vector<std::string>& files)
 
     StandInService service;
     for (const std::string& file : files) {
-        std::string error;
-        if (!service.openProject(file, error))
-            std::fprintf(stderr, "fcp-standin: %s: %s\n", file.c_str(), error.c_str());
+        if (platform::Outcome opened = service.openProject(file); !opened)
+            std::fprintf(stderr, "fcp-standin: %s: %s\n", file.c_str(), opened.failure().text().c_str());
     }
-    std::string error;
-    std::unique_ptr<platform::AppleEventReceiver> receiver;
-    receiver = platform::AppleEventReceiver::claim(
-        kBundleIdentifier,
-        [&](const platform::AppleEvent& event, platform::AppleEvent& reply) {
+    platform::AppleEventReceiver* receiver = nullptr;
+    auto claimed = platform::AppleEventReceiver::claim(
+        kBundleIdentifier, [&](const platform::AppleEvent& event, platform::AppleEvent& reply) {
             service.handle(event, reply);
             if (service.quitRequested())
                 receiver->stop();
-        },
-        error);
-    if (!receiver) {
+        });
+    if (!claimed) {
         // Another instance came up meanwhile: it gets the files.
         if (platform::SessionBusNames().hasOwner(kBundleIdentifier))
             return files.empty() || StandInClient::handOff(files) ? 0 : 1;
-        std::fprintf(stderr, "fcp-standin: cannot serve: %s\n", error.c_str());
+        std::fprintf(stderr, "fcp-standin: cannot serve: %s\n", claimed.failure().text().c_str());
         return 1;
     }
+    receiver = claimed->get();
     return receiver->run() ? 0 : 1;
 }
 
@@ -94,13 +91,12 @@ int install(const std::vector<std::string>& arguments)
         version = arguments[1];
     else if (!arguments.empty())
         return usage("install takes only --version V");
-    std::string error;
-    const std::string bundle = StandInInstaller::install(version, error);
-    if (bundle.empty()) {
-        std::fprintf(stderr, "fcp-standin: cannot install: %s\n", error.c_str());
+    const platform::Result<std::string> bundle = StandInInstaller::install(version);
+    if (!bundle) {
+        std::fprintf(stderr, "fcp-standin: cannot install: %s\n", bundle.failure().text().c_str());
         return 1;
     }
-    std::printf("%s\n", bundle.c_str());
+    std::printf("%s\n", bundle->c_str());
     return 0;
 }
 

@@ -172,10 +172,9 @@ std::vector<std::string> AgentRunner::loadLaunchAgents()
 
 void AgentRunner::unload(const std::string& path, pid_t caller)
 {
-    std::string error;
-    const std::optional<std::string> label = readJobLabel(path, error);
+    const platform::Result<std::string> label = readJobLabel(path);
     if (!label)
-        throw JobError(error);
+        throw JobError(label.failure().text());
     auto job = m_jobs.find(*label);
     if (job == m_jobs.end())
         throw JobError("Error unloading: " + *label + " is not loaded");

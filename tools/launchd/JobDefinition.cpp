@@ -149,10 +149,14 @@ JobFileResult readJobFile(const std::string& path)
     return result;
 }
 
-std::optional<std::string> readJobLabel(const std::string& path, std::string& error)
+platform::Result<std::string> readJobLabel(const std::string& path)
 {
-    auto dict = readDictionary(path, error);
-    return dict ? labelOf(*dict, path, error) : std::nullopt;
+    std::string error;
+    const auto dict = readDictionary(path, error);
+    auto label = dict ? labelOf(*dict, path, error) : std::nullopt;
+    if (!label)
+        return platform::Failure{error, path};
+    return std::move(*label);
 }
 
 } // namespace launchd

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,6 @@ struct JobFileResult {
 JobFileResult readJobFile(const std::string& path);
 
 // Only the Label of a job file: enough to unload it even when the rest no longer makes sense.
-std::optional<std::string> readJobLabel(const std::string& path, std::string& error);
+platform::Result<std::string> readJobLabel(const std::string& path);
 
 } // namespace launchd

@@ -67,11 +67,10 @@ void complain(const std::string& message) { std::cerr << "launchctl: " << messag
 // The first load makes the runner start with every later session, so loaded jobs survive a login.
 void installSessionStart()
 {
-    std::string error;
     const std::string runner =
         (std::filesystem::path(platform::Bundle::executablePath()).parent_path() / launchd::kRunnerFileName).string();
-    if (launchd::SessionStart::install(runner, error).empty())
-        complain("the runner will not start with the next session: " + error);
+    if (const auto installed = launchd::SessionStart::install(runner); !installed)
+        complain("the runner will not start with the next session: " + installed.failure().text());
 }
 
 std::string absolutePath(const std::string& path)

@@ -55,40 +55,40 @@ std::string autostartEntry(const std::string& runnerPath)
 }
 
 // Writes the file unless it holds the contents already.
-bool writeIfDifferent(const fs::path& path, const std::string& contents, std::string& error)
+platform::Outcome writeIfDifferent(const fs::path& path, const std::string& contents)
 {
     std::string present;
     if (platform::readWholeFile(path.string(), present) && present == contents)
-        return true;
+        return {};
     std::error_code made;
     fs::create_directories(path.parent_path(), made);
-    return platform::writeFileAtomically(path.string(), contents, &error);
+    return platform::writeFileAtomically(path.string(), contents);
 }
 
 } // namespace
 
-std::string SessionStart::install(const std::string& runnerPath, std::string& error)
+platform::Result<std::string> SessionStart::install(const std::string& runnerPath)
 {
     const char* home = std::getenv("HOME");
     const fs::path config = environmentFolder("XDG_CONFIG_HOME", fs::path(home ? home : "") / ".config");
     if (!userManagerRuns()) {
         const fs::path entry = config / "autostart" / (std::string(kEntryName) + ".desktop");
-        return writeIfDifferent(entry, autostartEntry(runnerPath), error) ? entry.string() : std::string();
+        if (platform::Outcome written = writeIfDifferent(entry, autostartEntry(runnerPath)); !written)
+            return written.failure();
+        return entry.string();
     }
     const fs::path units = config / "systemd" / "user";
     const std::string unitName = std::string(kEntryName) + ".service";
-    if (!writeIfDifferent(units / unitName, systemdUnit(runnerPath), error))
-        return {};
+    if (platform::Outcome written = writeIfDifferent(units / unitName, systemdUnit(runnerPath)); !written)
+        return written.failure();
     // Enabled as systemctl --user enable would, without asking the user manager.
     const fs::path wanted = units / "default.target.wants" / unitName;
     std::error_code linked;
     fs::create_directories(wanted.parent_path(), linked);
     if (!fs::is_symlink(wanted, linked))
         fs::create_symlink(fs::path("..") / unitName, wanted, linked);
-    if (linked) {
-        error = "cannot enable " + wanted.string() + ": " + linked.message();
-        return {};
-    }
+    if (linked)
+        return platform::Failure{"cannot enable " + wanted.string(), wanted.string(), linked.value(), linked.message()};
     return (units / unitName).string();
 }
 

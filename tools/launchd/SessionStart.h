@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
+
 #include <string>
 
 namespace launchd {
@@ -10,8 +12,8 @@ namespace launchd {
 class SessionStart {
 public:
     // runnerPath: the agent runner to start. Writes the entry when it is missing or names another
-    // runner; the path written, or empty with the reason in error.
-    static std::string install(const std::string& runnerPath, std::string& error);
+    // runner; the path written.
+    static platform::Result<std::string> install(const std::string& runnerPath);
 };
 
 } // namespace launchd

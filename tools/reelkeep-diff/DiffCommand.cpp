@@ -141,9 +141,9 @@ int writePicture(const DiffArguments& files, std::ostream& errors)
     const PictureResult result = changePictureForFiles(files.newFile, files.oldFile, progress);
     if (!result.picture)
         return cli::failure(kTool, "no picture: " + result.error, errors);
-    std::string error;
-    if (!platform::writeFileAtomically(*files.picture, pictureSvg(*result.picture, kPictureWidth), &error))
-        return cli::failure(kTool, *files.picture + ": " + error, errors);
+    const std::string picture = pictureSvg(*result.picture, kPictureWidth);
+    if (platform::Outcome written = platform::writeFileAtomically(*files.picture, picture); !written)
+        return cli::failure(kTool, *files.picture + ": " + written.failure().text(), errors);
     return cli::kExitSuccess;
 }
 

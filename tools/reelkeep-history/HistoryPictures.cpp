@@ -46,9 +46,9 @@ bool writeHistoryPictures(const std::vector<VersionRecord>& newestFirst, const s
         if (result.picture->empty())
             continue;
         const std::string path = folder + "/" + pictureName(newer);
-        std::string reason;
-        if (!platform::writeFileAtomically(path, pictureSvg(*result.picture, kPictureWidth), &reason)) {
-            errors << "reelkeep-history: " << path << ": " << reason << '\n';
+        const std::string picture = pictureSvg(*result.picture, kPictureWidth);
+        if (platform::Outcome written = platform::writeFileAtomically(path, picture); !written) {
+            errors << "reelkeep-history: " << path << ": " << written.failure().text() << '\n';
             return false;
         }
         ++written;

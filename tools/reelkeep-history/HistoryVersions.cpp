@@ -40,9 +40,8 @@ std::optional<std::vector<VersionRecord>> HistoryVersions::versions(const std::s
 std::optional<std::vector<VersionRecord>> HistoryVersions::cachedVersions(const std::string& folder)
 {
     // The refresh would only log why; the terminal user is told here.
-    std::string error;
-    if (!ChangelistCacheFile::createCachesFolder(error)) {
-        fail("Unable to create cache folder: " + error);
+    if (const platform::Outcome created = ChangelistCacheFile::createCachesFolder(); !created) {
+        fail("Unable to create cache folder: " + created.failure().text());
         return std::nullopt;
     }
     const std::string bundle = bundleBesideTools();

@@ -59,9 +59,11 @@ struct LoadedVersion {
 LoadedVersion loadVersion(const std::string& path)
 {
     LoadedVersion loaded;
-    std::optional<SequentialFile> file = SequentialFile::open(path, loaded.readError);
-    if (!file)
+    platform::Result<SequentialFile> file = SequentialFile::open(path);
+    if (!file) {
+        loaded.readError = file.failure().text();
         return loaded;
+    }
     loaded.opened = true;
     std::optional<platform::XmlDocument> document =
         platform::XmlDocument::parseFile(file->fd(), {.dropBlankText = true, .readOnly = true}, loaded.parseError);
@@ -155,16 +157,17 @@ std::optional<VersionRecord> PairChangelist::recordForFile(const std::string& fi
     FWLog::appendLog("Getting changelist for file %@ with old file %@", file, oldFile);
     RecordFacts facts{file, versionNumber(file), {0, std::chrono::system_clock::now()}};
     const std::string extension = platform::asciiLowercased(platform::pathExtension(file));
-    std::string error;
-    if (std::optional<VersionFileAttributes> attributes = versionFileAttributes(file, error)) {
+    if (platform::Result<VersionFileAttributes> attributes = versionFileAttributes(file)) {
         facts.attributes = *attributes;
         FWLog::appendLog("Project file size is %llu bytes", facts.attributes.size);
     } else {
-        FWLog::appendLog("Unable to get attributes for file %@: %@", file, error);
+        FWLog::appendLog("Unable to get attributes for file %@: %@", file, attributes.failure().text());
     }
     const bool hasOldFile = !oldFile.empty();
-    if (hasOldFile && !versionFileAttributes(oldFile, error))
-        FWLog::appendLog("Unable to get attributes for file %@: %@", oldFile, error);
+    if (hasOldFile) {
+        if (platform::Result<VersionFileAttributes> older = versionFileAttributes(oldFile); !older)
+            FWLog::appendLog("Unable to get attributes for file %@: %@", oldFile, older.failure().text());
+    }
 
     if (isProjectFile(file)) {
         const bool unchanged = hasOldFile && filesHaveSameContents(file, oldFile);

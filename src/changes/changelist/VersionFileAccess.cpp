@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
 
-std::string describeFailure(const std::string& path, int number) { return path + ": " + std::strerror(number); }
+platform::Failure notOpened(const std::string& path, int number) { return platform::Failure{path, path, number}; }
 
 // Reads up to size bytes; fewer only at the end of the file. -1 on a read error.
 ssize_t readFully(int fd, char* buffer, std::size_t size)
@@ -35,32 +35,26 @@ ssize_t readFully(int fd, char* buffer, std::size_t size)
 
 } // namespace
 
-std::optional<VersionFileAttributes> versionFileAttributes(const std::string& path, std::string& error)
+platform::Result<VersionFileAttributes> versionFileAttributes(const std::string& path)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
+    if (::stat(path.c_str(), &info) != 0)
+        return platform::Failure{{}, path, errno};
     using namespace std::chrono;
     const auto sinceEpoch = seconds(info.st_mtim.tv_sec) + nanoseconds(info.st_mtim.tv_nsec);
     return VersionFileAttributes{static_cast<std::uint64_t>(info.st_size),
                                  platform::PlistDate(duration_cast<system_clock::duration>(sinceEpoch))};
 }
 
-std::optional<SequentialFile> SequentialFile::open(const std::string& path, std::string& error)
+platform::Result<SequentialFile> SequentialFile::open(const std::string& path)
 {
     platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    if (!fd || ::fstat(fd.get(), &info) != 0) {
-        error = describeFailure(path, errno);
-        return std::nullopt;
-    }
+    if (!fd || ::fstat(fd.get(), &info) != 0)
+        return notOpened(path, errno);
     // A folder opens, but cannot be read.
-    if (S_ISDIR(info.st_mode)) {
-        error = describeFailure(path, EISDIR);
-        return std::nullopt;
-    }
+    if (S_ISDIR(info.st_mode))
+        return notOpened(path, EISDIR);
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     return SequentialFile(std::move(fd));
 }

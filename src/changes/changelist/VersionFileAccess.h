@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/plist/PlistValue.h"
 
@@ -15,17 +16,17 @@ struct VersionFileAttributes {
     platform::PlistDate modificationDate;
 };
 
-// The file's size and modification date (symbolic links followed); none with the system's reason
-// in error when they cannot be read.
-std::optional<VersionFileAttributes> versionFileAttributes(const std::string& path, std::string& error);
+// The file's size and modification date (symbolic links followed); a failure with the system's
+// reason alone when they cannot be read.
+platform::Result<VersionFileAttributes> versionFileAttributes(const std::string& path);
 
 // A version file opened to be read once from start to end past the file system cache: the system
 // reads ahead, and the pages read are let go when it is closed, since they would only push out what
 // other programs use.
 class SequentialFile {
 public:
-    // None with a description naming the file in error.
-    static std::optional<SequentialFile> open(const std::string& path, std::string& error);
+    // A failure worded "<path>: <reason>" when the file cannot be opened or is a folder.
+    static platform::Result<SequentialFile> open(const std::string& path);
 
     SequentialFile(SequentialFile&&) noexcept = default;
     SequentialFile& operator=(SequentialFile&&) noexcept = default;

@@ -20,9 +20,11 @@ struct LoadedFile {
 LoadedFile load(const std::string& path)
 {
     LoadedFile loaded;
-    std::optional<SequentialFile> file = SequentialFile::open(path, loaded.error);
-    if (!file)
+    platform::Result<SequentialFile> file = SequentialFile::open(path);
+    if (!file) {
+        loaded.error = file.failure().text();
         return loaded;
+    }
     platform::XmlParseError parseError;
     loaded.document =
         platform::XmlDocument::parseFile(file->fd(), {.dropBlankText = true, .readOnly = true}, parseError);

@@ -15,14 +15,14 @@ struct Failure {
     int number = 0;
     std::string reason = {};
 
-    // The sentence with its reason, worded once for logs and messages: "what: reason".
+    // The sentence with its reason, worded once for logs and messages: "what: reason". A failure
+    // without a sentence of its own is its reason alone.
     std::string text() const
     {
-        if (!reason.empty())
-            return what + ": " + reason;
-        if (number != 0)
-            return what + ": " + std::strerror(number);
-        return what;
+        const std::string why = !reason.empty() ? reason : number != 0 ? std::strerror(number) : "";
+        if (why.empty())
+            return what;
+        return what.empty() ? why : what + ": " + why;
     }
 };
 

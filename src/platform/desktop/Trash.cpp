@@ -6,7 +6,6 @@
 #include "platform/files/PathNames.h"
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -22,11 +21,9 @@ bool exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool fail(std::string* error, const std::string& path, int code)
+Failure notMoved(const std::string& path, int code)
 {
-    if (error)
-        *error = "Could not move " + path + " to the Trash: " + std::strerror(code);
-    return false;
+    return Failure{"Could not move " + path + " to the Trash", path, code};
 }
 
 std::string deletionDate()
@@ -85,17 +82,14 @@ std::string numberedTrashName(const std::string& name, int attempt)
     return extension.empty() ? base : base + "." + extension;
 }
 
-std::optional<TrashEntry> reserveTrashEntry(const std::string& path, const std::string& homeTrash, std::string* error,
-                                            const TrashName& naming)
+Result<TrashEntry> reserveTrashEntry(const std::string& path, const std::string& homeTrash, const TrashName& naming)
 {
-    if (!exists(path)) {
-        fail(error, path, ENOENT);
-        return std::nullopt;
-    }
+    if (!exists(path))
+        return notMoved(path, ENOENT);
     const std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
-    const std::optional<TrashFolder> trash = trashFolderForItem(absolute, homeTrash, error);
+    const Result<TrashFolder> trash = trashFolderForItem(absolute, homeTrash);
     if (!trash)
-        return std::nullopt;
+        return trash.failure();
     const std::string contents = trashInfo(absolute, *trash);
     const std::string name = lastPathComponent(absolute);
     for (int attempt = 1;; ++attempt) {
@@ -104,8 +98,7 @@ std::optional<TrashEntry> reserveTrashEntry(const std::string& path, const std::
         if (!createInfo(entry.info, contents)) {
             if (errno == EEXIST)
                 continue;
-            fail(error, path, errno);
-            return std::nullopt;
+            return notMoved(path, errno);
         }
         // A file left under files/ without its entry still holds the name.
         if (!exists(entry.file))
@@ -116,16 +109,14 @@ std::optional<TrashEntry> reserveTrashEntry(const std::string& path, const std::
 
 void releaseTrashEntry(const TrashEntry& entry) { ::unlink(entry.info.c_str()); }
 
-std::optional<std::string> recycleItem(const std::string& path, const std::string& homeTrash, std::string* error)
+Result<std::string> recycleItem(const std::string& path, const std::string& homeTrash)
 {
-    const std::optional<TrashEntry> entry = reserveTrashEntry(path, homeTrash, error);
+    const Result<TrashEntry> entry = reserveTrashEntry(path, homeTrash);
     if (!entry)
-        return std::nullopt;
+        return entry.failure();
     if (const Outcome moved = FileManager::moveItem(path, entry->file); !moved) {
-        if (error)
-            *error = moved.failure().text();
         releaseTrashEntry(*entry);
-        return std::nullopt;
+        return moved.failure();
     }
     return entry->file;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
+
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace platform {
@@ -23,16 +24,14 @@ using TrashName = std::function<std::string(const std::string& name, int attempt
 std::string numberedTrashName(const std::string& name, int attempt);
 
 // Takes a name free in both files/ and info/ for the item at path: its .trashinfo is created first,
-// exclusively, so that no other trasher can take the same name. None on failure, with the reason.
-[[nodiscard]] std::optional<TrashEntry> reserveTrashEntry(const std::string& path, const std::string& homeTrash,
-                                                          std::string* error = nullptr,
-                                                          const TrashName& naming = numberedTrashName);
+// exclusively, so that no other trasher can take the same name.
+Result<TrashEntry> reserveTrashEntry(const std::string& path, const std::string& homeTrash,
+                                     const TrashName& naming = numberedTrashName);
 // Gives the name back after the item could not be moved there.
 void releaseTrashEntry(const TrashEntry& entry);
 
-// Moves the item into the Trash under a free name. Returns the item's path in the Trash; none on
-// failure, with the reason in error, and nothing left behind in the Trash.
-[[nodiscard]] std::optional<std::string> recycleItem(const std::string& path, const std::string& homeTrash,
-                                                     std::string* error = nullptr);
+// Moves the item into the Trash under a free name. Returns the item's path in the Trash; on failure
+// nothing is left behind in the Trash.
+Result<std::string> recycleItem(const std::string& path, const std::string& homeTrash);
 
 } // namespace platform

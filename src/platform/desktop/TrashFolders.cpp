@@ -4,7 +4,6 @@
 #include "platform/files/PathNames.h"
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,7 +77,7 @@ std::optional<std::string> volumeTrash(const std::string& topdir)
 
 } // namespace
 
-std::optional<TrashFolder> trashFolderForItem(const std::string& path, const std::string& homeTrash, std::string* error)
+Result<TrashFolder> trashFolderForItem(const std::string& path, const std::string& homeTrash)
 {
     const std::string parent = deletingLastPathComponent(path);
     const std::optional<dev_t> device = deviceOf(path);
@@ -88,17 +87,11 @@ std::optional<TrashFolder> trashFolderForItem(const std::string& path, const std
             return TrashFolder{*trash, topdir};
         // A volume without a Trash of its own: the home Trash, across volumes.
     }
-    if (const Outcome created = FileManager::createDirectory(deletingLastPathComponent(homeTrash)); !created) {
-        if (error)
-            *error = created.failure().text();
-        return std::nullopt;
-    }
+    if (const Outcome created = FileManager::createDirectory(deletingLastPathComponent(homeTrash)); !created)
+        return created.failure();
     // The super-user acting for the console user trashes into that user's own Trash.
-    if (!withSubfolders(homeTrash, false)) {
-        if (error)
-            *error = "Could not make the Trash folders in " + homeTrash + ": " + std::strerror(errno ? errno : EPERM);
-        return std::nullopt;
-    }
+    if (!withSubfolders(homeTrash, false))
+        return Failure{"Could not make the Trash folders in " + homeTrash, homeTrash, errno ? errno : EPERM};
     return TrashFolder{homeTrash, ""};
 }
 

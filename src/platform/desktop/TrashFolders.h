@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "platform/codes/Failure.h"
+
 #include <string>
 
 namespace platform {
@@ -13,9 +14,8 @@ struct TrashFolder {
     std::string topdir; // empty for the home Trash, whose entries name absolute paths
 };
 
-// The Trash for the item at path (created, with files/ and info/, when missing); none when none can
-// be made, with the reason in error.
-std::optional<TrashFolder> trashFolderForItem(const std::string& path, const std::string& homeTrash,
-                                              std::string* error);
+// The Trash for the item at path (created, with files/ and info/, when missing); a failure when none
+// can be made.
+Result<TrashFolder> trashFolderForItem(const std::string& path, const std::string& homeTrash);
 
 } // namespace platform

@@ -26,8 +26,7 @@ AppleEventReceiver::AppleEventReceiver(std::unique_ptr<sdbus::IConnection> conne
 
 AppleEventReceiver::~AppleEventReceiver() = default;
 
-std::unique_ptr<AppleEventReceiver> AppleEventReceiver::claim(const std::string& busName, Handler handler,
-                                                              std::string& error)
+Result<std::unique_ptr<AppleEventReceiver>> AppleEventReceiver::claim(const std::string& busName, Handler handler)
 {
     try {
         std::unique_ptr<AppleEventReceiver> receiver(
@@ -69,8 +68,7 @@ std::unique_ptr<AppleEventReceiver> AppleEventReceiver::claim(const std::string&
         receiver->m_connection->requestName(busName);
         return receiver;
     } catch (const sdbus::Error& failure) {
-        error = failure.getMessage().empty() ? failure.getName() : failure.getMessage();
-        return nullptr;
+        return Failure{{}, busName, 0, failure.getMessage().empty() ? failure.getName() : failure.getMessage()};
     }
 }
 

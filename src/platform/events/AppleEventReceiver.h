@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
 #include "platform/events/AppleEvent.h"
 
 #include <functional>
@@ -21,9 +22,9 @@ public:
     // Fills the reply (an 'errn' parameter for a failure); an exception becomes errAEEventFailed.
     using Handler = std::function<void(const AppleEvent& event, AppleEvent& reply)>;
 
-    // Claims the bus name; none when another process owns it already or there is no session bus,
-    // with the reason in error.
-    static std::unique_ptr<AppleEventReceiver> claim(const std::string& busName, Handler handler, std::string& error);
+    // Claims the bus name; a failure with the bus's reason (its path is the name) when another
+    // process owns it already or there is no session bus.
+    static Result<std::unique_ptr<AppleEventReceiver>> claim(const std::string& busName, Handler handler);
     ~AppleEventReceiver();
     AppleEventReceiver(const AppleEventReceiver&) = delete;
     AppleEventReceiver& operator=(const AppleEventReceiver&) = delete;

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-bool write(const std::string& path, std::string_view contents, bool replace, std::string* error)
+Outcome write(const std::string& path, std::string_view contents, bool replace)
 {
     removeStaleTemporaries(path);
     // Keep the permissions of a file that is replaced; new files get the usual 0644. A link that is
@@ -18,20 +18,21 @@ bool write(const std::string& path, std::string_view contents, bool replace, std
     struct stat existing {};
     const bool replacesFile = ::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     const mode_t mode = replacesFile ? (existing.st_mode & 07777) : 0644;
-    std::optional<TemporaryFile> temp = TemporaryFile::create(path, mode, error);
-    return temp && temp->write(contents.data(), contents.size(), error) && temp->commit(replace, error);
+    Result<TemporaryFile> temp = TemporaryFile::create(path, mode);
+    if (!temp)
+        return temp.failure();
+    if (Outcome written = temp->write(contents.data(), contents.size()); !written)
+        return written;
+    return temp->commit(replace);
 }
 
 } // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view contents, std::string* error)
-{
-    return write(path, contents, true, error);
-}
+Outcome writeFileAtomically(const std::string& path, std::string_view contents) { return write(path, contents, true); }
 
-bool writeNewFileAtomically(const std::string& path, std::string_view contents, std::string* error)
+Outcome writeNewFileAtomically(const std::string& path, std::string_view contents)
 {
-    return write(path, contents, false, error);
+    return write(path, contents, false);
 }
 
 bool readWholeFile(const std::string& path, std::string& contents)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
+
 #include <string>
 #include <string_view>
 
@@ -7,14 +9,11 @@ namespace platform {
 
 // Writes the whole file through a temporary file in the same folder, flushed and renamed over the
 // target, so that a reader sees either the old or the new content. On failure the target is
-// untouched and error (when given) receives the reason. What killed writers left beside the target
-// is removed first.
-[[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view contents,
-                                       std::string* error = nullptr);
+// untouched. What killed writers left beside the target is removed first.
+Outcome writeFileAtomically(const std::string& path, std::string_view contents);
 // The same for a file that must not exist yet: one that exists (or appears meanwhile) is never
 // written over, and the write fails.
-[[nodiscard]] bool writeNewFileAtomically(const std::string& path, std::string_view contents,
-                                          std::string* error = nullptr);
+Outcome writeNewFileAtomically(const std::string& path, std::string_view contents);
 
 // The whole content of a file, or false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& contents);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,12 +9,11 @@
 namespace platform {
 namespace {
 
-bool fail(std::string* error, const std::string& reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
+Failure failed(const std::string& path, int number) { return Failure{path, path, number}; }
+
+Failure failed(const std::string& path, const std::string& reason) { return Failure{path, path, 0, reason}; }
+
+std::string largerThan(std::size_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
 
 class ReadFd {
 public:
@@ -37,19 +35,19 @@ private:
 
 } // namespace
 
-bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& contents, std::string* error)
+Result<std::string> readRegularFile(const std::string& path, std::size_t maxBytes)
 {
     // Non-blocking, so that opening a FIFO returns at once; only regular files are read.
     ReadFd fd(path);
     if (fd.get() < 0)
-        return fail(error, path + ": " + std::strerror(errno));
+        return failed(path, errno);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
-        return fail(error, path + ": " + std::strerror(errno));
+        return failed(path, errno);
     if (!S_ISREG(info.st_mode))
-        return fail(error, path + ": not a regular file");
+        return failed(path, "not a regular file");
     if (static_cast<std::size_t>(info.st_size) > maxBytes)
-        return fail(error, path + ": larger than " + std::to_string(maxBytes) + " bytes");
+        return failed(path, largerThan(maxBytes));
 
     std::string bytes;
     bytes.resize(static_cast<std::size_t>(info.st_size));
@@ -58,22 +56,21 @@ bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string&
         // A file that grows while it is read gets one byte of room beyond the limit to show it.
         if (filled == bytes.size()) {
             if (bytes.size() > maxBytes)
-                return fail(error, path + ": larger than " + std::to_string(maxBytes) + " bytes");
+                return failed(path, largerThan(maxBytes));
             bytes.resize(std::min(maxBytes + 1, bytes.size() + 65536));
         }
         const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(error, path + ": " + std::strerror(errno));
+            return failed(path, errno);
         }
         if (got == 0)
             break;
         filled += static_cast<std::size_t>(got);
     }
     bytes.resize(filled);
-    contents = std::move(bytes);
-    return true;
+    return bytes;
 }
 
 } // namespace platform

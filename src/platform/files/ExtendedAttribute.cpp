@@ -1,7 +1,6 @@
 #include "platform/files/ExtendedAttribute.h"
 
 #include <cerrno>
-#include <cstring>
 #include <sys/xattr.h>
 
 namespace platform {
@@ -25,14 +24,11 @@ std::optional<std::string> extendedAttribute(const std::string& path, const std:
     return std::nullopt;
 }
 
-bool setExtendedAttribute(const std::string& path, const std::string& name, const std::string& value,
-                          std::string* error)
+Outcome setExtendedAttribute(const std::string& path, const std::string& name, const std::string& value)
 {
     if (::lsetxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) == 0)
-        return true;
-    if (error)
-        *error = "cannot set " + name + " on " + path + ": " + std::strerror(errno);
-    return false;
+        return {};
+    return Failure{"cannot set " + name + " on " + path, path, errno};
 }
 
 bool removeExtendedAttribute(const std::string& path, const std::string& name)

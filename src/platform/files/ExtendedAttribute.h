@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
+
 #include <optional>
 #include <string>
 
@@ -9,9 +11,7 @@ namespace platform {
 // following a link at the path. They travel with the item when it is renamed or moved on one
 // volume; a volume without them simply answers none.
 std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name);
-// False with the reason when the value could not be stored.
-bool setExtendedAttribute(const std::string& path, const std::string& name, const std::string& value,
-                          std::string* error = nullptr);
+Outcome setExtendedAttribute(const std::string& path, const std::string& name, const std::string& value);
 // Removes the value; true when it is gone (or never was there).
 bool removeExtendedAttribute(const std::string& path, const std::string& name);
 

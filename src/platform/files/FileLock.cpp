@@ -1,7 +1,6 @@
 #include "platform/files/FileLock.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -9,21 +8,17 @@
 
 namespace platform {
 
-std::optional<FileLock> FileLock::acquire(const std::string& lockPath, std::string* error)
+Result<FileLock> FileLock::acquire(const std::string& lockPath)
 {
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        if (error)
-            *error = "cannot open the lock file " + lockPath + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
+    if (fd < 0)
+        return Failure{"cannot open the lock file " + lockPath, lockPath, errno};
     while (::flock(fd, LOCK_EX) != 0) {
         if (errno == EINTR)
             continue;
-        if (error)
-            *error = "cannot lock " + lockPath + ": " + std::strerror(errno);
+        const int number = errno;
         ::close(fd);
-        return std::nullopt;
+        return Failure{"cannot lock " + lockPath, lockPath, number};
     }
     return FileLock(fd);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "platform/codes/Failure.h"
+
 #include <string>
 
 namespace platform {
@@ -10,8 +11,8 @@ namespace platform {
 // The lock file is created when missing and left in place; the lock ends with the object.
 class FileLock {
 public:
-    // Waits for the lock; none with the reason when the lock file cannot be opened.
-    [[nodiscard]] static std::optional<FileLock> acquire(const std::string& lockPath, std::string* error = nullptr);
+    // Waits for the lock; a failure when the lock file cannot be opened or locked.
+    static Result<FileLock> acquire(const std::string& lockPath);
 
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&&) = delete;

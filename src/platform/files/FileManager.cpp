@@ -35,9 +35,6 @@ struct UniqueDescriptor {
 
 Failure failed(const std::string& what, const std::string& path, int number) { return Failure{what, path, number}; }
 
-// A failure of the temporary file's, which comes worded with its reason.
-Failure temporaryFailed(const std::string& path, const std::string& text) { return Failure{text, path}; }
-
 // The attributes of the source itself, or with followLinks of the file a link names.
 void copyExtendedAttributes(const std::string& source, const std::string& destination, bool followLinks = false)
 {
@@ -232,10 +229,9 @@ Outcome copyFileAtomically(const std::string& source, const std::string& destina
         return failed(what, source, S_ISDIR(info.st_mode) ? EISDIR : ENOTSUP);
 
     removeStaleTemporaries(destination);
-    std::string error;
-    std::optional<TemporaryFile> temp = TemporaryFile::create(destination, 0600, &error);
+    Result<TemporaryFile> temp = TemporaryFile::create(destination, 0600);
     if (!temp)
-        return temporaryFailed(destination, error);
+        return temp.failure();
     static const CopyProgress kNoProgress;
     CopyState state{kNoProgress};
     if (Outcome copied = copyBytes(in.fd, temp->fd(), source, destination, state); !copied)
@@ -246,9 +242,7 @@ Outcome copyFileAtomically(const std::string& source, const std::string& destina
     ::fchmod(temp->fd(), info.st_mode & 07777);
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     ::futimens(temp->fd(), times);
-    if (!temp->commit(false, &error))
-        return temporaryFailed(destination, error);
-    return {};
+    return temp->commit(false);
 }
 
 ItemTotals measureItem(const std::string& path)

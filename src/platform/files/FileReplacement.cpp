@@ -14,48 +14,43 @@ namespace {
 
 constexpr mode_t kDefaultMode = 0644;
 
-bool fail(std::string* error, const std::string& reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
-
-bool writeCopy(const std::string& source, const std::string& target, mode_t mode, bool replace, std::string* error)
+Outcome writeCopy(const std::string& source, const std::string& target, mode_t mode, bool replace)
 {
     std::ifstream in(source, std::ios::binary);
     if (!in)
-        return fail(error, source + ": " + std::strerror(errno));
-    auto temporary = TemporaryFile::create(target, mode, error);
+        return Failure{source, source, errno};
+    auto temporary = TemporaryFile::create(target, mode);
     if (!temporary)
-        return false;
+        return temporary.failure();
     // The process's umask must not narrow the mode asked for.
     if (::fchmod(temporary->fd(), mode) != 0)
-        return fail(error, std::strerror(errno));
+        return Failure{{}, temporary->path(), errno};
     std::array<char, 1 << 16> buffer{};
     while (in) {
         in.read(buffer.data(), buffer.size());
-        if (in.gcount() > 0 && !temporary->write(buffer.data(), static_cast<size_t>(in.gcount()), error))
-            return false;
+        if (in.gcount() == 0)
+            continue;
+        if (Outcome written = temporary->write(buffer.data(), static_cast<size_t>(in.gcount())); !written)
+            return written;
     }
     if (in.bad())
-        return fail(error, source + ": read error");
-    return temporary->commit(replace, error);
+        return Failure{source, source, 0, "read error"};
+    return temporary->commit(replace);
 }
 
 } // namespace
 
-bool replaceFileKeepingMode(const std::string& source, const std::string& target, std::string* error)
+Outcome replaceFileKeepingMode(const std::string& source, const std::string& target)
 {
     const std::string file = resolvingSymlinksInPath(target);
     struct stat status {};
     const mode_t mode = ::stat(file.c_str(), &status) == 0 ? (status.st_mode & 07777) : kDefaultMode;
-    return writeCopy(source, file, mode, true, error);
+    return writeCopy(source, file, mode, true);
 }
 
-bool copyToNewFile(const std::string& source, const std::string& destination, std::string* error)
+Outcome copyToNewFile(const std::string& source, const std::string& destination)
 {
-    return writeCopy(source, destination, kDefaultMode, false, error);
+    return writeCopy(source, destination, kDefaultMode, false);
 }
 
 bool filesHaveSameContent(const std::string& first, const std::string& second)

@@ -20,11 +20,9 @@ constexpr const char* kPrefix = ".tmp.";
 constexpr size_t kRandomPart = 7; // "." and the six characters mkstemp fills in
 constexpr int kCreateAttempts = 5;
 
-bool fail(std::string* error, const std::string& what, int number = errno)
+Failure failed(const std::string& what, const std::string& path, int number = errno)
 {
-    if (error)
-        *error = what + ": " + std::strerror(number);
-    return false;
+    return Failure{what + " " + path, path, number};
 }
 
 std::string folderOf(const std::string& path)
@@ -65,16 +63,14 @@ bool sameFile(int fd, const std::string& path)
 
 } // namespace
 
-std::optional<TemporaryFile> TemporaryFile::create(const std::string& target, mode_t mode, std::string* error)
+Result<TemporaryFile> TemporaryFile::create(const std::string& target, mode_t mode)
 {
     const std::string pattern = folderOf(target) + "/" + temporaryStem(target) + "XXXXXX";
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         std::string path = pattern;
         const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-        if (fd < 0) {
-            fail(error, "cannot create a temporary file beside " + target);
-            return std::nullopt;
-        }
+        if (fd < 0)
+            return failed("cannot create a temporary file beside", target);
         // A cleaner may have taken the file between its creation and the lock: then make another.
         if (::flock(fd, LOCK_EX) == 0 && sameFile(fd, path)) {
             ::fchmod(fd, mode);
@@ -82,8 +78,7 @@ std::optional<TemporaryFile> TemporaryFile::create(const std::string& target, mo
         }
         ::close(fd);
     }
-    fail(error, "cannot lock a temporary file beside " + target, EAGAIN);
-    return std::nullopt;
+    return failed("cannot lock a temporary file beside", target, EAGAIN);
 }
 
 TemporaryFile::TemporaryFile(std::string target, std::string path, int fd)
@@ -104,40 +99,40 @@ TemporaryFile::~TemporaryFile()
     ::close(m_fd);
 }
 
-bool TemporaryFile::write(const char* data, size_t size, std::string* error)
+Outcome TemporaryFile::write(const char* data, size_t size)
 {
     while (size > 0) {
         const ssize_t written = ::write(m_fd, data, size);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(error, "cannot write " + m_path);
+            return failed("cannot write", m_path);
         }
         data += written;
         size -= static_cast<size_t>(written);
     }
-    return true;
+    return {};
 }
 
-bool TemporaryFile::commit(bool replace, std::string* error)
+Outcome TemporaryFile::commit(bool replace)
 {
     if (::fsync(m_fd) != 0)
-        return fail(error, "cannot flush " + m_path);
+        return failed("cannot flush", m_path);
     if (replace) {
         if (std::rename(m_path.c_str(), m_target.c_str()) != 0)
-            return fail(error, "cannot replace " + m_target);
+            return failed("cannot replace", m_target);
     } else if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno != EINVAL && errno != ENOSYS)
-            return fail(error, "cannot create " + m_target);
+            return failed("cannot create", m_target);
         // A file system without the no-replace rename: a hard link fails on an existing target too.
         if (::link(m_path.c_str(), m_target.c_str()) != 0)
-            return fail(error, "cannot create " + m_target);
+            return failed("cannot create", m_target);
         ::unlink(m_path.c_str());
     }
     const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0)
-        return fail(error, "cannot write " + m_target);
-    return true;
+        return failed("cannot write", m_target);
+    return {};
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "platform/codes/Failure.h"
+
 #include <string>
 #include <sys/types.h>
 
@@ -12,9 +13,8 @@ namespace platform {
 // (unlocked) from a write still going on (locked). Destroyed before it is committed, it is removed.
 class TemporaryFile {
 public:
-    // Creates the file, with the mode given, in the target's folder; none with the reason.
-    [[nodiscard]] static std::optional<TemporaryFile> create(const std::string& target, mode_t mode,
-                                                             std::string* error);
+    // Creates the file, with the mode given, in the target's folder.
+    static Result<TemporaryFile> create(const std::string& target, mode_t mode);
 
     TemporaryFile(TemporaryFile&& other) noexcept;
     TemporaryFile& operator=(TemporaryFile&&) = delete;
@@ -26,10 +26,10 @@ public:
     const std::string& path() const { return m_path; }
 
     // Writes everything at the current position.
-    [[nodiscard]] bool write(const char* data, size_t size, std::string* error);
+    Outcome write(const char* data, size_t size);
     // Flushes the file to disk and renames it onto the target. Without replace an existing target is
     // left as it is and the commit fails.
-    [[nodiscard]] bool commit(bool replace, std::string* error);
+    Outcome commit(bool replace);
 
 private:
     TemporaryFile(std::string target, std::string path, int fd);

@@ -42,22 +42,22 @@ bool DefaultsStore::setObject(const std::string& key, const PlistValue& value) {
 
 bool DefaultsStore::removeObject(const std::string& key) { return change(key, nullptr); }
 
-bool DefaultsStore::updateObjects(const std::function<bool(PlistDictionary&)>& change, std::string* error)
+Outcome DefaultsStore::updateObjects(const std::function<bool(PlistDictionary&)>& change)
 {
     std::lock_guard guard(m_lock);
-    return PropertyList::updateDictionaryFile(m_filePath, change, PropertyList::MissingFile::Create, error);
+    return PropertyList::updateDictionaryFile(m_filePath, change);
 }
 
 bool DefaultsStore::change(const std::string& key, const PlistValue* value)
 {
     std::lock_guard guard(m_lock);
     // Start from what is on disk now: another process may have written since we last looked.
-    return PropertyList::updateDictionaryFile(m_filePath, [&](PlistDictionary& stored) {
+    return bool(PropertyList::updateDictionaryFile(m_filePath, [&](PlistDictionary& stored) {
         if (!value)
             return stored.erase(key) > 0;
         stored[key] = *value;
         return true;
-    });
+    }));
 }
 
 } // namespace platform

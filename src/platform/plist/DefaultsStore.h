@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
 #include "platform/plist/PlistValue.h"
 
 #include <functional>
@@ -26,9 +27,8 @@ public:
     bool setObject(const std::string& key, const PlistValue& value);
     bool removeObject(const std::string& key);
     // Lets change edit the file's values (not the registered defaults) and writes them when it
-    // answers true, all under the file's lock; false with the reason when the file could not be
-    // read or written.
-    bool updateObjects(const std::function<bool(PlistDictionary&)>& change, std::string* error);
+    // answers true, all under the file's lock; a failure when the file could not be read or written.
+    Outcome updateObjects(const std::function<bool(PlistDictionary&)>& change);
 
     const std::string& filePath() const { return m_filePath; }
 

@@ -153,10 +153,10 @@ std::optional<PlistValue> fromBytes(std::string_view bytes)
 
 std::optional<PlistValue> readFile(const std::string& path)
 {
-    std::string bytes;
-    if (!readRegularFile(path, kMaxFileBytes, bytes))
+    Result<std::string> bytes = readRegularFile(path, kMaxFileBytes);
+    if (!bytes)
         return std::nullopt;
-    return fromBytes(bytes);
+    return fromBytes(*bytes);
 }
 
 std::string toXml(const PlistValue& value)
@@ -170,10 +170,7 @@ std::string toXml(const PlistValue& value)
     return text;
 }
 
-bool writeFile(const std::string& path, const PlistValue& value, std::string* error)
-{
-    return writeFileAtomically(path, toXml(value), error);
-}
+Outcome writeFile(const std::string& path, const PlistValue& value) { return writeFileAtomically(path, toXml(value)); }
 
 std::optional<PlistDictionary> readDictionaryFile(const std::string& path)
 {
@@ -183,35 +180,31 @@ std::optional<PlistDictionary> readDictionaryFile(const std::string& path)
     return std::move(*value->asDictionary());
 }
 
-bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change,
-                          MissingFile missing, std::string* error)
+Outcome updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change,
+                             MissingFile missing)
 {
-    const auto fail = [&](const std::string& reason) {
-        if (error)
-            *error = path + ": " + reason;
-        return false;
-    };
+    const auto failed = [&](const std::string& reason, int number = 0) { return Failure{path, path, number, reason}; };
+    // The lock's or the write's failure, worded after the file it was for.
+    const auto failedWith = [&](const Failure& failure) { return failed(failure.text(), failure.number); };
     std::error_code ignored;
     if (missing == MissingFile::Refuse && !std::filesystem::exists(path, ignored))
-        return fail("the file is missing");
+        return failed("the file is missing");
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    std::string lockError;
-    const std::optional<FileLock> lock = FileLock::acquire(path + ".lock", &lockError);
+    const Result<FileLock> lock = FileLock::acquire(path + ".lock");
     if (!lock)
-        return fail(lockError);
+        return failedWith(lock.failure());
     const bool exists = std::filesystem::exists(path, ignored);
     if (!exists && missing == MissingFile::Refuse)
-        return fail("the file is missing");
+        return failed("the file is missing");
     std::optional<PlistDictionary> current = readDictionaryFile(path);
     if (!current && exists)
-        return fail("the file cannot be read, so it was left as it is");
+        return failed("the file cannot be read, so it was left as it is");
     PlistDictionary dict = current.value_or(PlistDictionary{});
     if (!change(dict))
-        return true;
-    std::string writeError;
-    if (!writeFile(path, PlistValue(std::move(dict)), &writeError))
-        return fail(writeError);
-    return true;
+        return {};
+    if (Outcome written = writeFile(path, PlistValue(std::move(dict))); !written)
+        return failedWith(written.failure());
+    return {};
 }
 
 } // namespace platform::PropertyList

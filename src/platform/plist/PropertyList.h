@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
 #include "platform/plist/PlistValue.h"
 
 #include <cstddef>
@@ -25,7 +26,7 @@ std::optional<PlistValue> fromBytes(std::string_view bytes);
 std::optional<PlistValue> readFile(const std::string& path);
 std::string toXml(const PlistValue& value);
 // Writes the XML encoding atomically.
-[[nodiscard]] bool writeFile(const std::string& path, const PlistValue& value, std::string* error = nullptr);
+Outcome writeFile(const std::string& path, const PlistValue& value);
 
 // A file whose root is a dictionary; none when it is missing, unreadable or anything else.
 std::optional<PlistDictionary> readDictionaryFile(const std::string& path);
@@ -33,12 +34,12 @@ enum class MissingFile { Create, Refuse };
 
 // Reads the dictionary file (a missing one is empty), lets change edit it and, when change answers
 // true, writes the whole dictionary back atomically, creating the folder. A file that exists but is
-// no readable dictionary is never replaced, since that would lose everything else it holds: false.
-// With MissingFile::Refuse a missing file stays missing: false. Every update holds the lock file
-// "<path>.lock" from the read to the write, so that updates by other processes are not lost.
-// On failure error (when given) receives "<path>: <reason>".
-[[nodiscard]] bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change,
-                                        MissingFile missing = MissingFile::Create, std::string* error = nullptr);
+// no readable dictionary is never replaced, since that would lose everything else it holds: a
+// failure. With MissingFile::Refuse a missing file stays missing: a failure. Every update holds the
+// lock file "<path>.lock" from the read to the write, so that updates by other processes are not
+// lost. A failure is worded "<path>: <reason>".
+Outcome updateDictionaryFile(const std::string& path, const std::function<bool(PlistDictionary&)>& change,
+                             MissingFile missing = MissingFile::Create);
 
 } // namespace PropertyList
 } // namespace platform

@@ -59,17 +59,17 @@ class StringPredicate::Parser {
 public:
     explicit Parser(std::string_view format) : m_format(format) {}
 
-    std::optional<std::vector<Node>> parse(std::string& error)
+    Result<std::vector<Node>> parse()
     {
         const std::optional<std::size_t> root = parseOr();
         skipBlanks();
         if (root && m_at < m_format.size())
             fail("unexpected text");
-        if (!m_error.empty()) {
-            error = "Unable to parse the format string \"" + std::string(m_format) + "\" (" + m_error +
-                    " at character " + std::to_string(m_errorAt + 1) + ")";
-            return std::nullopt;
-        }
+        // The sentence names the format and where in it the reading stopped; no file is involved.
+        if (!m_error.empty())
+            return Failure{"Unable to parse the format string \"" + std::string(m_format) + "\" (" + m_error +
+                               " at character " + std::to_string(m_errorAt + 1) + ")",
+                           {}};
         return std::move(m_nodes);
     }
 
@@ -235,12 +235,12 @@ private:
     std::size_t m_errorAt = 0;
 };
 
-std::optional<StringPredicate> StringPredicate::predicateWithFormat(std::string_view format, std::string& error)
+Result<StringPredicate> StringPredicate::predicateWithFormat(std::string_view format)
 {
-    std::optional<std::vector<Node>> nodes = Parser(format).parse(error);
+    Result<std::vector<Node>> nodes = Parser(format).parse();
     if (!nodes)
-        return std::nullopt;
-    return StringPredicate(std::move(*nodes));
+        return nodes.failure();
+    return StringPredicate(std::move(nodes).value());
 }
 
 StringPredicate::StringPredicate(Comparison comparison, std::string_view text, bool ignoringCase)

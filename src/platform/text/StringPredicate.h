@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,8 +24,8 @@ class StringPredicate {
 public:
     enum class Comparison { Contains, BeginsWith, EndsWith };
 
-    // The predicate of a format; none, with the reason in error, when the format cannot be read.
-    static std::optional<StringPredicate> predicateWithFormat(std::string_view format, std::string& error);
+    // The predicate of a format; a failure saying where the format cannot be read.
+    static Result<StringPredicate> predicateWithFormat(std::string_view format);
     // One comparison with text taken as it is: the form for text from outside, which then never
     // has to be quoted into a format.
     StringPredicate(Comparison comparison, std::string_view text, bool ignoringCase);
