@@ -1,9 +1,11 @@
 #include "ui/ReelkeepImages.h"
 
 #include "changes/wording/ChangeIcons.h"
+#include "ui/DesktopPalette.h"
+#include "ui/DrawnIconEngine.h"
 
 #include <QFileInfo>
-
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPolygonF>
 #include <QPixmap>
@@ -30,6 +32,16 @@ QIcon drawnIcon(const Drawing& draw)
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// Icons shown in the lists are drawn when shown, in the palette of that moment.
+QIcon listIcon(const Drawing& draw) { return QIcon(new DrawnIconEngine(draw)); }
+
+// The dark strokes of line drawings, light on a dark palette.
+QColor lineInk()
+{
+    const QPalette palette = QGuiApplication::palette();
+    return DesktopPalette::isDark(palette) ? palette.color(QPalette::WindowText) : QColor(60, 60, 70);
 }
 
 // The points, given as parts of the icon's size, as a polygon of that size.
@@ -172,8 +184,7 @@ void drawEditPoint(QPainter& painter, qreal s, bool in)
 {
     const qreal edge = in ? 0.22 : 0.78;
     const qreal serif = edge + (in ? 0.2 : -0.2);
-    painter.setPen(
-        QPen(QColor(60, 60, 70), std::max<qreal>(1.5, s * 0.1), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setPen(QPen(lineInk(), std::max<qreal>(1.5, s * 0.1), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawPolyline(scaled(s, {{serif, 0.14}, {edge, 0.14}, {edge, 0.86}, {serif, 0.86}}));
     const qreal tip = in ? 0.94 : 0.06;
     painter.setPen(Qt::NoPen);
@@ -212,23 +223,23 @@ QIcon ReelkeepImages::applicationIcon()
 
 QIcon ReelkeepImages::projectFileIcon()
 {
-    static const QIcon icon = drawnIcon(drawProjectFile);
+    static const QIcon icon = listIcon(drawProjectFile);
     return icon;
 }
 
 QIcon ReelkeepImages::imageNamed(const QString& name)
 {
     static const std::map<QString, QIcon> images = {
-        {QStringLiteral("sequence"), drawnIcon(drawSequence)},
-        {QStringLiteral("fcp_xml"), drawnIcon(drawGenerateXML)},
-        {QStringLiteral("clip"), drawnIcon(drawClip)},
-        {QStringLiteral("subclip"), drawnIcon(drawSubclip)},
-        {QStringLiteral("multiclip"), drawnIcon(drawMulticlip)},
-        {QStringLiteral("bin"), drawnIcon(drawBin)},
-        {QStringLiteral("inpoint"), drawnIcon([](QPainter& painter, qreal s) { drawEditPoint(painter, s, true); })},
-        {QStringLiteral("outpoint"), drawnIcon([](QPainter& painter, qreal s) { drawEditPoint(painter, s, false); })},
-        {QStringLiteral("marker"), drawnIcon(drawMarker)},
-        {QStringLiteral("filter"), drawnIcon(drawFilter)},
+        {QStringLiteral("sequence"), listIcon(drawSequence)},
+        {QStringLiteral("fcp_xml"), listIcon(drawGenerateXML)},
+        {QStringLiteral("clip"), listIcon(drawClip)},
+        {QStringLiteral("subclip"), listIcon(drawSubclip)},
+        {QStringLiteral("multiclip"), listIcon(drawMulticlip)},
+        {QStringLiteral("bin"), listIcon(drawBin)},
+        {QStringLiteral("inpoint"), listIcon([](QPainter& painter, qreal s) { drawEditPoint(painter, s, true); })},
+        {QStringLiteral("outpoint"), listIcon([](QPainter& painter, qreal s) { drawEditPoint(painter, s, false); })},
+        {QStringLiteral("marker"), listIcon(drawMarker)},
+        {QStringLiteral("filter"), listIcon(drawFilter)},
     };
     const auto image = images.find(name);
     return image != images.end() ? image->second : QIcon();
