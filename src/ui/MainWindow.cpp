@@ -32,6 +32,7 @@
 #include "ui/RemoveCommands.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/SequenceDialog.h"
+#include "ui/TabOrder.h"
 #include "ui/VersionPictures.h"
 #include "ui/VersionsPane.h"
 #include "ui/Workers.h"
@@ -127,6 +128,12 @@ MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow
 
     buildToolbar();
     buildMenus();
+    new TabOrder(*m_toolbar, [this] {
+        std::vector<QWidget*> controls = m_filesPane->controlsInReadingOrder();
+        for (QWidget* control : m_versionsPane->controlsInReadingOrder())
+            controls.push_back(control);
+        return controls;
+    });
     setGenerateXMLAction([this] { generateXMLForAll(); });
     setPrintAction([this] { print(); });
 }
@@ -169,6 +176,7 @@ void MainWindow::buildToolbar()
     m_toolbar->addWidget(spacer);
 
     m_toolbarSearchField = new QLineEdit(m_toolbar);
+    m_toolbarSearchField->setObjectName(QStringLiteral("toolbarSearchField"));
     m_toolbarSearchField->setPlaceholderText(QStringLiteral("Search changes"));
     m_toolbarSearchField->setClearButtonEnabled(true);
     m_toolbarSearchField->setMinimumWidth(200);
