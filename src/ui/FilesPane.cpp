@@ -112,6 +112,8 @@ FilesPane::FilesPane(AppController& controller, StorageRoot storageRoot, QWidget
                                   "watch them."),
                    this);
     hint->setForegroundRole(QPalette::PlaceholderText);
+    // A narrow window wraps the hint rather than cutting it off.
+    hint->setWordWrap(true);
     hint->setAccessibleName(hint->text());
     auto* add = new QPushButton(QStringLiteral("Add Project..."), this);
     add->setObjectName(QStringLiteral("addProjectButton"));

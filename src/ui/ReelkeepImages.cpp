@@ -213,7 +213,54 @@ void drawFilter(QPainter& painter, qreal s)
     painter.drawEllipse(QPointF(s * 0.68, s * 0.64), radius, radius);
 }
 
+void drawGear(QPainter& painter, qreal s)
+{
+    // A toothed wheel: the settings that govern the whole program.
+    const QPointF centre(s * 0.5, s * 0.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(120, 130, 150));
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(tooth * 45.0);
+        painter.drawRoundedRect(QRectF(-s * 0.08, -s * 0.46, s * 0.16, s * 0.2), s * 0.03, s * 0.03);
+        painter.restore();
+    }
+    painter.drawEllipse(centre, s * 0.33, s * 0.33);
+    painter.setBrush(QColor(90, 100, 120));
+    painter.drawEllipse(centre, s * 0.2, s * 0.2);
+    painter.setBrush(QColor(235, 238, 242));
+    painter.drawEllipse(centre, s * 0.1, s * 0.1);
+}
+
+void drawVersionStack(QPainter& painter, qreal s)
+{
+    // Kept versions stacked, the newest in front with its number tag.
+    painter.setPen(QPen(QColor(120, 120, 120), std::max<qreal>(1, s / 32)));
+    for (int page = 2; page >= 0; --page) {
+        const qreal offset = page * s * 0.1;
+        painter.setBrush(page == 0 ? QColor(252, 252, 252) : QColor(215, 220, 228));
+        painter.drawRoundedRect(QRectF(s * 0.14 + offset, s * 0.3 - offset, s * 0.56, s * 0.62), s * 0.04, s * 0.04);
+    }
+    drawFilmStrip(painter, QRectF(s * 0.26, s * 0.42, s * 0.3, s * 0.4), QColor(60, 60, 70));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(245, 170, 40));
+    painter.drawRoundedRect(QRectF(s * 0.5, s * 0.7, s * 0.3, s * 0.2), s * 0.04, s * 0.04);
+}
+
 } // namespace
+
+QIcon ReelkeepImages::generalPreferencesIcon()
+{
+    static const QIcon icon = drawnIcon(drawGear);
+    return icon;
+}
+
+QIcon ReelkeepImages::managementPreferencesIcon()
+{
+    static const QIcon icon = drawnIcon(drawVersionStack);
+    return icon;
+}
 
 QIcon ReelkeepImages::applicationIcon()
 {

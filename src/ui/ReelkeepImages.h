@@ -13,6 +13,9 @@ class ReelkeepImages {
 public:
     static QIcon applicationIcon();
     static QIcon projectFileIcon();
+    // The Preferences panes of general settings and of version management.
+    static QIcon generalPreferencesIcon();
+    static QIcon managementPreferencesIcon();
     // The images the design names "sequence", "fcp_xml", "clip", "subclip", "multiclip", "bin",
     // "inpoint", "outpoint", "marker" and "filter"; none for any other name.
     static QIcon imageNamed(const QString& name);

@@ -134,6 +134,8 @@ int photographDark(MainWindow& window, const QDir& output)
         projects->setCurrentIndex(interview);
         emit projects->activated(interview);
     }
+    // The list of the project shown before goes first.
+    settle();
     waitFor([&] { return !window.versionsPane()->versionArray().empty() && Workers::running() == 0; }, 60000);
     window.versionsPane()->versionOutlineView()->expandAll();
     window.versionsPane()->versionOutlineView()->setFocus(Qt::TabFocusReason);
