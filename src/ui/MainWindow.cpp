@@ -32,6 +32,7 @@
 #include "ui/RemoveCommands.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/SequenceDialog.h"
+#include "ui/SheetProgress.h"
 #include "ui/TabOrder.h"
 #include "ui/VersionPictures.h"
 #include "ui/VersionsPane.h"
@@ -430,7 +431,12 @@ void MainWindow::startChangelistRefresh(const std::string& folder)
 {
     const int itemCount = versionFolderItemCount();
     m_loadedItemCount = itemCount;
+    if (folder != m_listRefreshFolder)
+        if (auto previous = std::dynamic_pointer_cast<SheetProgress>(m_listRefresh.lock()))
+            previous->cancel();
     std::shared_ptr<Progress> progress = m_progressSheet->beginOperation();
+    m_listRefresh = progress;
+    m_listRefreshFolder = folder;
     ChangelistCache& cache = m_controller.changelistCache();
     QPointer<MainWindow> window(this);
     Workers::start([&cache, folder, progress, window, itemCount] {
