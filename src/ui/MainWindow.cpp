@@ -440,14 +440,14 @@ void MainWindow::startChangelistRefresh(const std::string& folder)
     ChangelistCache& cache = m_controller.changelistCache();
     QPointer<MainWindow> window(this);
     Workers::start([&cache, folder, progress, window, itemCount] {
-        if (!cache.populateChangeListForProject(folder, *progress))
-            return;
+        const bool populated = cache.populateChangeListForProject(folder, *progress).has_value();
         // The folder's changes are not acted on while a refresh runs, and a refresh started meanwhile
         // may end first: a version stored in the meantime (a save whose XML was still being written)
-        // is listed by one more refresh now, not at the folder's next change.
+        // is listed by one more refresh now, not at the folder's next change. Posted after the
+        // progress calls the refresh left queued, this also keeps their progress alive until they ran.
         performOnMainThread(
-            [window, folder, itemCount] {
-                if (window && window->versionFolderItemCount() != itemCount)
+            [window, folder, itemCount, populated, progress] {
+                if (populated && window && window->versionFolderItemCount() != itemCount)
                     window->refreshVersionFolder(folder);
             },
             false);
