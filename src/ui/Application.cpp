@@ -2,6 +2,8 @@
 
 #include "app/AppController.h"
 #include "ui/DesktopIntegration.h"
+#include "ui/DesktopPalette.h"
+#include "ui/FocusRing.h"
 #include "ui/MainWindow.h"
 #include "ui/QtWindowBridge.h"
 #include "ui/ReelkeepImages.h"
@@ -27,6 +29,8 @@ int runApplication(int argc, char* argv[])
     QApplication::setWindowIcon(ReelkeepImages::applicationIcon());
     // Closing the last window quits.
     QApplication::setQuitOnLastWindowClosed(true);
+    const DesktopPalette palette;
+    const FocusRing focusRing;
 
     // The subsystems are handed the window's bridge from the start, so their sheets and
     // main-thread work reach the window once it exists.

@@ -39,6 +39,7 @@ void FWImagePopupCell::paint(QPainter* painter, const QStyleOptionViewItem& opti
     initStyleOption(&background, index);
     const QString title = background.text;
     background.text.clear();
+    background.state &= ~QStyle::State_HasFocus;
     QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, background.widget);
 
     const QRectF frame = option.rect;

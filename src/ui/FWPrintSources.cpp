@@ -24,7 +24,7 @@ printedLineIcons(std::map<std::string, QImage>& images)
             return std::nullopt;
         const std::string source = "icon:" + name.toStdString();
         if (!images.contains(source))
-            images[source] = ReelkeepImages::changeLineIcon(text).pixmap(kDrawnIconSize).toImage();
+            images[source] = ReelkeepImages::changeLineImage(text, kDrawnIconSize, Qt::white);
         return PrintSources::Image{source, kPrintedIconSize, kPrintedIconSize};
     };
 }

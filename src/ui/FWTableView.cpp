@@ -2,10 +2,31 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QStyledItemDelegate>
 
 namespace reelkeep::ui {
 
-FWTableView::FWTableView(QWidget* parent) : QTableView(parent) {}
+namespace {
+// Rows are chosen whole: the focus shows round the table, never as a box round one of a row's cells.
+class RowCell : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+} // namespace
+
+FWTableView::FWTableView(QWidget* parent) : QTableView(parent)
+{
+    setItemDelegate(new RowCell(this));
+    // Tab leaves the table for the next control; the arrows move between rows.
+    setTabKeyNavigation(false);
+}
 
 QMenu* FWTableView::menuForEvent(const QPoint& position)
 {

@@ -51,6 +51,7 @@ FilesPane::FilesPane(AppController& controller, StorageRoot storageRoot, QWidget
     connect(m_projectList, &ProjectListModel::snapshotRequested, this, &FilesPane::takeSnapshotForProject);
 
     m_fileTableView = new FWTableView(this);
+    m_fileTableView->setObjectName(QStringLiteral("fileTableView"));
     m_fileTableView->setAccessibleName(QStringLiteral("Watched projects"));
     m_fileTableView->setAccessibleDescription(
         QStringLiteral("Projects backed up when they are saved; each row picks what is backed up."));
@@ -111,13 +112,19 @@ FilesPane::FilesPane(AppController& controller, StorageRoot storageRoot, QWidget
                                   "watch them."),
                    this);
     hint->setForegroundRole(QPalette::PlaceholderText);
+    // A narrow window wraps the hint rather than cutting it off.
+    hint->setWordWrap(true);
     hint->setAccessibleName(hint->text());
     auto* add = new QPushButton(QStringLiteral("Add Project..."), this);
+    add->setObjectName(QStringLiteral("addProjectButton"));
     add->setAccessibleDescription(QStringLiteral("Choose project files to watch"));
     connect(add, &QPushButton::clicked, this, &FilesPane::importRequested);
     auto* removeButton = new QPushButton(QStringLiteral("Remove"), this);
+    removeButton->setObjectName(QStringLiteral("removeProjectButton"));
     removeButton->setAccessibleDescription(QStringLiteral("Stop watching the selected projects"));
     connect(removeButton, &QPushButton::clicked, this, &FilesPane::removeSelectedProjects);
+    m_addButton = add;
+    m_removeButton = removeButton;
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(hint, 1);
     buttons->addWidget(add);
@@ -125,6 +132,11 @@ FilesPane::FilesPane(AppController& controller, StorageRoot storageRoot, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_fileTableView, 1);
     layout->addLayout(buttons);
+}
+
+std::vector<QWidget*> FilesPane::controlsInReadingOrder() const
+{
+    return {m_fileTableView, m_addButton, m_removeButton};
 }
 
 std::shared_ptr<FWProject> FilesPane::selectedProject() const

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 class QFileSystemWatcher;
@@ -41,6 +42,8 @@ public:
 
     FWTableView* fileTableView() const { return m_fileTableView; }
     ProjectListModel* projectList() const { return m_projectList; }
+    // The pane's controls as the keyboard goes through them.
+    std::vector<QWidget*> controlsInReadingOrder() const;
 
 signals:
     void sequenceDialogRequested(std::shared_ptr<reelkeep::FWProject> project);
@@ -57,6 +60,8 @@ private:
     ProjectListModel* m_projectList = nullptr;
     FWImagePopupCell* m_filenameCell = nullptr;
     QMenu* m_projectMenu = nullptr;
+    QWidget* m_addButton = nullptr;
+    QWidget* m_removeButton = nullptr;
     QFileSystemWatcher* m_versionWatcher = nullptr;
 };
 

@@ -25,10 +25,12 @@ GeneralPane::GeneralPane(Settings& settings, std::function<void()> autoBackupCha
     m_storagePath->setText(QString::fromStdString(
         values ? platform::stringForKey(*values, "storagePath", defaultStoragePath()) : defaultStoragePath()));
     m_browse = new QPushButton(QStringLiteral("Choose..."), this);
+    m_browse->setObjectName(QStringLiteral("prefsStorageBrowse"));
     m_browse->setAccessibleDescription(QStringLiteral("Choose the folder versions are stored in"));
     connect(m_browse, &QPushButton::clicked, this, &GeneralPane::prefsDirectoryBrowse);
 
     auto* autoBackup = new QCheckBox(QStringLiteral("Back up watched projects whenever they are saved"), this);
+    autoBackup->setObjectName(QStringLiteral("prefsAutoBackup"));
     // Missing means on for this key: only 0 turns the watcher off.
     autoBackup->setChecked(SettingsBinding::integerSetting(settings, "autoBackup", 1) != 0);
     connect(autoBackup, &QCheckBox::toggled, this, [this, autoBackupChanged](bool on) {
@@ -37,6 +39,7 @@ GeneralPane::GeneralPane(Settings& settings, std::function<void()> autoBackupCha
             autoBackupChanged();
     });
     auto* updates = new QCheckBox(QStringLiteral("Check for updates at start"), this);
+    updates->setObjectName(QStringLiteral("prefsCheckForUpdates"));
     updates->setChecked(SettingsBinding::integerSetting(settings, "SUCheckAtStartup", 1) != 0);
     connect(updates, &QCheckBox::toggled, this, [this](bool on) { m_settings.setValue("SUCheckAtStartup", on); });
 

@@ -32,6 +32,8 @@
 #include "ui/RemoveCommands.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/SequenceDialog.h"
+#include "ui/SheetProgress.h"
+#include "ui/TabOrder.h"
 #include "ui/VersionPictures.h"
 #include "ui/VersionsPane.h"
 #include "ui/Workers.h"
@@ -127,6 +129,12 @@ MainWindow::MainWindow(AppController& controller, QWidget* parent) : QMainWindow
 
     buildToolbar();
     buildMenus();
+    new TabOrder(*m_toolbar, [this] {
+        std::vector<QWidget*> controls = m_filesPane->controlsInReadingOrder();
+        for (QWidget* control : m_versionsPane->controlsInReadingOrder())
+            controls.push_back(control);
+        return controls;
+    });
     setGenerateXMLAction([this] { generateXMLForAll(); });
     setPrintAction([this] { print(); });
 }
@@ -169,6 +177,7 @@ void MainWindow::buildToolbar()
     m_toolbar->addWidget(spacer);
 
     m_toolbarSearchField = new QLineEdit(m_toolbar);
+    m_toolbarSearchField->setObjectName(QStringLiteral("toolbarSearchField"));
     m_toolbarSearchField->setPlaceholderText(QStringLiteral("Search changes"));
     m_toolbarSearchField->setClearButtonEnabled(true);
     m_toolbarSearchField->setMinimumWidth(200);
@@ -422,18 +431,23 @@ void MainWindow::startChangelistRefresh(const std::string& folder)
 {
     const int itemCount = versionFolderItemCount();
     m_loadedItemCount = itemCount;
+    if (folder != m_listRefreshFolder)
+        if (auto previous = std::dynamic_pointer_cast<SheetProgress>(m_listRefresh.lock()))
+            previous->cancel();
     std::shared_ptr<Progress> progress = m_progressSheet->beginOperation();
+    m_listRefresh = progress;
+    m_listRefreshFolder = folder;
     ChangelistCache& cache = m_controller.changelistCache();
     QPointer<MainWindow> window(this);
     Workers::start([&cache, folder, progress, window, itemCount] {
-        if (!cache.populateChangeListForProject(folder, *progress))
-            return;
+        const bool populated = cache.populateChangeListForProject(folder, *progress).has_value();
         // The folder's changes are not acted on while a refresh runs, and a refresh started meanwhile
         // may end first: a version stored in the meantime (a save whose XML was still being written)
-        // is listed by one more refresh now, not at the folder's next change.
+        // is listed by one more refresh now, not at the folder's next change. Posted after the
+        // progress calls the refresh left queued, this also keeps their progress alive until they ran.
         performOnMainThread(
-            [window, folder, itemCount] {
-                if (window && window->versionFolderItemCount() != itemCount)
+            [window, folder, itemCount, populated, progress] {
+                if (populated && window && window->versionFolderItemCount() != itemCount)
                     window->refreshVersionFolder(folder);
             },
             false);

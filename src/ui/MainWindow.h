@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -20,6 +21,7 @@ class QToolBar;
 namespace reelkeep {
 class AppController;
 class FWProject;
+class Progress;
 class StoredVersionXML;
 } // namespace reelkeep
 
@@ -149,6 +151,10 @@ private:
     int m_awakeCount = 0;
     int m_snapshotsRunning = 0;
     int m_loadedItemCount = -1;
+    // The refresh of the listed project. One of a project no longer chosen is cancelled: ending after
+    // the chosen project's, its list would replace that one.
+    std::weak_ptr<Progress> m_listRefresh;
+    std::string m_listRefreshFolder;
     std::function<void()> m_generateXML;
     std::function<void()> m_print;
     QPointer<QWidget> m_preferencesWindow;

@@ -22,31 +22,45 @@ ManagementPane::ManagementPane(Settings& settings, QWidget* parent) : QWidget(pa
 
     auto* minLimitSet = new QCheckBox(QStringLiteral("Leave projects alone with"), this);
     QSpinBox* minLimit = numberField(9999, QStringLiteral("Fewest versions managed"));
+    minLimitSet->setObjectName(QStringLiteral("prefsManagementMinLimitSet"));
+    minLimit->setObjectName(QStringLiteral("prefsManagementMinLimit"));
     QLabel* minLimitText = label(QStringLiteral("versions or fewer"));
 
     QLabel* currentText1 = label(QStringLiteral("Versions from the last"));
     QSpinBox* currentVal = numberField(999, QStringLiteral("Days of current versions"));
+    currentVal->setObjectName(QStringLiteral("prefsManagementCurrentVal"));
     QLabel* currentText2 = label(QStringLiteral("days before the newest are current"));
     auto* currentLimitSet = new QCheckBox(QStringLiteral("Keep at most"), this);
     QSpinBox* currentLimit = numberField(9999, QStringLiteral("Most current versions kept"));
+    currentLimitSet->setObjectName(QStringLiteral("prefsManagementCurrentLimitSet"));
+    currentLimit->setObjectName(QStringLiteral("prefsManagementCurrentLimit"));
     QLabel* currentLimitText = label(QStringLiteral("current versions"));
 
     QLabel* oldText1 = label(QStringLiteral("Of older versions keep"));
     QSpinBox* oldVal = numberField(999, QStringLiteral("Older versions kept per period"));
+    oldVal->setObjectName(QStringLiteral("prefsManagementOldVal"));
     QLabel* oldText2 = label(QStringLiteral("per"));
     auto* oldType = new QComboBox(this);
     oldType->addItems({QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("month")});
     oldType->setAccessibleName(QStringLiteral("Period"));
+    oldType->setObjectName(QStringLiteral("prefsManagementOldType"));
     auto* oldLimitSet = new QCheckBox(QStringLiteral("Keep at most"), this);
     QSpinBox* oldLimit = numberField(9999, QStringLiteral("Most older versions kept"));
+    oldLimitSet->setObjectName(QStringLiteral("prefsManagementOldLimitSet"));
+    oldLimit->setObjectName(QStringLiteral("prefsManagementOldLimit"));
     QLabel* oldLimitText = label(QStringLiteral("older versions"));
 
     auto* deleteSet = new QCheckBox(QStringLiteral("Remove older versions after"), this);
     QSpinBox* deleteVal = numberField(9999, QStringLiteral("Days before older versions are removed"));
+    deleteSet->setObjectName(QStringLiteral("prefsManagementDeleteSet"));
+    deleteVal->setObjectName(QStringLiteral("prefsManagementDeleteVal"));
     QLabel* deleteText = label(QStringLiteral("days"));
 
     auto* toTrash = new QRadioButton(QStringLiteral("Move removed versions to the Trash"), this);
     auto* toDelete = new QRadioButton(QStringLiteral("Delete removed versions"), this);
+    // The two cells of the removal-type matrix.
+    toTrash->setObjectName(QStringLiteral("prefsManagementRemovalType0"));
+    toDelete->setObjectName(QStringLiteral("prefsManagementRemovalType1"));
     m_removalType = new QButtonGroup(this);
     m_removalType->addButton(toTrash, 0);
     m_removalType->addButton(toDelete, 1);

@@ -46,6 +46,11 @@ PerformancePane::PerformancePane(Settings& settings, std::function<void()> autos
     m_autosaveInterval->setSuffix(QStringLiteral(" minutes"));
     m_autosaveInterval->setAccessibleName(QStringLiteral("Autosave interval"));
     m_closeButton = new QPushButton(QStringLiteral("Close"), this);
+    m_closeButton->setObjectName(QStringLiteral("prefsPerformanceCloseBtn"));
+    m_xmlLimit->setObjectName(QStringLiteral("prefsXMLLimit"));
+    m_removeDuplicates->setObjectName(QStringLiteral("prefsRemoveDuplicates"));
+    m_autosaveEnabled->setObjectName(QStringLiteral("prefsAutosaveEnabled"));
+    m_autosaveInterval->setObjectName(QStringLiteral("prefsAutosaveInterval"));
     m_closeButton->setVisible(false);
 
     auto* intro = new QLabel(QStringLiteral("Reelkeep copies each saved project and, when asked, its XML, which is "

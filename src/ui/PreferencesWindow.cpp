@@ -5,6 +5,7 @@
 #include "ui/ManagementPane.h"
 #include "ui/PerformancePane.h"
 #include "ui/ReelkeepImages.h"
+#include "ui/TabOrder.h"
 #include "watch/LaunchdJobs.h"
 
 #include <QActionGroup>
@@ -39,10 +40,12 @@ PreferencesWindow::PreferencesWindow(Settings& settings, LaunchdJobs& jobs, Hook
     m_management = new ManagementPane(settings, this);
     m_filtering = new FilteringPane(settings, m_hooks.prefsFilterChanged, this);
 
-    addPane(QStringLiteral("General"), style()->standardIcon(QStyle::SP_ComputerIcon), m_general);
+    addPane(QStringLiteral("General"), ReelkeepImages::generalPreferencesIcon(), m_general);
     addPane(QStringLiteral("Performance"), ReelkeepImages::imageNamed(QStringLiteral("fcp_xml")), m_performance);
-    addPane(QStringLiteral("Management"), style()->standardIcon(QStyle::SP_DriveHDIcon), m_management);
+    addPane(QStringLiteral("Management"), ReelkeepImages::managementPreferencesIcon(), m_management);
     addPane(QStringLiteral("Filtering"), style()->standardIcon(QStyle::SP_FileDialogContentsView), m_filtering);
+    // The panes follow the toolbar in the order they were made.
+    new TabOrder(*m_toolbar, [] { return std::vector<QWidget*>(); });
     resize(560, 420);
 }
 

@@ -1,9 +1,11 @@
 #include "ui/ReelkeepImages.h"
 
 #include "changes/wording/ChangeIcons.h"
+#include "ui/DesktopPalette.h"
+#include "ui/DrawnIconEngine.h"
 
 #include <QFileInfo>
-
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPolygonF>
 #include <QPixmap>
@@ -32,6 +34,18 @@ QIcon drawnIcon(const Drawing& draw)
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// Icons shown in the lists are drawn when shown, in the palette of that moment.
+QIcon listIcon(const Drawing& draw) { return QIcon(new DrawnIconEngine(draw)); }
+
+// The dark strokes of line drawings, light on a dark background: the painter's background is what
+// the icon will be shown on (the list's base colour, or the paper).
+QColor lineInk(const QPainter& painter)
+{
+    if (painter.background().color().lightnessF() >= 0.5)
+        return QColor(60, 60, 70);
+    return QGuiApplication::palette().color(QPalette::WindowText);
 }
 
 // The points, given as parts of the icon's size, as a polygon of that size.
@@ -174,8 +188,7 @@ void drawEditPoint(QPainter& painter, qreal s, bool in)
 {
     const qreal edge = in ? 0.22 : 0.78;
     const qreal serif = edge + (in ? 0.2 : -0.2);
-    painter.setPen(
-        QPen(QColor(60, 60, 70), std::max<qreal>(1.5, s * 0.1), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setPen(QPen(lineInk(painter), std::max<qreal>(1.5, s * 0.1), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawPolyline(scaled(s, {{serif, 0.14}, {edge, 0.14}, {edge, 0.86}, {serif, 0.86}}));
     const qreal tip = in ? 0.94 : 0.06;
     painter.setPen(Qt::NoPen);
@@ -204,7 +217,73 @@ void drawFilter(QPainter& painter, qreal s)
     painter.drawEllipse(QPointF(s * 0.68, s * 0.64), radius, radius);
 }
 
+void drawGear(QPainter& painter, qreal s)
+{
+    // A toothed wheel: the settings that govern the whole program.
+    const QPointF centre(s * 0.5, s * 0.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(120, 130, 150));
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(tooth * 45.0);
+        painter.drawRoundedRect(QRectF(-s * 0.08, -s * 0.46, s * 0.16, s * 0.2), s * 0.03, s * 0.03);
+        painter.restore();
+    }
+    painter.drawEllipse(centre, s * 0.33, s * 0.33);
+    painter.setBrush(QColor(90, 100, 120));
+    painter.drawEllipse(centre, s * 0.2, s * 0.2);
+    painter.setBrush(QColor(235, 238, 242));
+    painter.drawEllipse(centre, s * 0.1, s * 0.1);
+}
+
+void drawVersionStack(QPainter& painter, qreal s)
+{
+    // Kept versions stacked, the newest in front with its number tag.
+    painter.setPen(QPen(QColor(120, 120, 120), std::max<qreal>(1, s / 32)));
+    for (int page = 2; page >= 0; --page) {
+        const qreal offset = page * s * 0.1;
+        painter.setBrush(page == 0 ? QColor(252, 252, 252) : QColor(215, 220, 228));
+        painter.drawRoundedRect(QRectF(s * 0.14 + offset, s * 0.3 - offset, s * 0.56, s * 0.62), s * 0.04, s * 0.04);
+    }
+    drawFilmStrip(painter, QRectF(s * 0.26, s * 0.42, s * 0.3, s * 0.4), QColor(60, 60, 70));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(245, 170, 40));
+    painter.drawRoundedRect(QRectF(s * 0.5, s * 0.7, s * 0.3, s * 0.2), s * 0.04, s * 0.04);
+}
+
+const Drawing* drawingNamed(const QString& name)
+{
+    static const std::map<QString, Drawing> drawings = {
+        {QStringLiteral("sequence"), drawSequence},
+        {QStringLiteral("fcp_xml"), drawGenerateXML},
+        {QStringLiteral("clip"), drawClip},
+        {QStringLiteral("subclip"), drawSubclip},
+        {QStringLiteral("multiclip"), drawMulticlip},
+        {QStringLiteral("bin"), drawBin},
+        {QStringLiteral("inpoint"), [](QPainter& painter, qreal s) { drawEditPoint(painter, s, true); }},
+        {QStringLiteral("outpoint"), [](QPainter& painter, qreal s) { drawEditPoint(painter, s, false); }},
+        {QStringLiteral("marker"), drawMarker},
+        {QStringLiteral("filter"), drawFilter},
+        {kProjectIconName, drawProjectFile},
+    };
+    const auto drawing = drawings.find(name);
+    return drawing != drawings.end() ? &drawing->second : nullptr;
+}
+
 } // namespace
+
+QIcon ReelkeepImages::generalPreferencesIcon()
+{
+    static const QIcon icon = drawnIcon(drawGear);
+    return icon;
+}
+
+QIcon ReelkeepImages::managementPreferencesIcon()
+{
+    static const QIcon icon = drawnIcon(drawVersionStack);
+    return icon;
+}
 
 QIcon ReelkeepImages::applicationIcon()
 {
@@ -214,32 +293,34 @@ QIcon ReelkeepImages::applicationIcon()
 
 QIcon ReelkeepImages::projectFileIcon()
 {
-    static const QIcon icon = drawnIcon(drawProjectFile);
+    static const QIcon icon = listIcon(drawProjectFile);
     return icon;
 }
 
 QIcon ReelkeepImages::imageNamed(const QString& name)
 {
-    static const std::map<QString, QIcon> images = {
-        {QStringLiteral("sequence"), drawnIcon(drawSequence)},
-        {QStringLiteral("fcp_xml"), drawnIcon(drawGenerateXML)},
-        {QStringLiteral("clip"), drawnIcon(drawClip)},
-        {QStringLiteral("subclip"), drawnIcon(drawSubclip)},
-        {QStringLiteral("multiclip"), drawnIcon(drawMulticlip)},
-        {QStringLiteral("bin"), drawnIcon(drawBin)},
-        {QStringLiteral("inpoint"), drawnIcon([](QPainter& painter, qreal s) { drawEditPoint(painter, s, true); })},
-        {QStringLiteral("outpoint"), drawnIcon([](QPainter& painter, qreal s) { drawEditPoint(painter, s, false); })},
-        {QStringLiteral("marker"), drawnIcon(drawMarker)},
-        {QStringLiteral("filter"), drawnIcon(drawFilter)},
-    };
-    const auto image = images.find(name);
-    return image != images.end() ? image->second : QIcon();
+    const Drawing* drawing = name != kProjectIconName ? drawingNamed(name) : nullptr;
+    return drawing ? listIcon(*drawing) : QIcon();
 }
 
 QIcon ReelkeepImages::changeLineIcon(const std::string& line)
 {
     const QString name = changeLineIconName(line);
     return name == kProjectIconName ? projectFileIcon() : imageNamed(name);
+}
+
+QImage ReelkeepImages::changeLineImage(const std::string& line, int size, const QColor& background)
+{
+    const Drawing* drawing = drawingNamed(changeLineIconName(line));
+    if (!drawing)
+        return {};
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBackground(background);
+    (*drawing)(painter, size);
+    return image;
 }
 
 QString ReelkeepImages::changeLineIconName(const std::string& line)

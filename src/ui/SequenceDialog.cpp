@@ -40,13 +40,16 @@ SequenceDialog::SequenceDialog(QWidget* mainWindow, WatchList& watchList, std::f
     m_spinner->setVisible(false);
     m_spinner->setAccessibleName(QStringLiteral("Reading sequences"));
     m_sequenceTable = new QListWidget(this);
+    m_sequenceTable->setObjectName(QStringLiteral("sequenceTableView"));
     m_sequenceTable->setIconSize(QSize(16, 16));
     m_sequenceTable->setAccessibleName(QStringLiteral("Sequences"));
     m_sequenceTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_chooseButton = new QPushButton(QStringLiteral("Choose"), this);
+    m_chooseButton->setObjectName(QStringLiteral("sequenceChooseButton"));
     m_chooseButton->setEnabled(false);
     m_chooseButton->setDefault(true);
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("sequenceCancelButton"));
     m_cancelButton->setAutoDefault(false);
 
     connect(m_sequenceTable, &QListWidget::itemSelectionChanged, this,

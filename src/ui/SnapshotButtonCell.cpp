@@ -23,6 +23,7 @@ void SnapshotButtonCell::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
     background.text.clear();
+    background.state &= ~QStyle::State_HasFocus;
     QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, background.widget);
 
     QStyleOptionButton button;

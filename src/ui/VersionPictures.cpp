@@ -1,5 +1,7 @@
 #include "ui/VersionPictures.h"
 
+#include <QToolButton>
+
 #include "ui/FWOutlineView.h"
 #include "ui/PicturePainter.h"
 #include "ui/PictureDisclosures.h"
@@ -50,6 +52,10 @@ void VersionPictures::addPictureRow(QTreeWidgetItem* versionItem, const VersionR
     auto* row = new VersionPictureRow(record.file, older->file,
                                       PictureDisclosures::isOpen(m_settings, projectFolder, record.version));
     m_outline.setItemWidget(item, 0, row);
+    // Rows come top to bottom: Tab goes from the list through the disclosures in that order.
+    QWidget::setTabOrder(m_lastDisclosure ? m_lastDisclosure.data() : static_cast<QWidget*>(&m_outline),
+                         row->disclosure());
+    m_lastDisclosure = row->disclosure();
     connect(row, &VersionPictureRow::opened, this, [this, projectFolder, version = record.version](bool open) {
         PictureDisclosures::setOpen(m_settings, projectFolder, version, open);
     });

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -52,6 +53,7 @@ private:
 
     FWOutlineView& m_outline;
     Settings& m_settings;
+    QPointer<QWidget> m_lastDisclosure;
 };
 
 } // namespace reelkeep::ui

@@ -149,6 +149,11 @@ VersionsPane::VersionsPane(Settings& settings, QWidget* parent)
     layout->addWidget(m_versionOutlineView, 1);
 }
 
+std::vector<QWidget*> VersionsPane::controlsInReadingOrder() const
+{
+    return {m_versionFilePopup, m_quickFilters, m_versionOutlineView};
+}
+
 VersionsPane::~VersionsPane() { m_search->end(); }
 
 bool VersionsPane::populateVersionFiles(const std::string& storageRoot, const std::string& lastProject)

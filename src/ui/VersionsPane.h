@@ -65,6 +65,8 @@ public:
     // The outline's empty state or hidden-line count; hidden when there is nothing to say.
     QLabel* statusLabel() const { return m_statusLabel; }
     VersionPictures* pictures() const { return m_pictures; }
+    // The pane's controls as the keyboard goes through them; the pictures' disclosures follow the list.
+    std::vector<QWidget*> controlsInReadingOrder() const;
 
 signals:
     void projectChosen();

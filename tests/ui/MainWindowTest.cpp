@@ -246,6 +246,45 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), std::size_t(3), 20000);
     }
 
+    void aProjectLeftWhileItsListLoadsDoesNotReplaceTheChosenOnesList()
+    {
+        awake();
+        REQUIRE_SAMPLES();
+        CHECKED(storeTwoVersions());
+        // Two long programs, still being compared when the user has chosen another project.
+        const std::string first = sample("DNPR63700211 Helt program-timeline.xml");
+        const std::string second = sample("DNPR63700211 Spor i snø.xml");
+        QVERIFY2(!first.empty() && !second.empty(), "the shared XMEML samples are missing");
+        uitest::writeFile("Library/Application Support/Fernwick/Reelkeep/Versions/Program.fcp/Program.00001.xml",
+                          first);
+        uitest::writeFile("Library/Application Support/Fernwick/Reelkeep/Versions/Program.fcp/Program.00002.xml",
+                          second);
+        m_window->toolbarVersions();
+        QComboBox* projects = m_window->versionsPane()->versionFilePopup();
+        for (const QString& name : {QStringLiteral("Program.fcp"), QStringLiteral("Interview.fcp")}) {
+            const int index = projects->findText(name);
+            QVERIFY(index >= 0);
+            projects->setCurrentIndex(index);
+            emit projects->activated(index);
+        }
+        uitest::settleWorkers();
+        QCOMPARE(m_window->versionsPane()->chosenProjectTitle(), std::string("Interview.fcp"));
+        const auto& versions = m_window->versionsPane()->versionArray();
+        QCOMPARE(versions.size(), std::size_t(2));
+        for (const auto& version : versions)
+            QVERIFY2(QString::fromStdString(version.file).startsWith(storage() + "/Interview.fcp/"),
+                     version.file.c_str());
+
+        // The project left is listed in full when it is chosen again.
+        const int program = projects->findText(QStringLiteral("Program.fcp"));
+        projects->setCurrentIndex(program);
+        emit projects->activated(program);
+        uitest::settleWorkers();
+        QCOMPARE(m_window->versionsPane()->versionArray().size(), std::size_t(2));
+        QVERIFY(
+            QString::fromStdString(m_window->versionsPane()->versionArray().front().file).contains("/Program.fcp/"));
+    }
+
     void versionsPaneWithoutBackupsSaysSo()
     {
         awake();

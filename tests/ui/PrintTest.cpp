@@ -2,6 +2,7 @@
 
 #include "ui/CellRoles.h"
 #include "ui/FWPrint.h"
+#include "ui/DesktopPalette.h"
 #include "ui/ReelkeepImages.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgressSheet.h"
@@ -206,6 +207,24 @@ private slots:
         // Lines of one kind share one image.
         QCOMPARE(images[2].object, images[4].object);
         QVERIFY(images[0].object != images[1].object && images[1].object != images[2].object);
+    }
+
+    void aDarkScreenPrintsTheIconsOfLightPaper()
+    {
+        const QPalette light = QApplication::palette();
+        QApplication::setPalette(DesktopPalette::darkPalette());
+        const std::string line = "In Point of clip Interview changed";
+        m_window->versionsPane()->updateVersionArray({record("00002", {line})});
+        const QString pdf = m_pdfFolder.filePath("dark.pdf");
+        const bool printed = printTo(pdf);
+        QApplication::setPalette(light);
+        QVERIFY(printed);
+
+        const std::vector<PdfImage> images = pdfImages(pdf, m_pdfFolder.path());
+        QCOMPARE(images.size(), std::size_t(1));
+        // The bracket's strokes are as dark as on a light screen, not the dark palette's light text.
+        const auto difference = differenceFromDrawing(images[0].image, ReelkeepImages::changeLineIcon(line));
+        QVERIFY(difference && *difference < kCompressionLoss);
     }
 
     // As in the window, a line without an icon stands where the lines with one do.

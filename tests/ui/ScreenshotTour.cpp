@@ -5,6 +5,8 @@
 #include "app/AppController.h"
 #include "ui/AboutWindow.h"
 #include "ui/CompareCommand.h"
+#include "ui/DesktopPalette.h"
+#include "ui/FocusRing.h"
 #include "ui/ComparisonPage.h"
 #include "ui/FWOutlineView.h"
 #include "ui/FWAlert.h"
@@ -85,25 +87,6 @@ bool photograph(const QWidget& window, const QString& path)
     return saved;
 }
 
-// A dark palette of the desktop's kind, for the pictures in both palettes.
-QPalette darkPalette()
-{
-    QPalette dark;
-    const QColor window(0x2b, 0x2d, 0x30), base(0x1e, 0x1f, 0x22), text(0xe6, 0xe6, 0xe6);
-    dark.setColor(QPalette::Window, window);
-    dark.setColor(QPalette::WindowText, text);
-    dark.setColor(QPalette::Base, base);
-    dark.setColor(QPalette::AlternateBase, QColor(0x33, 0x35, 0x39));
-    dark.setColor(QPalette::Text, text);
-    dark.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9d, 0xa3));
-    dark.setColor(QPalette::Button, window);
-    dark.setColor(QPalette::ButtonText, text);
-    dark.setColor(QPalette::Mid, QColor(0x4a, 0x4d, 0x52));
-    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x8e, 0xe6));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    return dark;
-}
-
 // Every project of the Versions pane with its newest picture open, in the light and the dark palette.
 int photographPictures(MainWindow& window, const QDir& output)
 {
@@ -122,7 +105,7 @@ int photographPictures(MainWindow& window, const QDir& output)
             row->disclosure()->click();
         const QString name = QFileInfo(projects->itemText(project)).completeBaseName();
         failures += !photograph(window, output.filePath("picture-" + name + "-light.png"));
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(DesktopPalette::darkPalette());
         failures += !photograph(window, output.filePath("picture-" + name + "-dark.png"));
         QApplication::setPalette(light);
     }
@@ -149,11 +132,60 @@ bool printHistory(MainWindow& window, const QDir& output)
     return printed;
 }
 
+// The window in the dark palette, as a desktop that prefers dark shows it: both panes, a search that
+// finds nothing, and the panes of Preferences.
+int photographDark(MainWindow& window, const QDir& output)
+{
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(DesktopPalette::darkPalette());
+    int failures = 0;
+    // The focus ring shows only in the window that has the keyboard.
+    window.activateWindow();
+    waitFor([&] { return window.isActiveWindow(); }, 5000);
+    window.toolbarFiles();
+    window.fileTableView()->selectRow(0);
+    window.fileTableView()->setFocus(Qt::TabFocusReason);
+    failures += !photograph(window, output.filePath("dark-files.png"));
+    window.toolbarVersions();
+    // The project whose lines carry icons: its in and out points, its clips.
+    QComboBox* projects = window.versionsPane()->versionFilePopup();
+    const int interview = projects->findText(QStringLiteral("Interview"), Qt::MatchContains);
+    if (interview >= 0) {
+        projects->setCurrentIndex(interview);
+        emit projects->activated(interview);
+    }
+    // The list of the project shown before goes first.
+    settle();
+    waitFor([&] { return !window.versionsPane()->versionArray().empty() && Workers::running() == 0; }, 60000);
+    window.versionsPane()->versionOutlineView()->expandAll();
+    window.versionsPane()->versionOutlineView()->setFocus(Qt::TabFocusReason);
+    failures += !photograph(window, output.filePath("dark-versions.png"));
+    window.toolbarSearchField()->setText(QStringLiteral("no such change"));
+    waitFor([&] { return window.versionsPane()->versionSearchArray().has_value() && Workers::running() == 0; }, 30000);
+    failures += !photograph(window, output.filePath("dark-versions-no-match.png"));
+    window.toolbarSearchField()->clear();
+    window.showPrefs();
+    PreferencesWindow& preferences = *window.preferencesWindow();
+    preferences.move(80, 80);
+    const std::pair<void (PreferencesWindow::*)(), const char*> panes[] = {
+        {&PreferencesWindow::toolbarPrefsGeneral, "dark-prefs-general.png"},
+        {&PreferencesWindow::toolbarPrefsManagement, "dark-prefs-management.png"},
+    };
+    for (const auto& [show, name] : panes) {
+        (preferences.*show)();
+        failures += !photograph(preferences, output.filePath(QString::fromLatin1(name)));
+    }
+    preferences.close();
+    QApplication::setPalette(light);
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    const FocusRing focusRing;
     if (argc < 3) {
         std::fprintf(stderr, "usage: reelkeep-screenshot-tour OUTPUT-FOLDER PROJECT...\n");
         return 2;
@@ -275,6 +307,8 @@ int main(int argc, char* argv[])
         if (auto* box = window.findChild<QMessageBox*>())
             box->buttons().first()->click();
         settle();
+
+        failures += photographDark(window, output);
 
         // The tour is no bundle itself: the About window shows the bundle built beside it.
         const std::string bundle = (QCoreApplication::applicationDirPath() + "/../Reelkeep.app").toStdString();
