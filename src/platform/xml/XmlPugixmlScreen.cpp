@@ -1,0 +1,121 @@
+#include "platform/xml/XmlPugixmlScreen.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+constexpr std::uint64_t kEveryByte(std::uint8_t byte) { return 0x0101010101010101ULL * byte; }
+
+// Whether a word of eight bytes is plain ASCII text above the controls, without '&'.
+bool isPlainWord(std::uint64_t word)
+{
+    const std::uint64_t high = kEveryByte(0x80);
+    const std::uint64_t belowSpace = (word - kEveryByte(0x20)) & ~word & high;
+    const std::uint64_t ampersand = word ^ kEveryByte('&');
+    const std::uint64_t hasAmpersand = (ampersand - kEveryByte(0x01)) & ~ampersand & high;
+    return ((word & high) | belowSpace | hasAmpersand) == 0;
+}
+
+bool isXmlCharacter(std::uint32_t code)
+{
+    return (code >= 0x20 && code < 0xD800) || (code >= 0xE000 && code < 0xFFFE) ||
+           (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+// The length of the well-formed UTF-8 sequence of an XML character at text[at]; 0 when there is none.
+std::size_t utf8Length(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || at + length > text.size())
+        return 0;
+    std::uint32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    constexpr std::array<std::uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    return code >= kSmallest[length] && isXmlCharacter(code) ? length : 0;
+}
+
+// The length of the reference at text[at] ('&'), when it is a predefined entity or a character
+// reference to a character that is neither a blank nor a control; 0 otherwise.
+std::size_t referenceLength(std::string_view text, std::size_t at)
+{
+    const std::string_view rest = text.substr(at);
+    for (std::string_view entity : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
+        if (rest.starts_with(entity))
+            return entity.size();
+    }
+    if (!rest.starts_with("&#"))
+        return 0;
+    const bool hex = rest.size() > 2 && rest[2] == 'x';
+    std::size_t end = hex ? 3 : 2;
+    std::uint32_t code = 0;
+    for (; end < rest.size() && end < 12 && rest[end] != ';'; ++end) {
+        const char digit = rest[end];
+        int value = -1;
+        if (digit >= '0' && digit <= '9')
+            value = digit - '0';
+        else if (hex && digit >= 'a' && digit <= 'f')
+            value = digit - 'a' + 10;
+        else if (hex && digit >= 'A' && digit <= 'F')
+            value = digit - 'A' + 10;
+        if (value < 0)
+            return 0;
+        code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(value);
+    }
+    const bool hasDigits = end > (hex ? 3u : 2u);
+    return hasDigits && end < rest.size() && rest[end] == ';' && code > 0x20 && isXmlCharacter(code) ? end + 1 : 0;
+}
+
+// The length of what starts at text[at] when it needs a closer look than a plain byte; 0 when it
+// is not for pugixml.
+std::size_t specialLength(std::string_view text, std::size_t at)
+{
+    const char byte = text[at];
+    if (byte == '\t' || byte == '\n')
+        return 1;
+    if (byte == '&')
+        return referenceLength(text, at);
+    if (static_cast<unsigned char>(byte) >= 0x80)
+        return utf8Length(text, at);
+    return byte >= 0x20 ? 1 : 0;
+}
+
+bool endsWithMarkup(std::string_view text)
+{
+    const std::size_t last = text.find_last_not_of(" \t\n");
+    return last != std::string_view::npos && text[last] == '>';
+}
+
+} // namespace
+
+bool bytesSuitPugixml(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (at + sizeof(std::uint64_t) <= text.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, sizeof word);
+            if (isPlainWord(word)) {
+                at += sizeof word;
+                continue;
+            }
+        }
+        const std::size_t length = specialLength(text, at);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return endsWithMarkup(text);
+}
+
+} // namespace platform

@@ -1,0 +1,259 @@
+#include "platform/xml/XmlPugixmlTree.h"
+
+#include "platform/xml/XmlPugixmlFields.h"
+#include "platform/xml/XmlPugixmlScreen.h"
+
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using Node = PugixmlNodeFields;
+
+// Comments and instructions are part of the tree as in libxml2's; whitespace-only text is kept so
+// that libxml2's own rule can decide which to drop; the top level is read as a fragment so that
+// what libxml2 refuses there shows up as nodes.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi |
+                                   pugi::parse_declaration | pugi::parse_doctype | pugi::parse_fragment;
+
+// Texts of whitespace this long may reach libxml2 in more than one piece, each judged alone.
+constexpr std::size_t kLongestBlankRun = 200;
+
+std::string_view textOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+
+bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\n") == std::string_view::npos; }
+
+bool equalsIgnoringCase(std::string_view text, std::string_view lower)
+{
+    if (text.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+        if (c != lower[i])
+            return false;
+    }
+    return true;
+}
+
+// Names with a prefix or beyond ASCII are where the two parsers' rules part.
+bool isPlainName(std::string_view name)
+{
+    for (const char c : name) {
+        if (c == ':' || static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return !name.empty();
+}
+
+class Tidying {
+public:
+    // declarationAtStart: whether the text opens with "<?xml", as libxml2 wants a declaration.
+    Tidying(XmlPugixmlTree& tree, bool declarationAtStart) : m_tree(tree), m_declarationAtStart(declarationAtStart) {}
+
+    bool run()
+    {
+        Node* document = fieldsOf(m_tree.document.internal_object());
+        return tidyTopLevel(document) && tidyElements(document);
+    }
+
+private:
+    bool tidyTopLevel(Node* document)
+    {
+        std::size_t elements = 0;
+        for (Node* node = document->firstChild; node;) {
+            Node* next = node->nextSibling;
+            switch (typeOf(node)) {
+            case pugi::node_element:
+                ++elements;
+                break;
+            case pugi::node_pcdata:
+                if (!isBlank(textOf(node->value)))
+                    return false;
+                remove(node);
+                break;
+            case pugi::node_declaration:
+                if (node != document->firstChild || !readDeclaration(node))
+                    return false;
+                remove(node);
+                break;
+            case pugi::node_doctype:
+                // A document type that only names its root declares nothing that changes the tree, and
+                // XPath does not see it.
+                if (elements > 0 || !isPlainName(textOf(node->value)) ||
+                    textOf(node->value).find_first_of(" \t\n'\"[") != std::string_view::npos)
+                    return false;
+                m_tree.documentType = textOf(node->value);
+                remove(node);
+                break;
+            case pugi::node_comment:
+            case pugi::node_pi:
+                if (!isPlainOther(node))
+                    return false;
+                break;
+            default:
+                return false;
+            }
+            node = next;
+        }
+        return elements == 1;
+    }
+
+    bool readDeclaration(Node* declaration)
+    {
+        if (!m_declarationAtStart)
+            return false;
+        bool hasVersion = false;
+        for (const PugixmlAttributeFields* attribute = declaration->firstAttribute; attribute;
+             attribute = attribute->nextAttribute) {
+            const std::string_view name = textOf(attribute->name);
+            const std::string_view value = textOf(attribute->value);
+            if (name == "version" && value == "1.0")
+                hasVersion = true;
+            else if (name == "encoding" && equalsIgnoringCase(value, "utf-8"))
+                m_tree.declaredEncoding = value;
+            else if (name == "standalone" && (value == "yes" || value == "no"))
+                m_tree.declaredStandalone = value;
+            else
+                return false;
+        }
+        return hasVersion;
+    }
+
+    // Elements depth first without recursion, each with its children tidied before its descendants.
+    bool tidyElements(Node* document)
+    {
+        std::vector<Node*> pending;
+        for (Node* node = document->firstChild; node; node = node->nextSibling) {
+            if (typeOf(node) == pugi::node_element)
+                pending.push_back(node);
+        }
+        while (!pending.empty()) {
+            Node* element = pending.back();
+            pending.pop_back();
+            if (!isPlainElement(element) || !tidyChildren(element, pending))
+                return false;
+        }
+        return true;
+    }
+
+    static bool isPlainElement(const Node* element)
+    {
+        if (!isPlainName(textOf(element->name)))
+            return false;
+        for (const PugixmlAttributeFields* attribute = element->firstAttribute; attribute;
+             attribute = attribute->nextAttribute) {
+            const std::string_view name = textOf(attribute->name);
+            if (!isPlainName(name) || name == "xmlns" || textOf(attribute->value).find('<') != std::string_view::npos)
+                return false;
+            for (const PugixmlAttributeFields* other = attribute->nextAttribute; other; other = other->nextAttribute) {
+                if (textOf(other->name) == name)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    static bool isPlainOther(const Node* node)
+    {
+        const std::string_view value = textOf(node->value);
+        if (typeOf(node) == pugi::node_comment)
+            return value.find("--") == std::string_view::npos && !value.ends_with('-');
+        const std::string_view target = textOf(node->name);
+        return isPlainName(target) && !equalsIgnoringCase(target, "xml");
+    }
+
+    bool tidyChildren(Node* element, std::vector<Node*>& pending)
+    {
+        bool keptText = false;
+        for (Node* child = element->firstChild; child;) {
+            Node* next = child->nextSibling;
+            switch (typeOf(child)) {
+            case pugi::node_element:
+                pending.push_back(child);
+                break;
+            case pugi::node_pcdata: {
+                const std::string_view text = textOf(child->value);
+                if (!isBlank(text)) {
+                    if (text.find("]]>") != std::string_view::npos)
+                        return false;
+                    keptText = true;
+                    break;
+                }
+                const BlankFate fate = fateOfBlank(element, child, keptText);
+                if (fate == BlankFate::Unsure)
+                    return false;
+                if (fate == BlankFate::Dropped)
+                    remove(child);
+                else
+                    keptText = true;
+                break;
+            }
+            case pugi::node_cdata:
+                // libxml2 joins neighbouring sections into one.
+                if (Node* previous = previousSibling(child); previous && typeOf(previous) == pugi::node_cdata)
+                    return false;
+                break;
+            case pugi::node_comment:
+            case pugi::node_pi:
+                if (!isPlainOther(child))
+                    return false;
+                break;
+            default:
+                return false;
+            }
+            child = next;
+        }
+        return true;
+    }
+
+    enum class BlankFate { Kept, Dropped, Unsure };
+
+    // libxml2's rule for whitespace-only text when blanks are dropped: kept as an element's only
+    // content, after text, or in an element whose first child is text; dropped otherwise. An
+    // element that took text in the middle also keeps its later blanks, and a long blank may be
+    // judged in pieces, so both of those are left to libxml2 itself.
+    static BlankFate fateOfBlank(const Node* element, const Node* blank, bool keptText)
+    {
+        const Node* previous = previousSibling(blank);
+        if (!previous)
+            return blank->nextSibling ? BlankFate::Dropped : BlankFate::Kept;
+        if (typeOf(previous) == pugi::node_pcdata || typeOf(element->firstChild) == pugi::node_pcdata)
+            return BlankFate::Kept;
+        if (keptText || textOf(blank->value).size() >= kLongestBlankRun)
+            return BlankFate::Unsure;
+        return BlankFate::Dropped;
+    }
+
+    static void remove(Node* node)
+    {
+        pugi::xml_node(structOf(node)).parent().remove_child(pugi::xml_node(structOf(node)));
+    }
+
+    XmlPugixmlTree& m_tree;
+    bool m_declarationAtStart;
+};
+
+} // namespace
+
+std::unique_ptr<XmlPugixmlTree> pugixmlTreeOf(char* text, std::size_t size)
+{
+    if (!pugixmlLayoutIsKnown() || !bytesSuitPugixml(std::string_view(text, size))) {
+        pugi::get_memory_deallocation_function()(text);
+        return nullptr;
+    }
+    auto tree = std::make_unique<XmlPugixmlTree>();
+    // Read before the parse, which rewrites the text in place.
+    std::string_view start(text, size);
+    if (start.starts_with("\xEF\xBB\xBF"))
+        start.remove_prefix(3);
+    const bool declarationAtStart = start.starts_with("<?xml");
+    // The document owns the text from here on, parsed or not.
+    if (!tree->document.load_buffer_inplace_own(text, size, kParseOptions, pugi::encoding_utf8))
+        return nullptr;
+    if (!Tidying(*tree, declarationAtStart).run())
+        return nullptr;
+    return tree;
+}
+
+} // namespace platform
