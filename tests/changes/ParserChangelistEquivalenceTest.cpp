@@ -26,8 +26,19 @@ std::vector<fs::path> samples()
 
 class ParserChangelists : public testing::Test {
 protected:
-    void SetUp() override { REQUIRE_SAMPLE(testpaths::xmemlSamplesDir()); }
-    void TearDown() override { ::unsetenv("REELKEEP_XML_PARSER"); }
+    void SetUp() override
+    {
+        REQUIRE_SAMPLE(testpaths::xmemlSamplesDir());
+        if (const char* parser = std::getenv("REELKEEP_XML_PARSER"))
+            m_parserSetting = parser;
+    }
+    void TearDown() override
+    {
+        if (m_parserSetting)
+            ::setenv("REELKEEP_XML_PARSER", m_parserSetting->c_str(), 1);
+        else
+            ::unsetenv("REELKEEP_XML_PARSER");
+    }
 
     // The lines of newer against older, read by pugixml where it may, or by libxml2 alone.
     std::vector<std::string> linesOf(const fs::path& newer, const fs::path& older, reelkeep::ComparisonMethod method,
@@ -52,6 +63,7 @@ protected:
         }
     }
 
+    std::optional<std::string> m_parserSetting;
     TempHome m_home;
     reelkeep::LoggingWindowBridge m_window;
     reelkeep::QuietProgress m_progress;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,22 @@ void expectSameTrees(XmlDocument& fast, XmlDocument& slow, const std::string& wh
     }
 }
 
+// A run of the suite on libxml2 alone has no pugixml tree to compare.
+bool libxml2ReadsEverything()
+{
+    const char* parser = std::getenv("REELKEEP_XML_PARSER");
+    return parser && std::string(parser) == "libxml2";
+}
+
+class XmlParserEquivalence : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (libxml2ReadsEverything())
+            GTEST_SKIP() << "REELKEEP_XML_PARSER=libxml2: libxml2 reads every document in this run";
+    }
+};
+
 struct Case {
     const char* name;
     std::string xml;
@@ -137,7 +154,7 @@ const std::vector<Case> kCases = {
     {"names and siblings", "<a><b/><c/><b>1</b>t<b>2</b><!--n-->u</a>", true},
 };
 
-TEST(XmlParserEquivalence, pugixmlBuildsTheTreeLibxml2BuildsOfEveryEdgeCase)
+TEST_F(XmlParserEquivalence, pugixmlBuildsTheTreeLibxml2BuildsOfEveryEdgeCase)
 {
     for (const Case& edge : kCases) {
         std::string error;
@@ -151,7 +168,7 @@ TEST(XmlParserEquivalence, pugixmlBuildsTheTreeLibxml2BuildsOfEveryEdgeCase)
     }
 }
 
-TEST(XmlParserEquivalence, malformedDocumentsAreRefusedInLibxml2sWords)
+TEST_F(XmlParserEquivalence, malformedDocumentsAreRefusedInLibxml2sWords)
 {
     const std::vector<std::string> malformed = {
         "<a><b></a>",
@@ -186,7 +203,7 @@ TEST(XmlParserEquivalence, malformedDocumentsAreRefusedInLibxml2sWords)
     }
 }
 
-TEST(XmlParserEquivalence, aFileIsReadAgainByLibxml2WhenPugixmlLeavesIt)
+TEST_F(XmlParserEquivalence, aFileIsReadAgainByLibxml2WhenPugixmlLeavesIt)
 {
     for (const Case& edge : kCases) {
         std::FILE* file = std::tmpfile();
@@ -203,7 +220,7 @@ TEST(XmlParserEquivalence, aFileIsReadAgainByLibxml2WhenPugixmlLeavesIt)
     }
 }
 
-TEST(XmlParserEquivalence, everySampleParsesToTheSameTreeWithEitherParser)
+TEST_F(XmlParserEquivalence, everySampleParsesToTheSameTreeWithEitherParser)
 {
     REQUIRE_SAMPLE(testpaths::xmemlSamplesDir());
     std::size_t readByPugixml = 0;

@@ -9,14 +9,20 @@ namespace {
 
 constexpr std::uint64_t kEveryByte(std::uint8_t byte) { return 0x0101010101010101ULL * byte; }
 
-// Whether a word of eight bytes is plain ASCII text above the controls, without '&'.
+// The high bit of each byte of word that is zero, exactly: no borrow runs between bytes.
+std::uint64_t zeroBytes(std::uint64_t word)
+{
+    const std::uint64_t low = kEveryByte(0x7F);
+    return ~(((word & low) + low) | word) & kEveryByte(0x80);
+}
+
+// Whether a word of eight bytes is plain ASCII text, tabs and line feeds, without '&'.
 bool isPlainWord(std::uint64_t word)
 {
-    const std::uint64_t high = kEveryByte(0x80);
-    const std::uint64_t belowSpace = (word - kEveryByte(0x20)) & ~word & high;
-    const std::uint64_t ampersand = word ^ kEveryByte('&');
-    const std::uint64_t hasAmpersand = (ampersand - kEveryByte(0x01)) & ~ampersand & high;
-    return ((word & high) | belowSpace | hasAmpersand) == 0;
+    const std::uint64_t beyondAscii = word & kEveryByte(0x80);
+    const std::uint64_t control =
+        zeroBytes(word & kEveryByte(0xE0)) & ~zeroBytes(word ^ kEveryByte('\t')) & ~zeroBytes(word ^ kEveryByte('\n'));
+    return (beyondAscii | control | zeroBytes(word ^ kEveryByte('&'))) == 0;
 }
 
 bool isXmlCharacter(std::uint32_t code)
