@@ -38,9 +38,19 @@ bool readWhole(int fd, char* buffer, std::size_t size)
     return true;
 }
 
+// Collects what pugixml writes. A carriage return there came from a character reference (the
+// documents pugixml reads have no other), and goes back as one, or libxml2 would read a line feed.
 class StringWriter final : public pugi::xml_writer {
 public:
-    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+    void write(const void* data, std::size_t size) override
+    {
+        for (const char c : std::string_view(static_cast<const char*>(data), size)) {
+            if (c == '\r')
+                text += "&#13;";
+            else
+                text += c;
+        }
+    }
     std::string text;
 };
 

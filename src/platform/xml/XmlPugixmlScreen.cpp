@@ -1,5 +1,6 @@
 #include "platform/xml/XmlPugixmlScreen.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -27,8 +28,8 @@ bool isPlainWord(std::uint64_t word)
 
 bool isXmlCharacter(std::uint32_t code)
 {
-    return (code >= 0x20 && code < 0xD800) || (code >= 0xE000 && code < 0xFFFE) ||
-           (code >= 0x10000 && code <= 0x10FFFF);
+    return code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code < 0xD800) ||
+           (code >= 0xE000 && code < 0xFFFE) || (code >= 0x10000 && code <= 0x10FFFF);
 }
 
 // The length of the well-formed UTF-8 sequence of an XML character at text[at]; 0 when there is none.
@@ -49,9 +50,28 @@ std::size_t utf8Length(std::string_view text, std::size_t at)
     return code >= kSmallest[length] && isXmlCharacter(code) ? length : 0;
 }
 
+// Whether text is nothing but blanks and what may be references to them.
+bool mayBeBlank(std::string_view text)
+{
+    return text.find_first_not_of(" \t\n&#;xX0123456789abcdefABCDEF") == std::string_view::npos;
+}
+
+// Whether the reference text[at, at + length) may be part of text between elements that stands for
+// blanks only. libxml2 keeps such text, where pugixml cannot tell it from the blanks it may drop.
+// Inside a tag, a comment or a section the way back meets '<' before '>'.
+bool mayStandInBlankText(std::string_view text, std::size_t at, std::size_t length)
+{
+    const std::size_t start = text.find_last_of("<>", at);
+    if (start == std::string_view::npos || text[start] == '<')
+        return false;
+    const std::size_t end = std::min(text.find('<', at), text.size());
+    return mayBeBlank(text.substr(start + 1, at - start - 1)) &&
+           mayBeBlank(text.substr(at + length, end - at - length));
+}
+
 // The length of the reference at text[at] ('&'), when it is a predefined entity or a character
-// reference to a character that is neither a blank nor a control; 0 otherwise.
-std::size_t referenceLength(std::string_view text, std::size_t at)
+// reference to a character of XML; 0 otherwise. The code of a character reference goes to code.
+std::size_t referenceLength(std::string_view text, std::size_t at, std::uint32_t& code)
 {
     const std::string_view rest = text.substr(at);
     for (std::string_view entity : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
@@ -62,7 +82,7 @@ std::size_t referenceLength(std::string_view text, std::size_t at)
         return 0;
     const bool hex = rest.size() > 2 && rest[2] == 'x';
     std::size_t end = hex ? 3 : 2;
-    std::uint32_t code = 0;
+    code = 0;
     for (; end < rest.size() && end < 12 && rest[end] != ';'; ++end) {
         const char digit = rest[end];
         int value = -1;
@@ -77,7 +97,7 @@ std::size_t referenceLength(std::string_view text, std::size_t at)
         code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(value);
     }
     const bool hasDigits = end > (hex ? 3u : 2u);
-    return hasDigits && end < rest.size() && rest[end] == ';' && code > 0x20 && isXmlCharacter(code) ? end + 1 : 0;
+    return hasDigits && end < rest.size() && rest[end] == ';' && isXmlCharacter(code) ? end + 1 : 0;
 }
 
 // The length of what starts at text[at] when it needs a closer look than a plain byte; 0 when it
@@ -87,8 +107,12 @@ std::size_t specialLength(std::string_view text, std::size_t at)
     const char byte = text[at];
     if (byte == '\t' || byte == '\n')
         return 1;
-    if (byte == '&')
-        return referenceLength(text, at);
+    if (byte == '&') {
+        std::uint32_t code = 0;
+        const std::size_t length = referenceLength(text, at, code);
+        const bool blank = code == ' ' || code == '\t' || code == '\n' || code == '\r';
+        return blank && mayStandInBlankText(text, at, length) ? 0 : length;
+    }
     if (static_cast<unsigned char>(byte) >= 0x80)
         return utf8Length(text, at);
     return byte >= 0x20 ? 1 : 0;
