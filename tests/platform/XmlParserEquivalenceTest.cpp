@@ -125,12 +125,14 @@ struct Case {
 const std::vector<Case> kCases = {
     {"blank as the only content is kept", "<a><b> </b><c>\n\t</c></a>", true},
     {"blanks between elements go", "<a>\n  <b/>\n  <c>x</c>\n</a>", true},
-    {"blanks after text stay", "<a>x<b/> <c/> </a>", true},
+    {"blanks after text stay", "<a>x<b/> <c/> </a>", false},
     {"blanks after a comment or instruction", "<a><!--c--> <?p d?> <b/> </a>", true},
     {"a blank before a comment goes", "<a> <!--c--></a>", true},
     {"blanks in an element that took text midway", "<a><b/>x<c/> <d/></a>", false},
     {"a long blank between elements", "<a><b/>" + std::string(300, ' ') + "<c/></a>", false},
-    {"a long blank as the only content", "<a>" + std::string(300, ' ') + "</a>", true},
+    {"a long blank as the only content", "<a>" + std::string(300, ' ') + "</a>", false},
+    {"mixed content without blanks", "<a>x<b/>y<!--c-->z</a>", false},
+    {"text and CDATA", "<a>x<![CDATA[y]]></a>", false},
     {"CDATA as its own text", "<a> <![CDATA[ x <y> ]]> <b/><![CDATA[]]></a>", true},
     {"neighbouring CDATA sections", "<a><![CDATA[x]]><![CDATA[y]]></a>", false},
     {"comments and instructions everywhere", "<!--top--><?first  one two ?><a><?pi data ?><!-- in --></a><?after?>",
@@ -154,7 +156,7 @@ const std::vector<Case> kCases = {
     {"blank character references in an attribute", "<a c=\"&#10;&#9;\"/>", true},
     {"a less-than sign in an attribute", "<a c='&lt;'/>", false},
     {"carriage returns", "<a>\r\n<b>x\r\ny</b>\r\n</a>", false},
-    {"names and siblings", "<a><b/><c/><b>1</b>t<b>2</b><!--n-->u</a>", true},
+    {"names and siblings", "<a><b/><c/><b>1</b><b>2</b><!--n--><d>u</d></a>", true},
 };
 
 TEST_F(XmlParserEquivalence, pugixmlBuildsTheTreeLibxml2BuildsOfEveryEdgeCase)

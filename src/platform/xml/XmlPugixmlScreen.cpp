@@ -26,6 +26,16 @@ bool isPlainWord(std::uint64_t word)
     return (beyondAscii | control | zeroBytes(word ^ kEveryByte('&'))) == 0;
 }
 
+bool isBlankWord(std::uint64_t word)
+{
+    return (zeroBytes(word ^ kEveryByte(' ')) | zeroBytes(word ^ kEveryByte('\t')) |
+            zeroBytes(word ^ kEveryByte('\n'))) == kEveryByte(0x80);
+}
+
+// libxml2 reads whitespace this long between elements in pieces as its buffer fills, and may keep
+// a piece that it would drop whole.
+constexpr std::size_t kLongestBlankRun = 200;
+
 bool isXmlCharacter(std::uint32_t code)
 {
     return code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code < 0xD800) ||
@@ -131,11 +141,15 @@ bool bytesSuitPugixml(std::string_view text)
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     std::size_t at = 0;
+    std::size_t blankRun = 0;
     while (at < text.size()) {
+        if (blankRun >= kLongestBlankRun)
+            return false;
         if (at + sizeof(std::uint64_t) <= text.size()) {
             std::uint64_t word = 0;
             std::memcpy(&word, text.data() + at, sizeof word);
             if (isPlainWord(word)) {
+                blankRun = isBlankWord(word) ? blankRun + sizeof word : 0;
                 at += sizeof word;
                 continue;
             }
@@ -143,6 +157,8 @@ bool bytesSuitPugixml(std::string_view text)
         const std::size_t length = specialLength(text, at);
         if (length == 0)
             return false;
+        const char byte = text[at];
+        blankRun = byte == ' ' || byte == '\t' || byte == '\n' ? blankRun + 1 : 0;
         at += length;
     }
     return endsWithMarkup(text);

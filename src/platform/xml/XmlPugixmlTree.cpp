@@ -11,14 +11,12 @@ namespace {
 
 using Node = PugixmlNodeFields;
 
-// Comments and instructions are part of the tree as in libxml2's; whitespace-only text is kept so
-// that libxml2's own rule can decide which to drop; the top level is read as a fragment so that
-// what libxml2 refuses there shows up as nodes.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi |
-                                   pugi::parse_declaration | pugi::parse_doctype | pugi::parse_fragment;
-
-// Texts of whitespace this long may reach libxml2 in more than one piece, each judged alone.
-constexpr std::size_t kLongestBlankRun = 200;
+// Comments and instructions are part of the tree as in libxml2's; whitespace-only text is kept
+// where it is an element's only content, which is where libxml2 keeps it outside mixed content;
+// the top level is read as a fragment so that what libxml2 refuses there shows up as nodes.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_comments |
+                                   pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype |
+                                   pugi::parse_fragment;
 
 std::string_view textOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
@@ -163,66 +161,40 @@ private:
         return isPlainName(target) && !equalsIgnoringCase(target, "xml");
     }
 
+    // libxml2 keeps whitespace-only text beside other text, which pugixml has dropped by then:
+    // an element with text and other children (mixed content) is left to libxml2.
     bool tidyChildren(Node* element, std::vector<Node*>& pending)
     {
-        bool keptText = false;
-        for (Node* child = element->firstChild; child;) {
-            Node* next = child->nextSibling;
+        bool hasText = false;
+        bool hasOthers = false;
+        for (Node* child = element->firstChild; child; child = child->nextSibling) {
             switch (typeOf(child)) {
             case pugi::node_element:
                 pending.push_back(child);
+                hasOthers = true;
                 break;
-            case pugi::node_pcdata: {
-                const std::string_view text = textOf(child->value);
-                if (!isBlank(text)) {
-                    if (text.find("]]>") != std::string_view::npos)
-                        return false;
-                    keptText = true;
-                    break;
-                }
-                const BlankFate fate = fateOfBlank(element, child, keptText);
-                if (fate == BlankFate::Unsure)
+            case pugi::node_pcdata:
+                if (textOf(child->value).find("]]>") != std::string_view::npos)
                     return false;
-                if (fate == BlankFate::Dropped)
-                    remove(child);
-                else
-                    keptText = true;
+                hasText = true;
                 break;
-            }
             case pugi::node_cdata:
                 // libxml2 joins neighbouring sections into one.
                 if (Node* previous = previousSibling(child); previous && typeOf(previous) == pugi::node_cdata)
                     return false;
+                hasOthers = true;
                 break;
             case pugi::node_comment:
             case pugi::node_pi:
                 if (!isPlainOther(child))
                     return false;
+                hasOthers = true;
                 break;
             default:
                 return false;
             }
-            child = next;
         }
-        return true;
-    }
-
-    enum class BlankFate { Kept, Dropped, Unsure };
-
-    // libxml2's rule for whitespace-only text when blanks are dropped: kept as an element's only
-    // content, after text, or in an element whose first child is text; dropped otherwise. An
-    // element that took text in the middle also keeps its later blanks, and a long blank may be
-    // judged in pieces, so both of those are left to libxml2 itself.
-    static BlankFate fateOfBlank(const Node* element, const Node* blank, bool keptText)
-    {
-        const Node* previous = previousSibling(blank);
-        if (!previous)
-            return blank->nextSibling ? BlankFate::Dropped : BlankFate::Kept;
-        if (typeOf(previous) == pugi::node_pcdata || typeOf(element->firstChild) == pugi::node_pcdata)
-            return BlankFate::Kept;
-        if (keptText || textOf(blank->value).size() >= kLongestBlankRun)
-            return BlankFate::Unsure;
-        return BlankFate::Dropped;
+        return !(hasText && hasOthers);
     }
 
     static void remove(Node* node)
