@@ -130,6 +130,8 @@ std::string_view name(const XmlNode& handle)
     return textOf(node->name);
 }
 
+bool hasName(const XmlNode& handle, std::string_view name) { return isElementNamed(handle.raw(), name); }
+
 std::string stringValue(const XmlNode& handle)
 {
     xmlNode* node = handle.raw();

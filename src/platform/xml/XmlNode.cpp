@@ -31,6 +31,8 @@ XmlNode::Kind XmlNode::kind() const { return m_node ? REELKEEP_ON_TREE(kind(*thi
 
 std::string_view XmlNode::name() const { return m_node ? REELKEEP_ON_TREE(name(*this)) : std::string_view(); }
 
+bool XmlNode::hasName(std::string_view name) const { return m_node && REELKEEP_ON_TREE(hasName(*this, name)); }
+
 std::string XmlNode::stringValue() const { return m_node ? REELKEEP_ON_TREE(stringValue(*this)) : std::string(); }
 
 XmlNode XmlNode::parent() const { return m_node ? REELKEEP_ON_TREE(parent(*this)) : XmlNode(); }

@@ -56,7 +56,8 @@ public:
     bool isElement() const { return kind() == Kind::Element; }
     // The element's or attribute's name; empty for text, the document and no node.
     std::string_view name() const;
-    bool hasName(std::string_view name) const { return isElement() && this->name() == name; }
+    // Whether the node is an element with that name.
+    bool hasName(std::string_view name) const;
     // The text of the node and all its descendants in document order (an attribute's value).
     std::string stringValue() const;
 

@@ -12,6 +12,7 @@ namespace platform {
 namespace libxml2tree {
 XmlNode::Kind kind(const XmlNode& node);
 std::string_view name(const XmlNode& node);
+bool hasName(const XmlNode& node, std::string_view name);
 std::string stringValue(const XmlNode& node);
 XmlNode parent(const XmlNode& node);
 XmlNode firstChild(const XmlNode& node);
@@ -30,6 +31,7 @@ bool hasAncestorOrSelfNamed(const XmlNode& node, std::string_view name);
 namespace pugixmltree {
 XmlNode::Kind kind(const XmlNode& node);
 std::string_view name(const XmlNode& node);
+bool hasName(const XmlNode& node, std::string_view name);
 std::string stringValue(const XmlNode& node);
 XmlNode parent(const XmlNode& node);
 XmlNode firstChild(const XmlNode& node);

@@ -3,6 +3,8 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 namespace platform {
 
@@ -55,6 +57,12 @@ inline bool isPugixmlText(const PugixmlNodeFields* node)
 inline PugixmlNodeFields* previousSibling(const PugixmlNodeFields* node)
 {
     return node->parent && node->parent->firstChild != node ? node->previousSiblingCyclic : nullptr;
+}
+
+// Whether a name or text is exactly name, read no further than the first difference.
+inline bool textEquals(const char* text, std::string_view name)
+{
+    return text && std::strncmp(text, name.data(), name.size()) == 0 && text[name.size()] == '\0';
 }
 
 // Whether the mirrors match the loaded library's nodes; checked on a small tree once per process.

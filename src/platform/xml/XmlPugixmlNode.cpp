@@ -1,6 +1,7 @@
 #include "platform/xml/XmlNodeTrees.h"
 #include "platform/xml/XmlPugixmlFields.h"
 
+#include <cstring>
 #include <vector>
 
 namespace platform::pugixmltree {
@@ -54,7 +55,7 @@ Node* walkedLastChild(Node* node)
     return hasWalkedChildren(node) && node->firstChild ? lastWalked(node->firstChild->previousSiblingCyclic) : nullptr;
 }
 
-bool isElementNamed(const Node* node, std::string_view name) { return isElement(node) && textOf(node->name) == name; }
+bool isElementNamed(const Node* node, std::string_view name) { return isElement(node) && textEquals(node->name, name); }
 
 // Appends the text of every text node below top, in document order, without recursion.
 void appendSubtreeText(Node* top, std::string& out)
@@ -79,7 +80,7 @@ std::size_t positionAmongNamesakes(const Node* node)
 {
     std::size_t position = 1;
     for (const Node* sibling = previousSibling(node); sibling; sibling = previousSibling(sibling)) {
-        if (isElementNamed(sibling, textOf(node->name)))
+        if (isElement(sibling) && std::strcmp(sibling->name, node->name) == 0)
             ++position;
     }
     return position;
@@ -117,6 +118,11 @@ std::string_view name(const XmlNode& handle)
         return textOf(attribute->name);
     const Node* node = nodeOf(handle);
     return isElement(node) ? textOf(node->name) : std::string_view();
+}
+
+bool hasName(const XmlNode& handle, std::string_view name)
+{
+    return !attributeOf(handle) && isElementNamed(nodeOf(handle), name);
 }
 
 std::string stringValue(const XmlNode& handle)
@@ -255,7 +261,7 @@ XmlNode attributeNamed(const XmlNode& handle, std::string_view name)
     if (attributeOf(handle) || !isElement(node))
         return {};
     for (PugixmlAttributeFields* attribute = node->firstAttribute; attribute; attribute = attribute->nextAttribute) {
-        if (textOf(attribute->name) == name)
+        if (textEquals(attribute->name, name))
             return XmlNode::ofPugixmlAttribute(reinterpret_cast<pugi::xml_attribute_struct*>(attribute),
                                                structOf(node));
     }

@@ -1,5 +1,7 @@
 #include "platform/xml/XmlPugixmlReading.h"
 
+#include "platform/xml/XmlLibrary.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -64,6 +66,7 @@ bool pugixmlMayRead(const XmlParseOptions& options)
 
 std::unique_ptr<XmlPugixmlTree> pugixmlTreeOfText(std::string_view text)
 {
+    ensureXmlLibrary();
     char* buffer = pugixmlBuffer(text.size());
     if (!buffer)
         return nullptr;
@@ -73,6 +76,7 @@ std::unique_ptr<XmlPugixmlTree> pugixmlTreeOfText(std::string_view text)
 
 std::unique_ptr<XmlPugixmlTree> pugixmlTreeOfFile(int fd)
 {
+    ensureXmlLibrary();
     struct stat status {};
     const off_t start = ::lseek(fd, 0, SEEK_CUR);
     if (start < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < start)

@@ -3,6 +3,7 @@
 #include "platform/xml/XmlPugixmlFields.h"
 #include "platform/xml/XmlPugixmlScreen.h"
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -35,13 +36,15 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lower)
 }
 
 // Names with a prefix or beyond ASCII are where the two parsers' rules part.
-bool isPlainName(std::string_view name)
+bool isPlainName(const char* name)
 {
-    for (const char c : name) {
-        if (c == ':' || static_cast<unsigned char>(c) >= 0x80)
+    if (!name || !*name)
+        return false;
+    for (; *name; ++name) {
+        if (*name == ':' || static_cast<unsigned char>(*name) >= 0x80)
             return false;
     }
-    return !name.empty();
+    return true;
 }
 
 class Tidying {
@@ -78,7 +81,7 @@ private:
             case pugi::node_doctype:
                 // A document type that only names its root declares nothing that changes the tree, and
                 // XPath does not see it.
-                if (elements > 0 || !isPlainName(textOf(node->value)) ||
+                if (elements > 0 || !isPlainName(node->value) ||
                     textOf(node->value).find_first_of(" \t\n'\"[") != std::string_view::npos)
                     return false;
                 m_tree.documentType = textOf(node->value);
@@ -137,15 +140,15 @@ private:
 
     static bool isPlainElement(const Node* element)
     {
-        if (!isPlainName(textOf(element->name)))
+        if (!isPlainName(element->name))
             return false;
         for (const PugixmlAttributeFields* attribute = element->firstAttribute; attribute;
              attribute = attribute->nextAttribute) {
-            const std::string_view name = textOf(attribute->name);
-            if (!isPlainName(name) || name == "xmlns" || textOf(attribute->value).find('<') != std::string_view::npos)
+            if (!isPlainName(attribute->name) || std::strcmp(attribute->name, "xmlns") == 0 ||
+                (attribute->value && std::strchr(attribute->value, '<')))
                 return false;
             for (const PugixmlAttributeFields* other = attribute->nextAttribute; other; other = other->nextAttribute) {
-                if (textOf(other->name) == name)
+                if (std::strcmp(other->name, attribute->name) == 0)
                     return false;
             }
         }
@@ -157,8 +160,7 @@ private:
         const std::string_view value = textOf(node->value);
         if (typeOf(node) == pugi::node_comment)
             return value.find("--") == std::string_view::npos && !value.ends_with('-');
-        const std::string_view target = textOf(node->name);
-        return isPlainName(target) && !equalsIgnoringCase(target, "xml");
+        return isPlainName(node->name) && !equalsIgnoringCase(textOf(node->name), "xml");
     }
 
     // libxml2 keeps whitespace-only text beside other text, which pugixml has dropped by then:
@@ -174,7 +176,7 @@ private:
                 hasOthers = true;
                 break;
             case pugi::node_pcdata:
-                if (textOf(child->value).find("]]>") != std::string_view::npos)
+                if (child->value && std::strstr(child->value, "]]>"))
                     return false;
                 hasText = true;
                 break;
@@ -220,6 +222,7 @@ std::unique_ptr<XmlPugixmlTree> pugixmlTreeOf(char* text, std::size_t size)
     if (start.starts_with("\xEF\xBB\xBF"))
         start.remove_prefix(3);
     const bool declarationAtStart = start.starts_with("<?xml");
+    const XmlArena::Use use(tree->arena);
     // The document owns the text from here on, parsed or not.
     if (!tree->document.load_buffer_inplace_own(text, size, kParseOptions, pugi::encoding_utf8))
         return nullptr;

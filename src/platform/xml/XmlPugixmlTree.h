@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xml/XmlArena.h"
+
 #include <pugixml.hpp>
 
 #include <cstddef>
@@ -22,6 +24,8 @@ struct PugixmlStoredDigest {
 // tree libxml2 builds of the same text with blank text dropped, and the subtree digests recorded
 // beside its elements.
 struct XmlPugixmlTree {
+    // The tree's nodes, given back after the tree.
+    XmlArena arena;
     pugi::xml_document document;
     std::deque<PugixmlStoredDigest> digests;
     // What the XML declaration and the document type said, for writing the document out again.
