@@ -62,7 +62,9 @@ inline PugixmlNodeFields* previousSibling(const PugixmlNodeFields* node)
 // Whether a name or text is exactly name, read no further than the first difference.
 inline bool textEquals(const char* text, std::string_view name)
 {
-    return text && std::strncmp(text, name.data(), name.size()) == 0 && text[name.size()] == '\0';
+    if (!text || name.empty())
+        return text && *text == '\0' && name.empty();
+    return text[0] == name[0] && std::strncmp(text, name.data(), name.size()) == 0 && text[name.size()] == '\0';
 }
 
 // Whether the mirrors match the loaded library's nodes; checked on a small tree once per process.
