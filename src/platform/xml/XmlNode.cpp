@@ -8,25 +8,6 @@ namespace platform {
 // Every member answers for "no node" here, so that each tree's functions see a node of their own.
 #define REELKEEP_ON_TREE(call) (isPugixml() ? pugixmltree::call : libxml2tree::call)
 
-XmlNode XmlNode::ofPugixml(pugi::xml_node_struct* node) { return XmlNode(node, nullptr, Tree::Pugixml); }
-
-XmlNode XmlNode::ofPugixmlAttribute(pugi::xml_attribute_struct* attribute, pugi::xml_node_struct* element)
-{
-    return XmlNode(attribute, element, Tree::PugixmlAttribute);
-}
-
-pugi::xml_node_struct* XmlNode::pugixmlNode() const
-{
-    if (m_tree == Tree::PugixmlAttribute)
-        return static_cast<pugi::xml_node_struct*>(m_element);
-    return m_tree == Tree::Pugixml ? static_cast<pugi::xml_node_struct*>(m_node) : nullptr;
-}
-
-pugi::xml_attribute_struct* XmlNode::pugixmlAttribute() const
-{
-    return m_tree == Tree::PugixmlAttribute ? static_cast<pugi::xml_attribute_struct*>(m_node) : nullptr;
-}
-
 XmlNode::Kind XmlNode::kind() const { return m_node ? REELKEEP_ON_TREE(kind(*this)) : Kind::None; }
 
 std::string_view XmlNode::name() const { return m_node ? REELKEEP_ON_TREE(name(*this)) : std::string_view(); }

@@ -45,9 +45,12 @@ public:
 
     XmlNode() = default;
     explicit XmlNode(_xmlNode* node) : m_node(node) {}
-    static XmlNode ofPugixml(pugi::xml_node_struct* node);
+    static XmlNode ofPugixml(pugi::xml_node_struct* node) { return XmlNode(node, nullptr, Tree::Pugixml); }
     // An attribute of a pugixml tree knows nothing of its element, so the handle keeps both.
-    static XmlNode ofPugixmlAttribute(pugi::xml_attribute_struct* attribute, pugi::xml_node_struct* element);
+    static XmlNode ofPugixmlAttribute(pugi::xml_attribute_struct* attribute, pugi::xml_node_struct* element)
+    {
+        return XmlNode(attribute, element, Tree::PugixmlAttribute);
+    }
 
     explicit operator bool() const { return m_node != nullptr; }
     bool operator==(const XmlNode&) const = default;
@@ -98,9 +101,17 @@ public:
     // The libxml2 node, for code that changes a libxml2 tree; none for a node of a pugixml tree.
     _xmlNode* raw() const { return m_tree == Tree::Libxml2 ? static_cast<_xmlNode*>(m_node) : nullptr; }
     // For a node of a pugixml tree: the node, or an attribute's element; otherwise none.
-    pugi::xml_node_struct* pugixmlNode() const;
+    pugi::xml_node_struct* pugixmlNode() const
+    {
+        if (m_tree == Tree::PugixmlAttribute)
+            return static_cast<pugi::xml_node_struct*>(m_element);
+        return m_tree == Tree::Pugixml ? static_cast<pugi::xml_node_struct*>(m_node) : nullptr;
+    }
     // For an attribute of a pugixml tree: the attribute; otherwise none.
-    pugi::xml_attribute_struct* pugixmlAttribute() const;
+    pugi::xml_attribute_struct* pugixmlAttribute() const
+    {
+        return m_tree == Tree::PugixmlAttribute ? static_cast<pugi::xml_attribute_struct*>(m_node) : nullptr;
+    }
 
 private:
     enum class Tree : unsigned char { Libxml2, Pugixml, PugixmlAttribute };
