@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -121,19 +120,22 @@ private:
         return hasVersion;
     }
 
-    // Elements depth first without recursion, each with its children tidied before its descendants.
+    // Elements in document order, which is the order of their nodes in memory.
     bool tidyElements(Node* document)
     {
-        std::vector<Node*> pending;
-        for (Node* node = document->firstChild; node; node = node->nextSibling) {
-            if (typeOf(node) == pugi::node_element)
-                pending.push_back(node);
-        }
-        while (!pending.empty()) {
-            Node* element = pending.back();
-            pending.pop_back();
-            if (!isPlainElement(element) || !tidyChildren(element, pending))
-                return false;
+        Node* node = document->firstChild;
+        while (node) {
+            if (typeOf(node) == pugi::node_element) {
+                if (!isPlainElement(node) || !tidyChildren(node))
+                    return false;
+                if (node->firstChild) {
+                    node = node->firstChild;
+                    continue;
+                }
+            }
+            while (node != document && !node->nextSibling)
+                node = node->parent;
+            node = node == document ? nullptr : node->nextSibling;
         }
         return true;
     }
@@ -165,14 +167,13 @@ private:
 
     // libxml2 keeps whitespace-only text beside other text, which pugixml has dropped by then:
     // an element with text and other children (mixed content) is left to libxml2.
-    bool tidyChildren(Node* element, std::vector<Node*>& pending)
+    static bool tidyChildren(const Node* element)
     {
         bool hasText = false;
         bool hasOthers = false;
-        for (Node* child = element->firstChild; child; child = child->nextSibling) {
+        for (const Node* child = element->firstChild; child; child = child->nextSibling) {
             switch (typeOf(child)) {
             case pugi::node_element:
-                pending.push_back(child);
                 hasOthers = true;
                 break;
             case pugi::node_pcdata:
@@ -182,7 +183,7 @@ private:
                 break;
             case pugi::node_cdata:
                 // libxml2 joins neighbouring sections into one.
-                if (Node* previous = previousSibling(child); previous && typeOf(previous) == pugi::node_cdata)
+                if (const Node* previous = previousSibling(child); previous && typeOf(previous) == pugi::node_cdata)
                     return false;
                 hasOthers = true;
                 break;
