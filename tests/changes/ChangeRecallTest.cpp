@@ -83,6 +83,7 @@ TEST(ChangeRecall, theAlignedComparisonReportsTheEditsOfRealExportsAndLittleElse
             const std::string pairName = sample.filename().string() + (renumbered ? " (renumbered)" : "");
             const std::optional<Lines> lines = runner.compareAsGiven(older, newer);
             ASSERT_TRUE(lines) << pairName;
+            runner.expectSameLinesFromEitherParser(older, newer);
             add(totals[renumbered], score(pair, *lines), pairName);
         }
     }

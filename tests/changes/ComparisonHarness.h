@@ -149,7 +149,17 @@ struct ComparisonRunner {
         std::optional<Lines> lines = compareAsGiven(older, newer);
         EXPECT_EQ(compareAsGiven(digestedCopy(older), digestedCopy(newer)), lines)
             << "the subtree digests changed what the comparison finds";
+        expectSameLinesFromEitherParser(older, newer);
         return lines;
+    }
+
+    // The pair written out and read back as stored versions are read (blank text dropped,
+    // read-only), once by pugixml where it may and once by libxml2 alone: both get the same lines.
+    void expectSameLinesFromEitherParser(const platform::XmlDocument& older, const platform::XmlDocument& newer)
+    {
+        EXPECT_EQ(compareAsGiven(readBack(older, false), readBack(newer, false)),
+                  compareAsGiven(readBack(older, true), readBack(newer, true)))
+            << "pugixml's and libxml2's trees of the pair get different lines";
     }
 
     // The lines of the documents as given, compared once.
@@ -166,11 +176,21 @@ private:
     // Written out and read back exactly (the edits may have left text a blank-dropping parse would lose).
     static platform::XmlDocument digestedCopy(const platform::XmlDocument& document)
     {
+        return readBackWith(document, {});
+    }
+
+    static platform::XmlDocument readBack(const platform::XmlDocument& document, bool libxml2Only)
+    {
+        return readBackWith(document, {.dropBlankText = true, .readOnly = true, .useLibxml2 = libxml2Only});
+    }
+
+    static platform::XmlDocument readBackWith(const platform::XmlDocument& document, platform::XmlParseOptions options)
+    {
         xmlChar* text = nullptr;
         int size = 0;
         xmlDocDumpMemory(reinterpret_cast<xmlDoc*>(document.node().raw()), &text, &size);
         std::optional<platform::XmlDocument> copy =
-            platform::XmlDocument::parse(std::string_view(reinterpret_cast<const char*>(text), size), {});
+            platform::XmlDocument::parse(std::string_view(reinterpret_cast<const char*>(text), size), options);
         xmlFree(text);
         if (!copy) {
             ADD_FAILURE() << "a document does not read back";

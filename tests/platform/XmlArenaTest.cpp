@@ -30,9 +30,10 @@ std::string readAll(const fs::path& path)
     return text.str();
 }
 
+// The arena is libxml2's: pugixml would otherwise build these trees.
 std::optional<XmlDocument> parsedReadOnly(std::string_view xml, std::string& error)
 {
-    return XmlDocument::parse(xml, {.dropBlankText = true, .readOnly = true}, error);
+    return XmlDocument::parse(xml, {.dropBlankText = true, .readOnly = true, .useLibxml2 = true}, error);
 }
 
 // Resident memory of this process, in bytes.

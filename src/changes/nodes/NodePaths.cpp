@@ -56,13 +56,13 @@ const std::string& NodePaths::elementSteps(XmlNode element)
 
 std::size_t NodePaths::position(XmlNode node)
 {
-    auto known = m_positions.find(node.raw());
+    auto known = m_positions.find(node.identity());
     if (known != m_positions.end())
         return known->second;
     if (const std::optional<std::size_t> counted = countedPosition(node))
         return *counted;
     numberChildren(node.parent());
-    known = m_positions.find(node.raw());
+    known = m_positions.find(node.identity());
     return known != m_positions.end() ? known->second : 1;
 }
 
@@ -90,9 +90,9 @@ void NodePaths::numberChildren(XmlNode parent)
     std::size_t texts = 0;
     for (XmlNode child = parent.firstChild(); child; child = child.nextSibling()) {
         if (child.isElement())
-            m_positions[child.raw()] = ++elementsNamed[child.name()];
+            m_positions[child.identity()] = ++elementsNamed[child.name()];
         else if (child.kind() == XmlNode::Kind::Text)
-            m_positions[child.raw()] = ++texts;
+            m_positions[child.identity()] = ++texts;
     }
 }
 

@@ -107,10 +107,10 @@ void PictureBuilder::readSequence(XmlNode sequence, ClipFate fate)
     picture.fate = fate;
     picture.extent = sequenceExtent(sequence);
     picture.ruler = rulerTicks(sequence, picture.extent);
-    m_owners[sequence.raw()] = Owner::sequenceOwner(currentIndex());
+    m_owners[sequence.identity()] = Owner::sequenceOwner(currentIndex());
     const ClipFate itemFate = fate == ClipFate::Changed ? ClipFate::Unchanged : fate;
     for (const SequenceTrack& track : sequenceTracks(sequence)) {
-        m_trackIndex[track.node.raw()] = picture.tracks.size();
+        m_trackIndex[track.node.identity()] = picture.tracks.size();
         picture.tracks.push_back(PictureTrack{track.medium, track.number, {}, {}});
         readTrack(track.node, picture.tracks.size() - 1, itemFate);
     }
@@ -147,33 +147,36 @@ void PictureBuilder::addClip(const TrackItem& item, std::size_t trackIndex, Clip
     clip.place = item.place;
     clip.enabled = itemEnabled(item.node);
     clip.fate = fate;
-    m_owners[item.node.raw()] = Owner{Owner::Kind::Clip, currentIndex(), trackIndex, track.clips.size() - 1, false};
+    m_owners[item.node.identity()] =
+        Owner{Owner::Kind::Clip, currentIndex(), trackIndex, track.clips.size() - 1, false};
 }
 
 void PictureBuilder::addMark(const TrackItem& item, std::size_t trackIndex, ClipFate fate)
 {
     PictureTrack& track = current().tracks[trackIndex];
     track.marks.push_back(PictureMark{MarkKind::Transition, itemName(item.node), item.place, fate, {}});
-    m_owners[item.node.raw()] = Owner{Owner::Kind::Mark, currentIndex(), trackIndex, track.marks.size() - 1, false};
+    m_owners[item.node.identity()] =
+        Owner{Owner::Kind::Mark, currentIndex(), trackIndex, track.marks.size() - 1, false};
 }
 
 void PictureBuilder::addSequenceMarker(XmlNode marker, ClipFate fate)
 {
     PictureSequence& sequence = current();
     sequence.marks.push_back(PictureMark{MarkKind::Marker, itemName(marker), sequenceMarkerPlace(marker), fate, {}});
-    m_owners[marker.raw()] = Owner{Owner::Kind::Mark, currentIndex(), 0, sequence.marks.size() - 1, true};
+    m_owners[marker.identity()] = Owner{Owner::Kind::Mark, currentIndex(), 0, sequence.marks.size() - 1, true};
 }
 
 void PictureBuilder::addClipMarker(XmlNode marker, const TrackItem& clip, std::size_t trackIndex, ClipFate fate)
 {
     PictureTrack& track = current().tracks[trackIndex];
     track.marks.push_back(PictureMark{MarkKind::Marker, itemName(marker), clipMarkerPlace(marker, clip), fate, {}});
-    m_owners[marker.raw()] = Owner{Owner::Kind::ClipMarker, currentIndex(), trackIndex, track.marks.size() - 1, false};
+    m_owners[marker.identity()] =
+        Owner{Owner::Kind::ClipMarker, currentIndex(), trackIndex, track.marks.size() - 1, false};
 }
 
 void PictureBuilder::readOlderSide(XmlNode older, std::size_t sequenceIndex)
 {
-    m_owners[older.raw()] = Owner::sequenceOwner(sequenceIndex);
+    m_owners[older.identity()] = Owner::sequenceOwner(sequenceIndex);
     for (const SequenceTrack& track : sequenceTracks(older)) {
         if (const std::optional<std::size_t> index = newerTrackIndex(track.node, track))
             readOlderTrack(track.node, *index);
@@ -181,15 +184,15 @@ void PictureBuilder::readOlderSide(XmlNode older, std::size_t sequenceIndex)
     for (XmlNode marker : markersOf(older)) {
         if (m_pairing.wasRemoved(marker))
             addSequenceMarker(marker, ClipFate::Removed);
-        else if (const XmlNode newer = m_pairing.newerOf(marker); newer && m_owners.contains(newer.raw()))
-            m_owners[marker.raw()] = m_owners[newer.raw()];
+        else if (const XmlNode newer = m_pairing.newerOf(marker); newer && m_owners.contains(newer.identity()))
+            m_owners[marker.identity()] = m_owners[newer.identity()];
     }
 }
 
 // The newer track an older one became, or else the one of the same medium and number.
 std::optional<std::size_t> PictureBuilder::newerTrackIndex(XmlNode olderTrack, const SequenceTrack& fallback) const
 {
-    if (const auto found = m_trackIndex.find(m_pairing.newerOf(olderTrack).raw()); found != m_trackIndex.end())
+    if (const auto found = m_trackIndex.find(m_pairing.newerOf(olderTrack).identity()); found != m_trackIndex.end())
         return found->second;
     const std::vector<PictureTrack>& tracks = m_picture.sequences.back().tracks;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
@@ -210,10 +213,10 @@ void PictureBuilder::readOlderTrack(XmlNode track, std::size_t trackIndex)
             continue;
         }
         const XmlNode newer = m_pairing.newerOf(item.node);
-        const auto owner = m_owners.find(newer.raw());
+        const auto owner = m_owners.find(newer.identity());
         if (!newer || owner == m_owners.end())
             continue;
-        m_owners[item.node.raw()] = owner->second;
+        m_owners[item.node.identity()] = owner->second;
         if (item.isTransition)
             continue;
         m_counterparts.push_back({owner->second, item, trackIndex});
@@ -243,7 +246,7 @@ void PictureBuilder::attribute(std::size_t line, const LineSource& source)
     bool underMarker = false;
     XmlNode child;
     for (XmlNode node = source.node; node && node.isElement(); child = node, node = node.parent()) {
-        const auto found = m_owners.find(node.raw());
+        const auto found = m_owners.find(node.identity());
         if (found != m_owners.end() && found->second.kind == Owner::Kind::ClipMarker) {
             apply(found->second, line, 0);
             underMarker = true;

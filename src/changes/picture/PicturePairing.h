@@ -22,8 +22,8 @@ public:
     // The counterpart of an item on the other side; none when it has none or was not met.
     platform::XmlNode olderOf(platform::XmlNode newer) const;
     platform::XmlNode newerOf(platform::XmlNode older) const;
-    bool wasAdded(platform::XmlNode newer) const { return m_added.contains(newer.raw()); }
-    bool wasRemoved(platform::XmlNode older) const { return m_removed.contains(older.raw()); }
+    bool wasAdded(platform::XmlNode newer) const { return m_added.contains(newer.identity()); }
+    bool wasRemoved(platform::XmlNode older) const { return m_removed.contains(older.identity()); }
     // One per line, in the lines' order; empty when the comparison gave its lines without a walk.
     const std::vector<LineSource>& sources() const { return m_sources; }
 

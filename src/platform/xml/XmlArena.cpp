@@ -1,6 +1,7 @@
 #include "platform/xml/XmlArena.h"
 
 #include <libxml/xmlmemory.h>
+#include <pugixml.hpp>
 
 #include <sys/mman.h>
 
@@ -177,5 +178,7 @@ bool installXmlArenaAllocator()
         return false;
     return xmlMemSetup(arenaFree, arenaMalloc, arenaRealloc, arenaStrdup) == 0;
 }
+
+void installPugixmlArenaAllocator() { pugi::set_memory_management_functions(arenaMalloc, arenaFree); }
 
 } // namespace platform

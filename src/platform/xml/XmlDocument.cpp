@@ -2,6 +2,8 @@
 
 #include "platform/xml/XmlEntityLimit.h"
 #include "platform/xml/XmlLibrary.h"
+#include "platform/xml/XmlPugixmlReading.h"
+#include "platform/xml/XmlPugixmlTree.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -107,6 +109,12 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOpt
         error = "The document is too large to be parsed.";
         return std::nullopt;
     }
+    if (pugixmlMayRead(options)) {
+        if (std::unique_ptr<XmlPugixmlTree> tree = pugixmlTreeOfText(data)) {
+            error.clear();
+            return XmlDocument(std::move(tree));
+        }
+    }
     XmlParseError failure;
     std::optional<XmlDocument> document = parsed(options, failure, [data](xmlParserCtxt* parser, int flags) {
         return xmlCtxtReadMemory(parser, data.data(), static_cast<int>(data.size()), nullptr, nullptr, flags);
@@ -117,6 +125,12 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOpt
 
 std::optional<XmlDocument> XmlDocument::parseFile(int fd, XmlParseOptions options, XmlParseError& error)
 {
+    if (pugixmlMayRead(options)) {
+        if (std::unique_ptr<XmlPugixmlTree> tree = pugixmlTreeOfFile(fd)) {
+            error = {};
+            return XmlDocument(std::move(tree));
+        }
+    }
     return parsed(options, error, [fd](xmlParserCtxt* parser, int flags) {
         return xmlCtxtReadFd(parser, fd, nullptr, nullptr, flags);
     });
@@ -145,7 +159,12 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOpt
     return parse(data, options, ignored);
 }
 
-XmlDocument::XmlDocument(XmlDocument&& other) noexcept : m_document(other.m_document), m_arena(std::move(other.m_arena))
+XmlDocument::XmlDocument(_xmlDoc* document) : m_document(document) {}
+
+XmlDocument::XmlDocument(std::unique_ptr<XmlPugixmlTree> tree) : m_pugixml(std::move(tree)) {}
+
+XmlDocument::XmlDocument(XmlDocument&& other) noexcept
+    : m_document(other.m_document), m_arena(std::move(other.m_arena)), m_pugixml(std::move(other.m_pugixml))
 {
     other.m_document = nullptr;
 }
@@ -157,6 +176,7 @@ XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
         m_document = other.m_document;
         other.m_document = nullptr;
         m_arena = std::move(other.m_arena);
+        m_pugixml = std::move(other.m_pugixml);
     }
     return *this;
 }
@@ -170,14 +190,27 @@ void XmlDocument::release()
         xmlFreeDoc(m_document);
     m_document = nullptr;
     m_arena.reset();
+    m_pugixml.reset();
 }
 
-XmlNode XmlDocument::node() const { return XmlNode(reinterpret_cast<_xmlNode*>(m_document)); }
+XmlNode XmlDocument::node() const
+{
+    if (m_pugixml)
+        return XmlNode::ofPugixml(m_pugixml->document.internal_object());
+    return XmlNode(reinterpret_cast<_xmlNode*>(m_document));
+}
 
-XmlNode XmlDocument::rootElement() const { return XmlNode(m_document ? xmlDocGetRootElement(m_document) : nullptr); }
+XmlNode XmlDocument::rootElement() const
+{
+    if (m_pugixml)
+        return XmlNode::ofPugixml(m_pugixml->document.document_element().internal_object());
+    return XmlNode(m_document ? xmlDocGetRootElement(m_document) : nullptr);
+}
 
 std::optional<std::string> XmlDocument::prettyPrinted() const
 {
+    if (m_pugixml)
+        return prettyPrintedThroughLibxml2(*m_pugixml);
     if (!m_document)
         return std::nullopt;
     // Parsing has already refused a declared encoding that the library cannot convert.

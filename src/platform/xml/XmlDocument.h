@@ -12,6 +12,8 @@ struct _xmlDoc;
 
 namespace platform {
 
+struct XmlPugixmlTree;
+
 struct XmlParseOptions {
     // Repairs malformed markup instead of rejecting the document.
     bool repairMalformedMarkup = false;
@@ -21,6 +23,9 @@ struct XmlParseOptions {
     // arena of its own (XmlArena), which makes parsing and freeing it quicker but the tree unsafe to
     // change.
     bool readOnly = false;
+    // Reads with libxml2 even where pugixml would build the same tree; REELKEEP_XML_PARSER=libxml2
+    // in the environment does the same for every parse.
+    bool useLibxml2 = false;
 };
 
 // Why a document could not be parsed.
@@ -40,13 +45,16 @@ struct XmlParseError {
 // A parsed XML document that owns its tree. Move-only; the source of a move is left empty.
 // External entities and DTDs are never fetched, and a document whose own entities would expand
 // beyond a small bound is refused.
+//
+// A read-only parse that drops blank text is pugixml's, for speed, where pugixml builds exactly the
+// tree libxml2 builds (UTF-8, no DTD, no namespaces, well-formed); libxml2 reads everything else.
 class XmlDocument {
 public:
     // None when the data is not a document; error then holds the parser's description.
     static std::optional<XmlDocument> parse(std::string_view data, XmlParseOptions options, std::string& error);
     static std::optional<XmlDocument> parse(std::string_view data, XmlParseOptions options);
-    // The same, read from an open file as the parser goes, so that the file's bytes are never held
-    // whole, telling why it failed. The descriptor stays open.
+    // The same, read from an open file, telling why it failed. The descriptor stays open. libxml2
+    // reads the file as it goes; pugixml's tree holds the whole file, once, as the tree's text.
     static std::optional<XmlDocument> parseFile(int fd, XmlParseOptions options, XmlParseError& error);
 
     XmlDocument(XmlDocument&& other) noexcept;
@@ -63,8 +71,13 @@ public:
     // none when the library could not write it (out of memory).
     std::optional<std::string> prettyPrinted() const;
 
+    // Whether pugixml built the tree.
+    bool isPugixmlTree() const { return m_pugixml != nullptr; }
+
 private:
-    explicit XmlDocument(_xmlDoc* document) : m_document(document) {}
+    explicit XmlDocument(_xmlDoc* document);
+    explicit XmlDocument(std::unique_ptr<XmlPugixmlTree> tree);
+    friend void recordSubtreeDigests(XmlDocument& document);
     // A parser set up as the options ask, given to read, which returns the tree or none.
     template <class Read>
     static std::optional<XmlDocument> parsed(XmlParseOptions options, XmlParseError& error, Read read);
@@ -74,6 +87,7 @@ private:
 
     _xmlDoc* m_document = nullptr;
     std::unique_ptr<XmlArena> m_arena;
+    std::unique_ptr<XmlPugixmlTree> m_pugixml;
 };
 
 } // namespace platform

@@ -12,7 +12,8 @@ void ensureXmlLibrary()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        installXmlArenaAllocator();
+        if (installXmlArenaAllocator())
+            installPugixmlArenaAllocator();
         xmlInitParser();
     });
 }

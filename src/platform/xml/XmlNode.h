@@ -8,6 +8,11 @@
 
 struct _xmlNode;
 
+namespace pugi {
+struct xml_node_struct;
+struct xml_attribute_struct;
+} // namespace pugi
+
 namespace platform {
 
 class XmlNode;
@@ -29,7 +34,8 @@ struct XPathResult {
 
 // A non-owning handle on a node of an XmlDocument: an element, a text node, an attribute (only as
 // an XPath result) or the document itself. Valid while its document lives; a default-constructed
-// handle is "no node", and every accessor of it answers with no node or empty text.
+// handle is "no node", and every accessor of it answers with no node or empty text. The node is
+// one of a libxml2 tree or of a pugixml tree (XmlDocument picks which); both answer alike.
 //
 // Walking (children, siblings, next and previous node) sees elements and text only: comments,
 // processing instructions and the document type are skipped, attributes are never visited.
@@ -39,6 +45,12 @@ public:
 
     XmlNode() = default;
     explicit XmlNode(_xmlNode* node) : m_node(node) {}
+    static XmlNode ofPugixml(pugi::xml_node_struct* node) { return XmlNode(node, nullptr, Tree::Pugixml); }
+    // An attribute of a pugixml tree knows nothing of its element, so the handle keeps both.
+    static XmlNode ofPugixmlAttribute(pugi::xml_attribute_struct* attribute, pugi::xml_node_struct* element)
+    {
+        return XmlNode(attribute, element, Tree::PugixmlAttribute);
+    }
 
     explicit operator bool() const { return m_node != nullptr; }
     bool operator==(const XmlNode&) const = default;
@@ -47,7 +59,8 @@ public:
     bool isElement() const { return kind() == Kind::Element; }
     // The element's or attribute's name; empty for text, the document and no node.
     std::string_view name() const;
-    bool hasName(std::string_view name) const { return isElement() && this->name() == name; }
+    // Whether the node is an element with that name.
+    bool hasName(std::string_view name) const;
     // The text of the node and all its descendants in document order (an attribute's value).
     std::string stringValue() const;
 
@@ -83,10 +96,33 @@ public:
     // thread and reused; values from outside go in as variables, never into the expression.
     XPathResult nodesForXPath(std::string_view expression, std::initializer_list<XPathVariable> variables = {}) const;
 
-    _xmlNode* raw() const { return m_node; }
+    // Tells nodes apart, as a key of a map: equal for handles on the same node.
+    const void* identity() const { return m_node; }
+    // The libxml2 node, for code that changes a libxml2 tree; none for a node of a pugixml tree.
+    _xmlNode* raw() const { return m_tree == Tree::Libxml2 ? static_cast<_xmlNode*>(m_node) : nullptr; }
+    // For a node of a pugixml tree: the node, or an attribute's element; otherwise none.
+    pugi::xml_node_struct* pugixmlNode() const
+    {
+        if (m_tree == Tree::PugixmlAttribute)
+            return static_cast<pugi::xml_node_struct*>(m_element);
+        return m_tree == Tree::Pugixml ? static_cast<pugi::xml_node_struct*>(m_node) : nullptr;
+    }
+    // For an attribute of a pugixml tree: the attribute; otherwise none.
+    pugi::xml_attribute_struct* pugixmlAttribute() const
+    {
+        return m_tree == Tree::PugixmlAttribute ? static_cast<pugi::xml_attribute_struct*>(m_node) : nullptr;
+    }
 
 private:
-    _xmlNode* m_node = nullptr;
+    enum class Tree : unsigned char { Libxml2, Pugixml, PugixmlAttribute };
+
+    XmlNode(void* node, void* element, Tree tree) : m_node(node), m_element(element), m_tree(tree) {}
+    bool isPugixml() const { return m_tree != Tree::Libxml2; }
+
+    void* m_node = nullptr;
+    // A pugixml attribute's element.
+    void* m_element = nullptr;
+    Tree m_tree = Tree::Libxml2;
 };
 
 } // namespace platform

@@ -1,83 +1,18 @@
 #include "platform/xml/XmlSubtreeDigest.h"
 
+#include "platform/xml/XmlDigestBuilder.h"
+#include "platform/xml/XmlPugixmlDigest.h"
+#include "platform/xml/XmlPugixmlTree.h"
+
 #include <libxml/tree.h>
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace platform {
 namespace {
-
-// What each part of a subtree is, so that parts of different kinds never read alike.
-enum class Part : std::uint64_t {
-    Element = 1,
-    Attribute,
-    Text,
-    CData,
-    EntityReference,
-    Comment,
-    Instruction,
-    Other,
-    Child,
-    End,
-};
-
-// Two independent 64-bit lanes. Each word is taken in with a cheap step that is a bijection of the
-// lane, and a finished digest is mixed through whole, so that a parent takes in well-spread words.
-class DigestBuilder {
-public:
-    void add(Part part) { add(static_cast<std::uint64_t>(part)); }
-
-    // The bytes and their length, so that "ab" + "c" and "a" + "bc" differ.
-    void add(const xmlChar* text)
-    {
-        const std::size_t length = text ? std::strlen(reinterpret_cast<const char*>(text)) : 0;
-        std::size_t done = 0;
-        for (; done + sizeof(std::uint64_t) <= length; done += sizeof(std::uint64_t)) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text + done, sizeof word);
-            add(word);
-        }
-        if (done < length) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text + done, length - done);
-            add(word);
-        }
-        add(static_cast<std::uint64_t>(length));
-    }
-
-    void add(std::uint64_t word)
-    {
-        m_first = (m_first ^ word) * 0x9e3779b97f4a7c15ULL;
-        m_first ^= m_first >> 29;
-        m_second = (m_second + word) * 0xc2b2ae3d27d4eb4fULL;
-        m_second ^= m_second >> 32;
-    }
-
-    void finish()
-    {
-        m_first = mix(m_first, 0xbf58476d1ce4e5b9ULL, 0x94d049bb133111ebULL);
-        m_second = mix(m_second, 0xff51afd7ed558ccdULL, 0xc4ceb9fe1a85ec53ULL);
-    }
-
-    std::uint64_t first() const { return m_first; }
-    std::uint64_t second() const { return m_second; }
-
-private:
-    static std::uint64_t mix(std::uint64_t x, std::uint64_t m1, std::uint64_t m2)
-    {
-        x ^= x >> 30;
-        x *= m1;
-        x ^= x >> 27;
-        x *= m2;
-        x ^= x >> 31;
-        return x;
-    }
-
-    std::uint64_t m_first = 0x243f6a8885a308d3ULL;
-    std::uint64_t m_second = 0x13198a2e03707344ULL;
-};
 
 // The digest lives in the two pointers the library leaves to applications; the low bit of the
 // second marks it as recorded.
@@ -90,6 +25,15 @@ void store(xmlNode* element, const DigestBuilder& digest)
 }
 
 bool isRecorded(const xmlNode* element) { return (reinterpret_cast<std::uintptr_t>(element->psvi) & kRecorded) != 0; }
+
+std::optional<RecordedDigest> recordedDigest(XmlNode node)
+{
+    const xmlNode* element = node.raw();
+    if (!element || element->type != XML_ELEMENT_NODE || !isRecorded(element))
+        return std::nullopt;
+    return RecordedDigest{reinterpret_cast<std::uintptr_t>(element->_private),
+                          reinterpret_cast<std::uintptr_t>(element->psvi)};
+}
 
 void addNamespace(DigestBuilder& digest, const xmlNs* ns) { digest.add(ns ? ns->href : nullptr); }
 
@@ -163,6 +107,10 @@ void addLeaf(DigestBuilder& digest, xmlNode* node)
 // Depth first without recursion: an element's digest is finished once its last child is.
 void recordSubtreeDigests(XmlDocument& document)
 {
+    if (document.m_pugixml) {
+        recordPugixmlDigests(*document.m_pugixml);
+        return;
+    }
     xmlNode* root = document.rootElement().raw();
     if (!root)
         return;
@@ -199,11 +147,10 @@ void recordSubtreeDigests(XmlDocument& document)
 
 bool haveEqualSubtreeDigests(XmlNode first, XmlNode second)
 {
-    const xmlNode* a = first.raw();
-    const xmlNode* b = second.raw();
-    if (!a || !b || a->type != XML_ELEMENT_NODE || b->type != XML_ELEMENT_NODE || !isRecorded(a) || !isRecorded(b))
-        return false;
-    return a->_private == b->_private && a->psvi == b->psvi;
+    const std::optional<RecordedDigest> a = first.pugixmlNode() ? recordedPugixmlDigest(first) : recordedDigest(first);
+    const std::optional<RecordedDigest> b =
+        second.pugixmlNode() ? recordedPugixmlDigest(second) : recordedDigest(second);
+    return a && b && *a == *b;
 }
 
 } // namespace platform

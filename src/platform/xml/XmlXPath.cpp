@@ -1,6 +1,7 @@
 #include "platform/xml/XmlXPath.h"
 
 #include "platform/xml/XmlLibrary.h"
+#include "platform/xml/XmlPugixmlQuery.h"
 
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
@@ -70,7 +71,7 @@ std::optional<XmlXPath> XmlXPath::compile(std::string_view expression, std::stri
         return std::nullopt;
     }
     error.clear();
-    return XmlXPath(compiled);
+    return XmlXPath(compiled, text);
 }
 
 const XmlXPath* XmlXPath::cached(std::string_view expression, std::string& error)
@@ -87,7 +88,16 @@ const XmlXPath* XmlXPath::cached(std::string_view expression, std::string& error
     return &cache.emplace(std::string(expression), std::move(*compiled)).first->second;
 }
 
-XmlXPath::XmlXPath(XmlXPath&& other) noexcept : m_compiled(other.m_compiled) { other.m_compiled = nullptr; }
+XmlXPath::XmlXPath(_xmlXPathCompExpr* compiled, std::string expression)
+    : m_compiled(compiled), m_expression(std::move(expression))
+{
+}
+
+XmlXPath::XmlXPath(XmlXPath&& other) noexcept
+    : m_compiled(other.m_compiled), m_expression(std::move(other.m_expression)), m_pugixml(std::move(other.m_pugixml))
+{
+    other.m_compiled = nullptr;
+}
 
 XmlXPath& XmlXPath::operator=(XmlXPath&& other) noexcept
 {
@@ -96,6 +106,8 @@ XmlXPath& XmlXPath::operator=(XmlXPath&& other) noexcept
             xmlXPathFreeCompExpr(m_compiled);
         m_compiled = other.m_compiled;
         other.m_compiled = nullptr;
+        m_expression = std::move(other.m_expression);
+        m_pugixml = std::move(other.m_pugixml);
     }
     return *this;
 }
@@ -106,11 +118,20 @@ XmlXPath::~XmlXPath()
         xmlXPathFreeCompExpr(m_compiled);
 }
 
+XPathResult XmlXPath::evaluateOnPugixml(XmlNode context, std::initializer_list<XPathVariable> variables) const
+{
+    if (!m_pugixml || !m_pugixml->isFor(variables))
+        m_pugixml = std::make_unique<PugixmlQuery>(m_expression, variables);
+    return m_pugixml->evaluate(context, variables);
+}
+
 XPathResult XmlXPath::evaluate(XmlNode context, std::initializer_list<XPathVariable> variables) const
 {
     XPathResult result;
     if (!context || !m_compiled)
         return result;
+    if (context.pugixmlNode())
+        return evaluateOnPugixml(context, variables);
     ContextPtr xpathContext = newContext(context.raw()->doc, result.error);
     if (!xpathContext)
         return result;

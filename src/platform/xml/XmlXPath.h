@@ -3,6 +3,7 @@
 #include "platform/xml/XmlNode.h"
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,12 @@ struct _xmlXPathCompExpr;
 
 namespace platform {
 
-// A compiled XPath expression. Move-only; the compiled form is read-only once built and is
-// evaluated in a fresh context on every call, so one expression may serve any number of documents.
+struct PugixmlQuery;
+
+// A compiled XPath expression. Move-only. One expression may serve any number of documents, of
+// either parser's trees, on one thread at a time: libxml2's compiled form is read-only once built
+// and evaluated in a fresh context on every call; pugixml's is compiled on its first use on a
+// pugixml tree, with the names of the variables it is given.
 class XmlXPath {
 public:
     // On a syntax error: none, with the library's description in error.
@@ -30,9 +35,12 @@ public:
     XPathResult evaluate(XmlNode context, std::initializer_list<XPathVariable> variables = {}) const;
 
 private:
-    explicit XmlXPath(_xmlXPathCompExpr* compiled) : m_compiled(compiled) {}
+    XmlXPath(_xmlXPathCompExpr* compiled, std::string expression);
+    XPathResult evaluateOnPugixml(XmlNode context, std::initializer_list<XPathVariable> variables) const;
 
     _xmlXPathCompExpr* m_compiled = nullptr;
+    std::string m_expression;
+    mutable std::unique_ptr<PugixmlQuery> m_pugixml;
 };
 
 } // namespace platform
