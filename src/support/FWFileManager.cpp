@@ -3,12 +3,12 @@
 #include "foundation/FWLocalPaths.h"
 #include "platform/files/FileManager.h"
 #include "platform/files/PathNames.h"
+#include "platform/process/MainThreadWait.h"
 #include "platform/desktop/Trash.h"
 #include "support/FWAuthorization.h"
 #include "support/FWLog.h"
 
 #include <sys/stat.h>
-#include <thread>
 
 namespace reelkeep {
 namespace {
@@ -102,7 +102,7 @@ template <class Condition> bool FWFileManager::waitFor(bool started, Seconds tim
         return false;
     const auto start = std::chrono::steady_clock::now();
     while (!condition() && std::chrono::steady_clock::now() - start < timeout)
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        platform::waitHandlingEvents(std::chrono::milliseconds(300));
     return condition();
 }
 

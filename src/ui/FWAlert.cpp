@@ -4,7 +4,6 @@
 #include "platform/text/Format.h"
 #include "ui/MainThread.h"
 
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -111,14 +110,9 @@ int FWAlert::timedAlertSheetWithMessageText(const std::string& message, const Bu
 void FWAlert::waitForAnswer()
 {
     while (!m_alertEnded) {
-        if (isMainThread()) {
-            // Keeps the window alive, buttons included, while the caller waits.
-            QEventLoop round;
-            QTimer::singleShot(10, &round, &QEventLoop::quit);
-            round.exec();
-        } else {
+        // Keeps the window alive, buttons included, while the caller waits.
+        if (!handleMainThreadEvents(std::chrono::milliseconds(10)))
             std::this_thread::sleep_for(std::chrono::seconds(1));
-        }
     }
 }
 

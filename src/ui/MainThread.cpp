@@ -1,8 +1,10 @@
 #include "ui/MainThread.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 
 namespace reelkeep::ui {
 
@@ -17,6 +19,16 @@ void performOnMainThread(std::function<void()> work, bool wait)
     if (!QCoreApplication::instance())
         return;
     QMetaObject::invokeMethod(qApp, std::move(work), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+bool handleMainThreadEvents(std::chrono::milliseconds duration)
+{
+    if (!isMainThread())
+        return false;
+    QEventLoop round;
+    QTimer::singleShot(duration, &round, &QEventLoop::quit);
+    round.exec();
+    return true;
 }
 
 } // namespace reelkeep::ui

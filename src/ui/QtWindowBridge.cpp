@@ -4,7 +4,13 @@
 #include "ui/MainThread.h"
 #include "ui/MainWindow.h"
 
+#include "platform/process/MainThreadWait.h"
+
 namespace reelkeep::ui {
+
+QtWindowBridge::QtWindowBridge() { platform::setMainThreadEventHandling(handleMainThreadEvents); }
+
+QtWindowBridge::~QtWindowBridge() { platform::setMainThreadEventHandling({}); }
 
 template <class Work> void QtWindowBridge::onWindow(Work work)
 {

@@ -14,6 +14,12 @@ class MainWindow;
 // panels and the list updates have nothing to change.
 class QtWindowBridge final : public WindowBridge {
 public:
+    // While the bridge lives, the core's timed waits on the main thread keep the window answering.
+    QtWindowBridge();
+    ~QtWindowBridge() override;
+    QtWindowBridge(const QtWindowBridge&) = delete;
+    QtWindowBridge& operator=(const QtWindowBridge&) = delete;
+
     void attach(MainWindow* window) { m_window = window; }
     MainWindow* mainWindow() const { return m_window; }
 

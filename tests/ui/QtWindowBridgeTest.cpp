@@ -2,6 +2,8 @@
 
 #include "ui/MainWindow.h"
 
+#include "platform/process/MainThreadWait.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -34,6 +36,25 @@ private slots:
                               "Unable to load cache. Reelkeep was unable to determine version information."});
         QCOMPARE(message, QString("Unable to load cache"));
         QCOMPARE(informative, QString("Reelkeep was unable to determine version information."));
+    }
+
+    // The core's timed waits (a file operation waiting for its effect) keep the window's events
+    // handled while the bridge lives, instead of freezing it; without a window they sleep.
+    void aTimedWaitOnTheMainThreadKeepsTheWindowAnswering()
+    {
+        using namespace std::chrono_literals;
+        bool answered = false;
+        {
+            reelkeep::ui::QtWindowBridge bridge;
+            QTimer::singleShot(10ms, [&] { answered = true; });
+            platform::waitHandlingEvents(300ms);
+            QVERIFY(answered);
+        }
+        answered = false;
+        QTimer::singleShot(10ms, [&] { answered = true; });
+        platform::waitHandlingEvents(100ms);
+        QVERIFY(!answered);
+        QTRY_VERIFY(answered);
     }
 };
 
