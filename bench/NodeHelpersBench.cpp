@@ -55,7 +55,7 @@ const XmlDocument* documentWithCopies(int copies)
         static const std::string sample = readSample();
         if (sample.empty())
             return nullptr;
-        std::optional<XmlDocument> parsed = XmlDocument::parse(repeated(sample, copies), {.dropBlankText = true});
+        platform::Result<XmlDocument> parsed = XmlDocument::parse(repeated(sample, copies), {.dropBlankText = true});
         if (parsed)
             document = std::make_unique<XmlDocument>(std::move(*parsed));
     }
@@ -175,7 +175,11 @@ void parentWithNameByDepth(benchmark::State& state)
         xml += "<level>";
     for (int level = 0; level < depth; ++level)
         xml += "</level>";
-    const std::optional<XmlDocument> document = XmlDocument::parse(xml, {});
+    const platform::Result<XmlDocument> document = XmlDocument::parse(xml, {});
+    if (!document) {
+        state.SkipWithError(document.failure().text().c_str());
+        return;
+    }
     XmlNode innermost = document->rootElement();
     while (innermost.firstChild())
         innermost = innermost.firstChild();

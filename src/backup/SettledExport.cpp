@@ -51,10 +51,9 @@ SettledExport failed(std::string reason)
 
 std::optional<std::string> xmemlFailure(const std::string& data)
 {
-    std::string error;
-    const auto document = platform::XmlDocument::parse(data, platform::XmlParseOptions{.readOnly = true}, error);
+    const auto document = platform::XmlDocument::parse(data, platform::XmlParseOptions{.readOnly = true});
     if (!document)
-        return "not a complete XML document: " + error;
+        return "not a complete XML document: " + document.failure().text();
     if (!document->rootElement().hasName("xmeml"))
         return std::string("not XMEML: its root element is not xmeml");
     return std::nullopt;

@@ -11,11 +11,10 @@ namespace reelkeep {
 bool writeXMLExport(const std::vector<std::uint8_t>& data, const std::string& path)
 {
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-    std::string error;
     // Whitespace between elements goes so that the whole document is indented afresh.
-    auto document = platform::XmlDocument::parse(text, {.repairMalformedMarkup = true, .dropBlankText = true}, error);
+    auto document = platform::XmlDocument::parse(text, {.repairMalformedMarkup = true, .dropBlankText = true});
     if (!document) {
-        FWLog::appendLog("Error initializing XML document: %@", error);
+        FWLog::appendLog("Error initializing XML document: %@", document.failure().text());
         return false;
     }
     auto serialized = document->prettyPrinted();

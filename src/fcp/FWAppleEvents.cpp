@@ -302,15 +302,14 @@ std::optional<ProjectSequences> FWAppleEvents::sequencesInProject(const std::str
     auto data = finalCutProMajorVersion() > 6 ? getTOCData(projectPath, true) : getProjectXMLData(projectPath, true);
     if (!data || data->empty())
         return std::nullopt;
-    std::string error;
-    auto document = platform::XmlDocument::parse(
-        std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), {}, error);
+    auto document =
+        platform::XmlDocument::parse(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), {});
     if (!document) {
-        platform::consoleLog(platform::stringWithFormat("Error: %@", error));
+        platform::consoleLog(platform::stringWithFormat("Error: %@", document.failure().text()));
         return std::nullopt;
     }
     auto elements = document->node().nodesForXPath("//sequence/name/..").nodes;
-    return ProjectSequences{std::move(*document), std::move(elements)};
+    return ProjectSequences{std::move(document).value(), std::move(elements)};
 }
 
 void FWAppleEvents::openItem(const std::string& itemUUID, const std::string& projectPath, bool launchFCP)

@@ -17,16 +17,14 @@ constexpr const char* kFinalCutPro = "com.apple.FinalCutPro";
 
 std::optional<std::vector<SequenceEntry>> sequencesInXML(const std::string& xml, std::string& status)
 {
-    std::string error;
-    auto document = platform::XmlDocument::parse(xml, platform::XmlParseOptions{.repairMalformedMarkup = true}, error);
+    auto document = platform::XmlDocument::parse(xml, platform::XmlParseOptions{.repairMalformedMarkup = true});
     if (!document) {
         status = "Error: Unable to load XML data.";
-        FWLog::appendLog("Unable to load XML: %@", error);
+        FWLog::appendLog("Unable to load XML: %@", document.failure().text());
         return std::nullopt;
     }
     status = "Getting list of sequences...";
-    const platform::XmlXPath* query = platform::XmlXPath::cached("//sequence", error);
-    platform::XPathResult result = query ? query->evaluate(document->node()) : platform::XPathResult{{}, error};
+    platform::XPathResult result = document->node().nodesForXPath("//sequence");
     if (result.failed()) {
         status = "Error: Unable to retrieve sequence objects.";
         FWLog::appendLog("Unable to load sequences: %@", result.error);

@@ -189,11 +189,11 @@ private:
         xmlChar* text = nullptr;
         int size = 0;
         xmlDocDumpMemory(reinterpret_cast<xmlDoc*>(document.node().raw()), &text, &size);
-        std::optional<platform::XmlDocument> copy =
+        platform::Result<platform::XmlDocument> copy =
             platform::XmlDocument::parse(std::string_view(reinterpret_cast<const char*>(text), size), options);
         xmlFree(text);
         if (!copy) {
-            ADD_FAILURE() << "a document does not read back";
+            ADD_FAILURE() << "a document does not read back: " << copy.failure().text();
             return parsed("<empty/>");
         }
         platform::recordSubtreeDigests(*copy);

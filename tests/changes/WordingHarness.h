@@ -38,11 +38,10 @@ inline std::string fixtureText(const std::string& name)
 
 inline platform::XmlDocument parsed(std::string_view xml)
 {
-    std::string error;
-    std::optional<platform::XmlDocument> document = platform::XmlDocument::parse(xml, {.dropBlankText = true}, error);
+    platform::Result<platform::XmlDocument> document = platform::XmlDocument::parse(xml, {.dropBlankText = true});
     if (!document)
-        ADD_FAILURE() << "fixture does not parse: " << error;
-    return document ? std::move(*document) : *platform::XmlDocument::parse("<empty/>", {});
+        ADD_FAILURE() << "fixture does not parse: " << document.failure().text();
+    return document ? std::move(document).value() : platform::XmlDocument::parse("<empty/>", {}).value();
 }
 
 inline platform::XmlNode single(const platform::XmlDocument& document, std::string_view xpath)

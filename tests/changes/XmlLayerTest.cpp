@@ -14,6 +14,7 @@ namespace changestest {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::Result;
 using platform::XmlDocument;
 using platform::XmlNode;
 
@@ -28,23 +29,24 @@ std::vector<std::string> walkFrom(XmlNode node)
 TEST(XmlDocument, malformedMarkupIsRejectedUnlessRepairIsAsked)
 {
     const std::string broken = "<xmeml><sequence><name>Main</sequence></xmeml>";
-    std::string error;
-    EXPECT_FALSE(XmlDocument::parse(broken, {}, error));
-    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    const Result<XmlDocument> refused = XmlDocument::parse(broken, {});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.failure().text().find("line 1"), std::string::npos) << refused.failure().text();
 
-    std::optional<XmlDocument> repaired = XmlDocument::parse(broken, {.repairMalformedMarkup = true}, error);
+    Result<XmlDocument> repaired = XmlDocument::parse(broken, {.repairMalformedMarkup = true});
     ASSERT_TRUE(repaired);
     EXPECT_EQ(repaired->rootElement().xpath(), "/xmeml[1]");
 
-    EXPECT_FALSE(XmlDocument::parse("", {.repairMalformedMarkup = true}, error));
-    EXPECT_FALSE(error.empty());
+    const Result<XmlDocument> empty = XmlDocument::parse("", {.repairMalformedMarkup = true});
+    ASSERT_FALSE(empty);
+    EXPECT_FALSE(empty.failure().text().empty());
 }
 
 TEST(XmlDocument, blankTextIsDroppedOnlyWhenAsked)
 {
     const std::string xml = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<a>\r\n  <b> x </b>\r\n  <c/>\r\n</a>\r\n";
     EXPECT_EQ(XmlDocument::parse(xml, {})->rootElement().childCount(), 5u);
-    const std::optional<XmlDocument> dropped = XmlDocument::parse(xml, {.dropBlankText = true});
+    const Result<XmlDocument> dropped = XmlDocument::parse(xml, {.dropBlankText = true});
     EXPECT_EQ(dropped->rootElement().childCount(), 2u);
     // Text that is not blank keeps its spaces.
     EXPECT_EQ(dropped->rootElement().firstChild().stringValue(), " x ");
@@ -52,7 +54,7 @@ TEST(XmlDocument, blankTextIsDroppedOnlyWhenAsked)
 
 TEST(XmlDocument, movingLeavesTheSourceEmpty)
 {
-    std::optional<XmlDocument> document = XmlDocument::parse("<a/>", {});
+    Result<XmlDocument> document = XmlDocument::parse("<a/>", {});
     XmlDocument moved = std::move(*document);
     EXPECT_FALSE(document->rootElement());
     EXPECT_EQ(moved.rootElement().name(), "a");
@@ -115,7 +117,7 @@ TEST(NodeQueries, walksGatherWhatTheQueriesSelect)
         }
     }
     for (const std::string& text : texts) {
-        const std::optional<XmlDocument> document = XmlDocument::parse(text, {.dropBlankText = true});
+        const Result<XmlDocument> document = XmlDocument::parse(text, {.dropBlankText = true});
         ASSERT_TRUE(document);
         const reelkeep::IdentityValues values = reelkeep::uuidAndIDValues(*document);
         EXPECT_EQ(values.uuids, reelkeep::stringValueArrayForXPath("//uuid", *document)) << text.substr(0, 200);
@@ -178,13 +180,30 @@ TEST(XmlNode, xpathQueriesReportErrorsAndTakeOutsideTextAsVariables)
 
 TEST(XmlXPath, compiledExpressionServesManyDocuments)
 {
-    std::string error;
-    const std::optional<platform::XmlXPath> names = platform::XmlXPath::compile("//name", error);
+    const platform::Result<platform::XmlXPath> names = platform::XmlXPath::compile("//name");
     ASSERT_TRUE(names);
     EXPECT_EQ(names->evaluate(parsed("<a><name>1</name><b><name>2</name></b></a>").node()).nodes.size(), 2u);
     EXPECT_EQ(names->evaluate(parsed("<a><name>3</name></a>").node()).nodes.size(), 1u);
-    EXPECT_FALSE(platform::XmlXPath::compile("//[", error));
-    EXPECT_FALSE(error.empty());
+    const platform::Result<platform::XmlXPath> broken = platform::XmlXPath::compile("//[");
+    ASSERT_FALSE(broken);
+    EXPECT_FALSE(broken.failure().text().empty());
+}
+
+TEST(XmlXPath, theCacheKeepsGoodExpressionsAndFailsBrokenOnesWithTheirReasonEveryTime)
+{
+    const platform::Result<const platform::XmlXPath*> first = platform::XmlXPath::cached("//clipitem/name");
+    const platform::Result<const platform::XmlXPath*> again = platform::XmlXPath::cached("//clipitem/name");
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(*first, *again);
+
+    const std::string reason = platform::XmlXPath::compile("./uuid[").failure().text();
+    ASSERT_FALSE(reason.empty());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const platform::Result<const platform::XmlXPath*> broken = platform::XmlXPath::cached("./uuid[");
+        ASSERT_FALSE(broken) << attempt;
+        EXPECT_EQ(broken.failure().text(), reason) << attempt;
+        EXPECT_EQ(parsed("<x/>").rootElement().nodesForXPath("./uuid[").error, reason) << attempt;
+    }
 }
 
 // The direct walks the helpers use must select what the XPath expressions they stand for select.

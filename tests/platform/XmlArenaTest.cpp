@@ -31,9 +31,9 @@ std::string readAll(const fs::path& path)
 }
 
 // The arena is libxml2's: pugixml would otherwise build these trees.
-std::optional<XmlDocument> parsedReadOnly(std::string_view xml, std::string& error)
+Result<XmlDocument> parsedReadOnly(std::string_view xml)
 {
-    return XmlDocument::parse(xml, {.dropBlankText = true, .readOnly = true, .useLibxml2 = true}, error);
+    return XmlDocument::parse(xml, {.dropBlankText = true, .readOnly = true, .useLibxml2 = true});
 }
 
 // Resident memory of this process, in bytes.
@@ -68,10 +68,9 @@ TEST(XmlArena, AReadOnlyParseBuildsTheSameTreeAsAnyOther)
         if (entry.path().extension() != ".xml")
             continue;
         const std::string xml = readAll(entry.path());
-        std::string error;
-        const std::optional<XmlDocument> plain = XmlDocument::parse(xml, {.dropBlankText = true}, error);
-        const std::optional<XmlDocument> readOnly = parsedReadOnly(xml, error);
-        ASSERT_TRUE(plain && readOnly) << entry.path() << ": " << error;
+        const Result<XmlDocument> plain = XmlDocument::parse(xml, {.dropBlankText = true});
+        const Result<XmlDocument> readOnly = parsedReadOnly(xml);
+        ASSERT_TRUE(plain && readOnly) << entry.path() << ": " << plain.failure().text() << readOnly.failure().text();
         EXPECT_EQ(readOnly->prettyPrinted(), plain->prettyPrinted()) << entry.path();
     }
 }
@@ -79,19 +78,18 @@ TEST(XmlArena, AReadOnlyParseBuildsTheSameTreeAsAnyOther)
 TEST(XmlArena, AMalformedDocumentIsRefusedWithTheParsersReason)
 {
     const std::string xml = "<xmeml><sequence><name>Cut</sequence></xmeml>";
-    std::string plainError;
-    std::string readOnlyError;
-    EXPECT_FALSE(XmlDocument::parse(xml, {.dropBlankText = true}, plainError));
-    EXPECT_FALSE(parsedReadOnly(xml, readOnlyError));
-    EXPECT_FALSE(readOnlyError.empty());
-    EXPECT_EQ(readOnlyError, plainError);
+    const Result<XmlDocument> plain = XmlDocument::parse(xml, {.dropBlankText = true});
+    const Result<XmlDocument> readOnly = parsedReadOnly(xml);
+    EXPECT_FALSE(plain);
+    EXPECT_FALSE(readOnly);
+    EXPECT_FALSE(readOnly.failure().reason.empty());
+    EXPECT_EQ(readOnly.failure().text(), plain.failure().text());
 }
 
 TEST(XmlArena, LibraryAllocationsAreAlignedAndKeepTheirBytesWhenTheyGrow)
 {
     // The allocator is set up with the library, by its first use.
-    std::string error;
-    ASSERT_TRUE(parsedReadOnly("<a/>", error));
+    ASSERT_TRUE(parsedReadOnly("<a/>"));
     XmlArena arena;
     const XmlArena::Use use(arena);
     for (const std::size_t size :
@@ -113,12 +111,12 @@ TEST(XmlArena, LibraryAllocationsAreAlignedAndKeepTheirBytesWhenTheyGrow)
 TEST(XmlArena, ADocumentGivesItsMemoryBackWhenReleasedOnAnyThread)
 {
     const std::string xml = manyClips(20'000);
-    std::string error;
-    ASSERT_TRUE(parsedReadOnly(xml, error)) << error;
+    ASSERT_TRUE(parsedReadOnly(xml));
     const std::size_t before = residentBytes();
     for (int round = 0; round < 8; ++round) {
-        std::optional<XmlDocument> document = parsedReadOnly(xml, error);
-        ASSERT_TRUE(document) << error;
+        Result<XmlDocument> parsed = parsedReadOnly(xml);
+        ASSERT_TRUE(parsed) << parsed.failure().text();
+        std::optional<XmlDocument> document(std::move(parsed).value());
         std::thread([&document] { document.reset(); }).join();
     }
     // Eight trees of this size kept would be far more than one block's worth.

@@ -47,9 +47,9 @@ TEST(XmlEntityLimit, DocumentsWhoseEntitiesExpandTooFarAreRefused)
         {"many uses of a small one", nestedEntities(1, 64, 20000), false, 0},
     };
     for (const auto& c : cases) {
-        std::string error;
-        const std::optional<XmlDocument> document = XmlDocument::parse(c.xml, {.dropBlankText = true}, error);
-        ASSERT_EQ(document.has_value(), c.parses) << c.what << ": " << error;
+        const Result<XmlDocument> document = XmlDocument::parse(c.xml, {.dropBlankText = true});
+        const std::string error = document ? "" : document.failure().text();
+        ASSERT_EQ(static_cast<bool>(document), c.parses) << c.what << ": " << error;
         if (document) {
             const XmlNode name = document->rootElement().firstChild().firstChild();
             EXPECT_EQ(name.stringValue().size(), c.nameLength) << c.what;

@@ -162,10 +162,9 @@ const std::vector<Case> kCases = {
 TEST_F(XmlParserEquivalence, pugixmlBuildsTheTreeLibxml2BuildsOfEveryEdgeCase)
 {
     for (const Case& edge : kCases) {
-        std::string error;
-        std::optional<XmlDocument> fast = XmlDocument::parse(edge.xml, kFast, error);
-        std::optional<XmlDocument> slow = XmlDocument::parse(edge.xml, kLibxml2, error);
-        ASSERT_TRUE(fast && slow) << edge.name << ": " << error;
+        Result<XmlDocument> fast = XmlDocument::parse(edge.xml, kFast);
+        Result<XmlDocument> slow = XmlDocument::parse(edge.xml, kLibxml2);
+        ASSERT_TRUE(fast && slow) << edge.name << ": " << fast.failure().text() << slow.failure().text();
         EXPECT_EQ(fast->isPugixmlTree(), edge.readByPugixml) << edge.name;
         EXPECT_FALSE(slow->isPugixmlTree()) << edge.name;
         expectSameTrees(*fast, *slow, edge.name);
@@ -199,12 +198,12 @@ TEST_F(XmlParserEquivalence, malformedDocumentsAreRefusedInLibxml2sWords)
         "text<a/>",
     };
     for (const std::string& xml : malformed) {
-        std::string fastError;
-        std::string slowError;
-        EXPECT_FALSE(XmlDocument::parse(xml, kFast, fastError)) << xml;
-        EXPECT_FALSE(XmlDocument::parse(xml, kLibxml2, slowError)) << xml;
-        EXPECT_FALSE(fastError.empty()) << xml;
-        EXPECT_EQ(fastError, slowError) << xml;
+        const Result<XmlDocument> fast = XmlDocument::parse(xml, kFast);
+        const Result<XmlDocument> slow = XmlDocument::parse(xml, kLibxml2);
+        EXPECT_FALSE(fast) << xml;
+        EXPECT_FALSE(slow) << xml;
+        EXPECT_FALSE(fast.failure().reason.empty()) << xml;
+        EXPECT_EQ(fast.failure().text(), slow.failure().text()) << xml;
     }
 }
 
@@ -216,8 +215,7 @@ TEST_F(XmlParserEquivalence, aFileIsReadAgainByLibxml2WhenPugixmlLeavesIt)
         std::rewind(file);
         XmlParseError error;
         std::optional<XmlDocument> fast = XmlDocument::parseFile(::fileno(file), kFast, error);
-        std::string textError;
-        std::optional<XmlDocument> slow = XmlDocument::parse(edge.xml, kLibxml2, textError);
+        Result<XmlDocument> slow = XmlDocument::parse(edge.xml, kLibxml2);
         std::fclose(file);
         ASSERT_TRUE(fast && slow) << edge.name << ": " << error.message;
         EXPECT_EQ(fast->isPugixmlTree(), edge.readByPugixml) << edge.name;
@@ -234,10 +232,9 @@ TEST_F(XmlParserEquivalence, everySampleParsesToTheSameTreeWithEitherParser)
         if (entry.path().extension() != ".xml")
             continue;
         const std::string xml = readAll(entry.path());
-        std::string error;
-        std::optional<XmlDocument> fast = XmlDocument::parse(xml, kFast, error);
-        std::optional<XmlDocument> slow = XmlDocument::parse(xml, kLibxml2, error);
-        ASSERT_TRUE(fast && slow) << entry.path() << ": " << error;
+        Result<XmlDocument> fast = XmlDocument::parse(xml, kFast);
+        Result<XmlDocument> slow = XmlDocument::parse(xml, kLibxml2);
+        ASSERT_TRUE(fast && slow) << entry.path() << ": " << fast.failure().text() << slow.failure().text();
         ++samples;
         readByPugixml += fast->isPugixmlTree() ? 1 : 0;
         expectSameTrees(*fast, *slow, entry.path().filename().string());

@@ -12,12 +12,12 @@ namespace {
 
 XmlDocument digested(const std::string& xml)
 {
-    std::optional<XmlDocument> document = XmlDocument::parse(xml, {});
+    Result<XmlDocument> document = XmlDocument::parse(xml, {});
     EXPECT_TRUE(document) << xml;
     if (!document)
-        return std::move(*XmlDocument::parse("<empty/>", {}));
+        return XmlDocument::parse("<empty/>", {}).value();
     recordSubtreeDigests(*document);
-    return std::move(*document);
+    return std::move(document).value();
 }
 
 // The first child element of the root: the subtree the cases change.
@@ -58,7 +58,7 @@ TEST(XmlSubtreeDigest, ElementsWithoutRecordedDigestsAreNeverTakenAsTheSame)
 {
     const std::string xml = "<xmeml><clip><name>Interview</name></clip></xmeml>";
     const XmlDocument recorded = digested(xml);
-    const std::optional<XmlDocument> unrecorded = XmlDocument::parse(xml, {});
+    const Result<XmlDocument> unrecorded = XmlDocument::parse(xml, {});
     ASSERT_TRUE(unrecorded);
     EXPECT_TRUE(haveEqualSubtreeDigests(item(recorded), item(recorded)));
     EXPECT_FALSE(haveEqualSubtreeDigests(item(recorded), item(*unrecorded)));

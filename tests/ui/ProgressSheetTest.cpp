@@ -92,7 +92,7 @@ private slots:
     {
         auto document = platform::XmlDocument::parse("<xmeml/>", {});
         m_memo.replace("/tmp/a.xml",
-                       {std::make_shared<const platform::XmlDocument>(std::move(*document)), nullptr, nullptr});
+                       {std::make_shared<const platform::XmlDocument>(std::move(document).value()), nullptr, nullptr});
         auto operation = m_sheet->beginOperation();
         operation->endProgress();
         QVERIFY(m_sheet->progressCancelled());

@@ -21,13 +21,10 @@ const xmlChar* xmlText(const char* text) { return reinterpret_cast<const xmlChar
 // The parser's reason alone, as the editor's reply gives it.
 platform::Result<platform::XmlDocument> parseXMEML(const std::string& xml)
 {
-    std::string error;
-    auto document = platform::XmlDocument::parse(xml, {}, error);
-    if (!document)
-        return platform::Failure{{}, {}, 0, error};
-    if (!document->rootElement().hasName("xmeml"))
+    auto document = platform::XmlDocument::parse(xml, {});
+    if (document && !document->rootElement().hasName("xmeml"))
         return platform::Failure{"The document is not XMEML.", {}};
-    return std::move(*document);
+    return document;
 }
 
 // A new XMEML document whose root carries the version of the project's own root.

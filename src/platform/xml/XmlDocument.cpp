@@ -103,24 +103,21 @@ std::optional<XmlDocument> XmlDocument::parsed(XmlParseOptions options, XmlParse
     return checked(document, std::move(arena), error);
 }
 
-std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOptions options, std::string& error)
+Result<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOptions options)
 {
-    if (data.size() > static_cast<std::size_t>(INT_MAX)) {
-        error = "The document is too large to be parsed.";
-        return std::nullopt;
-    }
+    if (data.size() > static_cast<std::size_t>(INT_MAX))
+        return Failure{{}, {}, 0, "The document is too large to be parsed."};
     if (pugixmlMayRead(options)) {
-        if (std::unique_ptr<XmlPugixmlTree> tree = pugixmlTreeOfText(data)) {
-            error.clear();
+        if (std::unique_ptr<XmlPugixmlTree> tree = pugixmlTreeOfText(data))
             return XmlDocument(std::move(tree));
-        }
     }
     XmlParseError failure;
     std::optional<XmlDocument> document = parsed(options, failure, [data](xmlParserCtxt* parser, int flags) {
         return xmlCtxtReadMemory(parser, data.data(), static_cast<int>(data.size()), nullptr, nullptr, flags);
     });
-    error = std::move(failure.message);
-    return document;
+    if (!document)
+        return Failure{{}, {}, 0, std::move(failure.message)};
+    return std::move(*document);
 }
 
 std::optional<XmlDocument> XmlDocument::parseFile(int fd, XmlParseOptions options, XmlParseError& error)
@@ -151,12 +148,6 @@ std::optional<XmlDocument> XmlDocument::checked(_xmlDoc* document, std::unique_p
         return std::nullopt;
     }
     return result;
-}
-
-std::optional<XmlDocument> XmlDocument::parse(std::string_view data, XmlParseOptions options)
-{
-    std::string ignored;
-    return parse(data, options, ignored);
 }
 
 XmlDocument::XmlDocument(_xmlDoc* document) : m_document(document) {}

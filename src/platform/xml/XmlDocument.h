@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
 #include "platform/xml/XmlArena.h"
 #include "platform/xml/XmlNode.h"
 
@@ -50,9 +51,8 @@ struct XmlParseError {
 // tree libxml2 builds (UTF-8, no DTD, no namespaces, well-formed); libxml2 reads everything else.
 class XmlDocument {
 public:
-    // None when the data is not a document; error then holds the parser's description.
-    static std::optional<XmlDocument> parse(std::string_view data, XmlParseOptions options, std::string& error);
-    static std::optional<XmlDocument> parse(std::string_view data, XmlParseOptions options);
+    // The document, or why the data is not one: the parser's description as the failure's reason.
+    static Result<XmlDocument> parse(std::string_view data, XmlParseOptions options);
     // The same, read from an open file, telling why it failed. The descriptor stays open. libxml2
     // reads the file as it goes; pugixml's tree holds the whole file, once, as the tree's text.
     static std::optional<XmlDocument> parseFile(int fd, XmlParseOptions options, XmlParseError& error);

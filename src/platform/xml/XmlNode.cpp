@@ -72,11 +72,10 @@ bool XmlNode::hasAncestorOrSelfNamed(std::string_view name) const
 
 XPathResult XmlNode::nodesForXPath(std::string_view expression, std::initializer_list<XPathVariable> variables) const
 {
-    XPathResult result;
-    const XmlXPath* compiled = XmlXPath::cached(expression, result.error);
+    const Result<const XmlXPath*> compiled = XmlXPath::cached(expression);
     if (!compiled)
-        return result;
-    return compiled->evaluate(*this, variables);
+        return XPathResult{{}, compiled.failure().text()};
+    return (*compiled)->evaluate(*this, variables);
 }
 
 } // namespace platform

@@ -56,36 +56,32 @@ constexpr std::size_t kCacheLimit = 512;
 
 } // namespace
 
-std::optional<XmlXPath> XmlXPath::compile(std::string_view expression, std::string& error)
+Result<XmlXPath> XmlXPath::compile(std::string_view expression)
 {
     ensureXmlLibrary();
-    error.clear();
+    std::string error;
     ContextPtr context = newContext(nullptr, error);
     if (!context)
-        return std::nullopt;
+        return Failure{{}, {}, 0, error};
     const std::string text(expression);
     xmlXPathCompExpr* compiled = xmlXPathCtxtCompile(context.get(), reinterpret_cast<const xmlChar*>(text.c_str()));
-    if (!compiled) {
-        if (error.empty())
-            error = "Invalid expression";
-        return std::nullopt;
-    }
-    error.clear();
+    if (!compiled)
+        return Failure{{}, {}, 0, error.empty() ? "Invalid expression" : error};
     return XmlXPath(compiled, text);
 }
 
-const XmlXPath* XmlXPath::cached(std::string_view expression, std::string& error)
+Result<const XmlXPath*> XmlXPath::cached(std::string_view expression)
 {
     // Per thread, so that no two threads ever share a compiled expression.
     thread_local std::unordered_map<std::string, XmlXPath, TransparentHash, std::equal_to<>> cache;
     if (auto found = cache.find(expression); found != cache.end())
         return &found->second;
-    std::optional<XmlXPath> compiled = compile(expression, error);
+    Result<XmlXPath> compiled = compile(expression);
     if (!compiled)
-        return nullptr;
+        return compiled.failure();
     if (cache.size() >= kCacheLimit)
         cache.clear();
-    return &cache.emplace(std::string(expression), std::move(*compiled)).first->second;
+    return &cache.emplace(std::string(expression), std::move(compiled).value()).first->second;
 }
 
 XmlXPath::XmlXPath(_xmlXPathCompExpr* compiled, std::string expression)

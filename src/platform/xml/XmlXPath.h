@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/codes/Failure.h"
 #include "platform/xml/XmlNode.h"
 
 #include <initializer_list>
@@ -20,10 +21,11 @@ struct PugixmlQuery;
 // pugixml tree, with the names of the variables it is given.
 class XmlXPath {
 public:
-    // On a syntax error: none, with the library's description in error.
-    static std::optional<XmlXPath> compile(std::string_view expression, std::string& error);
-    // The calling thread's compiled copy of expression, compiled on first use; none on a syntax error.
-    static const XmlXPath* cached(std::string_view expression, std::string& error);
+    // The compiled expression, or on a syntax error the library's description as the failure's reason.
+    static Result<XmlXPath> compile(std::string_view expression);
+    // The calling thread's compiled copy of expression, compiled on first use; a syntax error fails as
+    // compile does.
+    static Result<const XmlXPath*> cached(std::string_view expression);
 
     XmlXPath(XmlXPath&& other) noexcept;
     XmlXPath& operator=(XmlXPath&& other) noexcept;
