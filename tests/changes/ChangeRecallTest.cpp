@@ -1,6 +1,5 @@
 #include "EditedPairs.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -17,17 +16,6 @@ std::string readAll(const fs::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<fs::path> samples()
-{
-    std::vector<fs::path> found;
-    for (const fs::directory_entry& entry : fs::directory_iterator(testpaths::xmemlSamplesDir())) {
-        if (entry.path().extension() == ".xml")
-            found.push_back(entry.path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
 }
 
 struct Totals {
@@ -68,7 +56,7 @@ TEST(ChangeRecall, theAlignedComparisonReportsTheEditsOfRealExportsAndLittleElse
     const EditGenerator generator(kEditsPerPair);
     std::map<bool, Totals> totals;
     ComparisonRunner runner(reelkeep::ComparisonMethod::Aligned);
-    for (const fs::path& sample : samples()) {
+    for (const fs::path& sample : testpaths::xmemlSampleFiles()) {
         const std::string xml = readAll(sample);
         for (const bool renumbered : {false, true}) {
             platform::XmlDocument older = parsed(xml);

@@ -4,7 +4,6 @@
 #include "changes/changelist/LastDocumentMemo.h"
 #include "changes/changelist/PairChangelist.h"
 
-#include <algorithm>
 #include <filesystem>
 
 namespace changestest {
@@ -13,20 +12,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // The real exports beside the checkout, read where they are and never copied into the repository.
-std::vector<fs::path> samples()
-{
-    std::vector<fs::path> found;
-    const fs::path folder = testpaths::xmemlSamplesDir();
-    if (!fs::is_directory(folder))
-        return found;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".xml")
-            found.push_back(entry.path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 std::string readAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -74,7 +59,7 @@ protected:
 
 TEST_F(SampleTest, everySampleComparedWithItselfHasNoChange)
 {
-    for (const fs::path& sample : samples()) {
+    for (const fs::path& sample : testpaths::xmemlSampleFiles()) {
         const std::optional<reelkeep::VersionRecord> record =
             m_changelists.changelistForFile(sample.string(), sample.string(), m_progress);
         ASSERT_TRUE(record) << sample;
@@ -85,7 +70,7 @@ TEST_F(SampleTest, everySampleComparedWithItselfHasNoChange)
 TEST_F(SampleTest, everyEditedSampleGetsAChangelist)
 {
     ComparisonRunner runner;
-    for (const fs::path& sample : samples()) {
+    for (const fs::path& sample : testpaths::xmemlSampleFiles()) {
         const std::string xml = readAll(sample);
         const platform::XmlDocument older = parsed(xml);
         const platform::XmlDocument newer = parsed(xml);
@@ -282,7 +267,7 @@ TEST_F(SampleTest, damagedSamplesGiveTheLoadMessagesAndNoRecord)
     std::vector<std::string> failures;
     m_changelists.setFailureObserver(
         [&failures](const reelkeep::ChangelistFailure& failed) { failures.push_back(failed.failure.text()); });
-    for (const fs::path& sample : samples()) {
+    for (const fs::path& sample : testpaths::xmemlSampleFiles()) {
         const std::string xml = readAll(sample);
         const fs::path truncated = folder / "Film.00002.xml";
         std::ofstream(truncated, std::ios::binary) << xml.substr(0, xml.size() / 2);

@@ -4,7 +4,6 @@
 #include "changes/changelist/LastDocumentMemo.h"
 #include "changes/changelist/PairChangelist.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,17 +11,6 @@ namespace changestest {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> samples()
-{
-    std::vector<fs::path> found;
-    for (const fs::directory_entry& entry : fs::directory_iterator(testpaths::xmemlSamplesDir())) {
-        if (entry.path().extension() == ".xml")
-            found.push_back(entry.path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
 
 class ParserChangelists : public testing::Test {
 protected:
@@ -75,7 +63,7 @@ protected:
 // "klipp" families) or of unrelated ones, which gives the comparison much to say.
 TEST_F(ParserChangelists, everyPairOfNeighbouringSamplesGetsTheSameLinesFromEitherParser)
 {
-    const std::vector<fs::path> all = samples();
+    const std::vector<fs::path> all = testpaths::xmemlSampleFiles();
     for (std::size_t i = 0; i + 1 < all.size(); ++i) {
         expectSameLines(all[i + 1], all[i]);
         expectSameLines(all[i], all[i + 1]);

@@ -1,5 +1,6 @@
 #include "TestPaths.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace fs = std::filesystem;
@@ -18,6 +19,18 @@ fs::path toolsDir() { return buildDir() / "bin"; }
 fs::path bundleDir() { return buildDir() / "Reelkeep.app"; }
 
 fs::path xmemlSamplesDir() { return (sourceDir().parent_path() / "shared" / "xmeml-samples").lexically_normal(); }
+
+std::vector<fs::path> xmemlSampleFiles()
+{
+    std::vector<fs::path> found;
+    std::error_code unreadable;
+    for (const fs::directory_entry& entry : fs::directory_iterator(xmemlSamplesDir(), unreadable)) {
+        if (entry.path().extension() == ".xml")
+            found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 bool dataRequired()
 {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Where the tests find what the build made and the shared sample exports.
 namespace testpaths {
@@ -13,6 +14,8 @@ std::filesystem::path toolsDir();
 std::filesystem::path bundleDir();
 // ../shared/xmeml-samples beside the checkout, whether it is there or not.
 std::filesystem::path xmemlSamplesDir();
+// The samples folder's .xml files in name order; none when the folder is missing.
+std::vector<std::filesystem::path> xmemlSampleFiles();
 // Under CI (CI=true) missing test data fails the test instead of skipping it, so that a run
 // without the data is never reported as passed.
 bool dataRequired();

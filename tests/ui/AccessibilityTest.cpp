@@ -20,12 +20,6 @@ const QStringList kNamedRoles{"push button",   "toggle button", "check box", "ra
                               "list",          "progress bar",  "tree item", "list item",    "cell",
                               "column header", "page tab",      "dialog",    "frame"};
 
-std::string sample(const char* name)
-{
-    QFile file(QString::fromStdString((testpaths::xmemlSamplesDir() / name).string()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
-
 QString describe(const uitest::AtSpiNode& node)
 {
     return node.path.join(" > ") + " > [" + node.role + "] \"" + node.name + "\"";
@@ -59,8 +53,8 @@ private slots:
     void initTestCase()
     {
         uitest::clearHome();
-        const std::string first = sample("enabled.xml");
-        const std::string second = sample("disabled.xml");
+        const std::string first = uitest::sampleText("enabled.xml");
+        const std::string second = uitest::sampleText("disabled.xml");
         QVERIFY2(!first.empty() && !second.empty(), "the shared XMEML samples are missing");
         const QString versions = "Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp/";
         uitest::writeFile(versions + "Interview.00001.xml", first);

@@ -24,12 +24,6 @@ namespace {
 
 const QString kVersions = "Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp/";
 
-std::string sample(const char* name)
-{
-    QFile file(QString::fromStdString((testpaths::xmemlSamplesDir() / name).string()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
-
 // A control as the test names it: its object name, or a toolbar item's title.
 QString nameOf(const QWidget* control)
 {
@@ -73,8 +67,8 @@ private slots:
         uitest::clearHome();
         REQUIRE_SAMPLES();
         uitest::writeProject("Movies/Interview.fcp", {{"sequence-uuid-1", "Main"}});
-        uitest::writeFile(kVersions + "Interview.00001.xml", sample("enabled.xml"));
-        uitest::writeFile(kVersions + "Interview.00002.xml", sample("disabled.xml"));
+        uitest::writeFile(kVersions + "Interview.00001.xml", uitest::sampleText("enabled.xml"));
+        uitest::writeFile(kVersions + "Interview.00002.xml", uitest::sampleText("disabled.xml"));
         m_controller = std::make_unique<uitest::Controller>();
         m_controller->controller->settings().setValue("firstRun", false);
         m_controller->controller->watching().watchList().addFileToList("~/Movies/Interview.fcp");

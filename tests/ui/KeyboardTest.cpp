@@ -18,12 +18,6 @@ namespace {
 
 const QString kVersions = "Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp/";
 
-std::string sample(const char* name)
-{
-    QFile file(QString::fromStdString((testpaths::xmemlSamplesDir() / name).string()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
-
 } // namespace
 
 // The window driven from the keyboard alone, through key events on the real widgets.
@@ -33,8 +27,8 @@ private slots:
     void init()
     {
         uitest::clearHome();
-        const std::string first = sample("enabled.xml");
-        const std::string second = sample("disabled.xml");
+        const std::string first = uitest::sampleText("enabled.xml");
+        const std::string second = uitest::sampleText("disabled.xml");
         QVERIFY2(!first.empty() && !second.empty(), "the shared XMEML samples are missing");
         uitest::writeFile(kVersions + "Interview.00001.xml", first);
         uitest::writeFile(kVersions + "Interview.00002.xml", second);

@@ -34,17 +34,11 @@ namespace {
 
 QString storage() { return uitest::home() + "/Library/Application Support/Fernwick/Reelkeep/Versions"; }
 
-std::string sample(const char* name)
-{
-    QFile file(QString::fromStdString((testpaths::xmemlSamplesDir() / name).string()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
-
 // Two stored versions of a project from real exports: a clip enabled, then disabled.
 void storeTwoVersions()
 {
-    const std::string first = sample("enabled.xml");
-    const std::string second = sample("disabled.xml");
+    const std::string first = uitest::sampleText("enabled.xml");
+    const std::string second = uitest::sampleText("disabled.xml");
     QVERIFY2(!first.empty() && !second.empty(), "the shared XMEML samples are missing");
     uitest::writeFile("Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp/Interview.00001.xml",
                       first);
@@ -232,8 +226,8 @@ private slots:
         awake();
         // Two long programs, so that the refresh is still comparing when the third version comes.
         REQUIRE_SAMPLES();
-        const std::string first = sample("DNPR63700211 Helt program-timeline.xml");
-        const std::string second = sample("DNPR63700211 Spor i snø.xml");
+        const std::string first = uitest::sampleText("DNPR63700211 Helt program-timeline.xml");
+        const std::string second = uitest::sampleText("DNPR63700211 Spor i snø.xml");
         QVERIFY2(!first.empty() && !second.empty(), "the shared XMEML samples are missing");
         const QString folder = storage() + "/Interview.fcp";
         uitest::writeFile("Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp/Interview.00001.xml",
@@ -252,8 +246,8 @@ private slots:
         REQUIRE_SAMPLES();
         CHECKED(storeTwoVersions());
         // Two long programs, still being compared when the user has chosen another project.
-        const std::string first = sample("DNPR63700211 Helt program-timeline.xml");
-        const std::string second = sample("DNPR63700211 Spor i snø.xml");
+        const std::string first = uitest::sampleText("DNPR63700211 Helt program-timeline.xml");
+        const std::string second = uitest::sampleText("DNPR63700211 Spor i snø.xml");
         QVERIFY2(!first.empty() && !second.empty(), "the shared XMEML samples are missing");
         uitest::writeFile("Library/Application Support/Fernwick/Reelkeep/Versions/Program.fcp/Program.00001.xml",
                           first);

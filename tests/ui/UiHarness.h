@@ -154,6 +154,13 @@ inline std::string launchAgent(const std::string& name)
 // Interview.fcp's version folder in the throwaway home, as the window's tests store versions there.
 inline const QString kInterviewVersions = "Library/Application Support/Fernwick/Reelkeep/Versions/Interview.fcp";
 
+// The text of a real export from the shared samples; empty when it is missing.
+inline std::string sampleText(const char* name)
+{
+    QFile file(QString::fromStdString((testpaths::xmemlSamplesDir() / name).string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
 // A real export from the shared samples stored as version number of Interview.fcp.
 inline void storeSample(int number, const char* sample)
 {
