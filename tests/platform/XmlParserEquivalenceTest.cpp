@@ -132,6 +132,8 @@ const std::vector<Case> kCases = {
     {"a long blank between elements", "<a><b/>" + std::string(300, ' ') + "<c/></a>", false},
     {"a long blank as the only content", "<a>" + std::string(300, ' ') + "</a>", false},
     {"mixed content without blanks", "<a>x<b/>y<!--c-->z</a>", false},
+    {"mixed content deep after finished elements", "<a><b>1</b><c><d>2</d><e>x<f/></e></c></a>", false},
+    {"a namespace on the last element", "<a><b>1</b><c><d/><e xmlns:x='urn:x' x:y='1'/></c></a>", false},
     {"text and CDATA", "<a>x<![CDATA[y]]></a>", false},
     {"CDATA as its own text", "<a> <![CDATA[ x <y> ]]> <b/><![CDATA[]]></a>", true},
     {"neighbouring CDATA sections", "<a><![CDATA[x]]><![CDATA[y]]></a>", false},

@@ -67,12 +67,14 @@ const PugixmlStoredDigest* digestOf(const Node* element)
 } // namespace
 
 // Depth first without recursion: an element's digest is finished once its last child is.
-void recordPugixmlDigests(XmlPugixmlTree& tree)
+bool recordPugixmlDigests(XmlPugixmlTree& tree, bool (*admits)(const PugixmlNodeFields* element))
 {
     tree.digests.clear();
     Node* root = fieldsOf(tree.document.document_element().internal_object());
     if (!root)
-        return;
+        return true;
+    if (!admits(root))
+        return false;
     struct Open {
         Node* element;
         DigestBuilder digest;
@@ -81,6 +83,8 @@ void recordPugixmlDigests(XmlPugixmlTree& tree)
     Node* next = root->firstChild;
     while (!open.empty()) {
         if (next && typeOf(next) == pugi::node_element) {
+            if (!admits(next))
+                return false;
             open.push_back({next, startElement(next)});
             next = next->firstChild;
             continue;
@@ -105,6 +109,7 @@ void recordPugixmlDigests(XmlPugixmlTree& tree)
         }
         next = finished.element->nextSibling;
     }
+    return true;
 }
 
 std::optional<RecordedDigest> recordedPugixmlDigest(XmlNode node)

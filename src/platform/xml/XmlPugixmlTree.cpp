@@ -1,5 +1,6 @@
 #include "platform/xml/XmlPugixmlTree.h"
 
+#include "platform/xml/XmlPugixmlDigest.h"
 #include "platform/xml/XmlPugixmlFields.h"
 #include "platform/xml/XmlPugixmlScreen.h"
 
@@ -54,7 +55,7 @@ public:
     bool run()
     {
         Node* document = fieldsOf(m_tree.document.internal_object());
-        return tidyTopLevel(document) && tidyElements(document);
+        return tidyTopLevel(document) && recordPugixmlDigests(m_tree, isPlainWithPlainChildren);
     }
 
 private:
@@ -120,24 +121,10 @@ private:
         return hasVersion;
     }
 
-    // Elements in document order, which is the order of their nodes in memory.
-    bool tidyElements(Node* document)
+    // Checked in the walk that records the digests, in document order (the order of the nodes in memory).
+    static bool isPlainWithPlainChildren(const Node* element)
     {
-        Node* node = document->firstChild;
-        while (node) {
-            if (typeOf(node) == pugi::node_element) {
-                if (!isPlainElement(node) || !tidyChildren(node))
-                    return false;
-                if (node->firstChild) {
-                    node = node->firstChild;
-                    continue;
-                }
-            }
-            while (node != document && !node->nextSibling)
-                node = node->parent;
-            node = node == document ? nullptr : node->nextSibling;
-        }
-        return true;
+        return isPlainElement(element) && tidyChildren(element);
     }
 
     static bool isPlainElement(const Node* element)

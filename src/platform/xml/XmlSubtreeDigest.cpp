@@ -107,10 +107,9 @@ void addLeaf(DigestBuilder& digest, xmlNode* node)
 // Depth first without recursion: an element's digest is finished once its last child is.
 void recordSubtreeDigests(XmlDocument& document)
 {
-    if (document.m_pugixml) {
-        recordPugixmlDigests(*document.m_pugixml);
+    // A pugixml tree, which never changes, has them from the walk that checked it.
+    if (document.m_pugixml)
         return;
-    }
     xmlNode* root = document.rootElement().raw();
     if (!root)
         return;
