@@ -205,15 +205,7 @@ std::optional<std::string> XmlDocument::prettyPrinted() const
     if (!m_document)
         return std::nullopt;
     // Parsing has already refused a declared encoding that the library cannot convert.
-    const char* encoding = reinterpret_cast<const char*>(m_document->encoding);
-    xmlChar* bytes = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(m_document, &bytes, &size, encoding, 1);
-    if (!bytes)
-        return std::nullopt;
-    std::string text(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
-    xmlFree(bytes);
-    return text;
+    return indentedText(m_document, reinterpret_cast<const char*>(m_document->encoding));
 }
 
 } // namespace platform

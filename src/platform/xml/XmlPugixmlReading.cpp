@@ -109,14 +109,8 @@ std::optional<std::string> prettyPrintedThroughLibxml2(const XmlPugixmlTree& tre
     if (!tree.declaredStandalone.empty())
         document->standalone = tree.declaredStandalone == "yes" ? 1 : 0;
     const char* encoding = tree.declaredEncoding.empty() ? nullptr : tree.declaredEncoding.c_str();
-    xmlChar* bytes = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(document, &bytes, &size, encoding, 1);
+    std::optional<std::string> text = indentedText(document, encoding);
     xmlFreeDoc(document);
-    if (!bytes)
-        return std::nullopt;
-    std::string text(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
-    xmlFree(bytes);
     return text;
 }
 
