@@ -225,24 +225,39 @@ TEST_F(XmlParserEquivalence, aFileIsReadAgainByLibxml2WhenPugixmlLeavesIt)
     }
 }
 
-TEST_F(XmlParserEquivalence, everySampleParsesToTheSameTreeWithEitherParser)
+// The samples are compared in shards that run side by side: node by node under the sanitizers, the
+// whole set takes minutes on one core.
+constexpr int kSampleShards = 8;
+
+class XmlParserEquivalenceOfSamples : public XmlParserEquivalence, public testing::WithParamInterface<int> {};
+
+TEST_P(XmlParserEquivalenceOfSamples, everySampleOfTheShardParsesToTheSameTreeWithEitherParser)
+{
+    REQUIRE_SAMPLE(testpaths::xmemlSamplesDir());
+    const std::vector<fs::path> samples = testpaths::xmemlSampleFiles();
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < samples.size(); i += kSampleShards) {
+        const std::string xml = readAll(samples[i]);
+        Result<XmlDocument> fast = XmlDocument::parse(xml, kFast);
+        Result<XmlDocument> slow = XmlDocument::parse(xml, kLibxml2);
+        ASSERT_TRUE(fast && slow) << samples[i] << ": " << fast.failure().text() << slow.failure().text();
+        expectSameTrees(*fast, *slow, samples[i].filename().string());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, XmlParserEquivalenceOfSamples, testing::Range(0, kSampleShards));
+
+TEST_F(XmlParserEquivalence, pugixmlReadsMostSamples)
 {
     REQUIRE_SAMPLE(testpaths::xmemlSamplesDir());
     std::size_t readByPugixml = 0;
-    std::size_t samples = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(testpaths::xmemlSamplesDir())) {
-        if (entry.path().extension() != ".xml")
-            continue;
-        const std::string xml = readAll(entry.path());
-        Result<XmlDocument> fast = XmlDocument::parse(xml, kFast);
-        Result<XmlDocument> slow = XmlDocument::parse(xml, kLibxml2);
-        ASSERT_TRUE(fast && slow) << entry.path() << ": " << fast.failure().text() << slow.failure().text();
-        ++samples;
+    const std::vector<fs::path> samples = testpaths::xmemlSampleFiles();
+    for (const fs::path& sample : samples) {
+        Result<XmlDocument> fast = XmlDocument::parse(readAll(sample), kFast);
+        ASSERT_TRUE(fast) << sample << ": " << fast.failure().text();
         readByPugixml += fast->isPugixmlTree() ? 1 : 0;
-        expectSameTrees(*fast, *slow, entry.path().filename().string());
     }
     // The exports are plain UTF-8 without namespaces: pugixml reads most of them.
-    EXPECT_GT(readByPugixml * 2, samples) << readByPugixml << " of " << samples;
+    EXPECT_GT(readByPugixml * 2, samples.size()) << readByPugixml << " of " << samples.size();
 }
 
 } // namespace
