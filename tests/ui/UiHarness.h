@@ -4,7 +4,10 @@
 
 #include "app/AppController.h"
 #include "platform/desktop/Workspace.h"
+#include "ui/MainWindow.h"
+#include "ui/ProgressSheet.h"
 #include "ui/QtWindowBridge.h"
+#include "ui/VersionsPane.h"
 #include "ui/Workers.h"
 
 #include <QDir>
@@ -168,6 +171,18 @@ inline void storeSample(int number, const char* sample)
     QVERIFY2(file.open(QIODevice::ReadOnly), "the shared XMEML samples are missing");
     writeFile(kInterviewVersions + QString("/Interview.%1.xml").arg(number, 5, 10, QChar('0')),
               file.readAll().toStdString());
+}
+
+// Wakes the window as the application does, shows the Versions pane and waits until its list holds
+// count versions and its refresh has ended.
+inline void openVersions(reelkeep::ui::MainWindow& window, std::size_t count)
+{
+    window.awakeFromNib();
+    window.awakeFromNib();
+    QVERIFY(QTest::qWaitFor([] { return reelkeep::ui::Workers::running() == 0; }, 20000));
+    window.toolbarVersions();
+    QTRY_COMPARE_WITH_TIMEOUT(window.versionsPane()->versionArray().size(), count, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.progressSheet()->progressCancelled(), 30000);
 }
 
 // A version row's change lines, without the picture row the outline shows above them.

@@ -695,15 +695,7 @@ private:
         return nullptr;
     }
 
-    void openVersions(std::size_t count)
-    {
-        m_window->awakeFromNib();
-        m_window->awakeFromNib();
-        QVERIFY(QTest::qWaitFor([] { return Workers::running() == 0; }, 20000));
-        m_window->toolbarVersions();
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->versionsPane()->versionArray().size(), count, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->progressSheet()->progressCancelled(), 30000);
-    }
+    void openVersions(std::size_t count) { uitest::openVersions(*m_window, count); }
 
     std::unique_ptr<uitest::Controller> m_controller;
     std::unique_ptr<MainWindow> m_window;

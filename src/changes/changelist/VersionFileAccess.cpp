@@ -1,5 +1,6 @@
 #include "changes/changelist/VersionFileAccess.h"
 
+#include "platform/files/FullRead.h"
 #include "platform/process/ChildProcess.h"
 
 #include <array>
@@ -15,23 +16,6 @@ namespace {
 constexpr std::size_t kChunk = 1 << 16;
 
 platform::Failure notOpened(const std::string& path, int number) { return platform::Failure{path, path, number}; }
-
-// Reads up to size bytes; fewer only at the end of the file. -1 on a read error.
-ssize_t readFully(int fd, char* buffer, std::size_t size)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t count = ::read(fd, buffer + done, size - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return -1;
-        if (count == 0)
-            break;
-        done += static_cast<std::size_t>(count);
-    }
-    return static_cast<ssize_t>(done);
-}
 
 } // namespace
 
@@ -77,8 +61,8 @@ bool filesHaveSameContents(const std::string& first, const std::string& second)
     std::array<char, kChunk> bufferA{};
     std::array<char, kChunk> bufferB{};
     for (;;) {
-        const ssize_t countA = readFully(a.get(), bufferA.data(), bufferA.size());
-        const ssize_t countB = readFully(b.get(), bufferB.data(), bufferB.size());
+        const ssize_t countA = platform::readFully(a.get(), bufferA.data(), bufferA.size());
+        const ssize_t countB = platform::readFully(b.get(), bufferB.data(), bufferB.size());
         if (countA < 0 || countA != countB)
             return false;
         if (std::memcmp(bufferA.data(), bufferB.data(), static_cast<std::size_t>(countA)) != 0)

@@ -1,5 +1,6 @@
 #include "platform/xml/XmlPugixmlReading.h"
 
+#include "platform/files/FullRead.h"
 #include "platform/xml/XmlLibrary.h"
 
 #include <libxml/parser.h>
@@ -8,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,21 +24,6 @@ bool libxml2IsAskedFor()
 char* pugixmlBuffer(std::size_t size) { return static_cast<char*>(pugi::get_memory_allocation_function()(size)); }
 
 void freePugixmlBuffer(char* buffer) { pugi::get_memory_deallocation_function()(buffer); }
-
-// Reads exactly size bytes; false on an error or an early end.
-bool readWhole(int fd, char* buffer, std::size_t size)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, buffer + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
 
 // Collects what pugixml writes. A carriage return there came from a character reference (the
 // documents pugixml reads have no other), and goes back as one, or libxml2 would read a line feed.
@@ -87,7 +72,7 @@ std::unique_ptr<XmlPugixmlTree> pugixmlTreeOfFile(int fd)
         return nullptr;
     // A file that grows meanwhile is read as far as it was; one that shrinks goes to libxml2.
     std::unique_ptr<XmlPugixmlTree> tree;
-    if (readWhole(fd, buffer, size))
+    if (platform::readFully(fd, buffer, size) == static_cast<ssize_t>(size))
         tree = pugixmlTreeOf(buffer, size);
     else
         freePugixmlBuffer(buffer);
