@@ -11,8 +11,12 @@ namespace reelkeep {
 bool writeXMLExport(const std::vector<std::uint8_t>& data, const std::string& path)
 {
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-    // Whitespace between elements goes so that the whole document is indented afresh.
-    auto document = platform::XmlDocument::parse(text, {.repairMalformedMarkup = true, .dropBlankText = true});
+    // Whitespace between elements goes so that the whole document is indented afresh. A well-formed
+    // export, which nearly every one is, reads the quick way; repairing gives it the same tree, so
+    // only a malformed one is read again to be repaired.
+    auto document = platform::XmlDocument::parse(text, {.dropBlankText = true, .readOnly = true});
+    if (!document)
+        document = platform::XmlDocument::parse(text, {.repairMalformedMarkup = true, .dropBlankText = true});
     if (!document) {
         FWLog::appendLog("Error initializing XML document: %@", document.failure().text());
         return false;

@@ -62,6 +62,14 @@ TEST_F(XMLExportFileTest, KeepsTextThatIsOnlySpaceInsideAnElement)
               "<?xml version=\"1.0\"?>\n<xmeml>\n  <clip>\n    <name> </name>\n  </clip>\n</xmeml>\n");
 }
 
+TEST_F(XMLExportFileTest, MalformedMarkupIsRepaired)
+{
+    ASSERT_TRUE(writeXMLExport(bytes("<xmeml>\n<clip><name>A & B</clip>\n</xmeml>"), m_path.string()));
+
+    EXPECT_EQ(fileText(m_path),
+              "<?xml version=\"1.0\"?>\n<xmeml>\n  <clip>\n    <name>A  B</name>\n  </clip>\n</xmeml>\n");
+}
+
 TEST_F(XMLExportFileTest, DataThatCannotBeReadLeavesTheEarlierFile)
 {
     const std::pair<const char*, const char*> cases[] = {

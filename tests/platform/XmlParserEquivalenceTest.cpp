@@ -115,6 +115,17 @@ protected:
     }
 };
 
+// Elements nested that deep, each with an empty element before the next, the innermost holding text.
+std::string nested(int depth)
+{
+    std::string xml;
+    for (int level = 0; level < depth; ++level)
+        xml += "<e" + std::to_string(level) + ">" + (level + 1 < depth ? "<s/>" : "text");
+    for (int level = depth - 1; level >= 0; --level)
+        xml += "</e" + std::to_string(level) + ">";
+    return xml;
+}
+
 struct Case {
     const char* name;
     std::string xml;
@@ -158,6 +169,11 @@ const std::vector<Case> kCases = {
     {"blank character references in an attribute", "<a c=\"&#10;&#9;\"/>", true},
     {"a less-than sign in an attribute", "<a c='&lt;'/>", false},
     {"carriage returns", "<a>\r\n<b>x\r\ny</b>\r\n</a>", false},
+    {"beyond ASCII with the encoding named in lower case",
+     "<?xml version='1.0' encoding='utf-8'?><a n='\xC3\xA9&#13;'><b>\xE2\x80\x94&#13;</b></a>", true},
+    {"carriage returns from references in an attribute", "<a n='x&#13;y' m='&#13;'><b/></a>", true},
+    {"deeper than libxml2 indents", nested(36), true},
+    {"a comment before the document type", "<!--c--><!DOCTYPE a><a/>", false},
     {"names and siblings", "<a><b/><c/><b>1</b><b>2</b><!--n--><d>u</d></a>", true},
 };
 

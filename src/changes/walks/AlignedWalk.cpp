@@ -1,5 +1,6 @@
 #include "changes/walks/AlignedWalk.h"
 
+#include "changes/nodes/ComparisonLists.h"
 #include "changes/pairing/ChildPairing.h"
 #include "changes/walks/ItemAdditions.h"
 #include "changes/walks/ItemRemovals.h"
@@ -80,7 +81,7 @@ std::optional<std::vector<std::string>> AlignedWalk::run(const platform::XmlDocu
 {
     startRun();
     m_removals.clear();
-    m_removedMedia.emplace(newDoc, oldDoc);
+    m_removedMedia.emplace(newDoc, oldDoc, worthTwoThreads(m_in.lists));
     m_clipMedia.emplace(newDoc, oldDoc);
     m_clipNames = ClipNames();
     m_sources.clear();

@@ -1,5 +1,7 @@
 #include "changes/walks/RemovedMedia.h"
 
+#include "platform/process/SideBySide.h"
+
 namespace reelkeep {
 namespace {
 
@@ -51,27 +53,33 @@ XmlNode RemovedMedia::describedFile(XmlNode file)
     return found != m_oldFiles.end() ? found->second : XmlNode();
 }
 
-// Read once, at the first removed clip: most comparisons remove none.
+// Read once, at the first removed clip: most comparisons remove none. Each walk reads the whole of
+// its document, so the two run side by side when the documents are large.
 void RemovedMedia::readDocuments()
 {
     if (m_read)
         return;
     m_read = true;
-    std::unordered_set<std::string> describedIDs;
-    std::unordered_set<std::string> referencedIDs;
-    forEachFile(m_newDoc, [&](XmlNode file, bool describes) {
-        if (describes)
-            m_newPaths.insert(pathOf(file));
-        (describes ? describedIDs : referencedIDs).insert(idOf(file));
-    });
-    for (const std::string& id : referencedIDs) {
-        if (!describedIDs.contains(id))
-            m_newDanglingIDs.insert(id);
-    }
-    forEachFile(m_oldDoc, [this](XmlNode file, bool describes) {
-        if (describes && file.attributeNamed("id"))
-            m_oldFiles.try_emplace(idOf(file), file);
-    });
+    const auto readNewer = [this] {
+        std::unordered_set<std::string> describedIDs;
+        std::unordered_set<std::string> referencedIDs;
+        forEachFile(m_newDoc, [&](XmlNode file, bool describes) {
+            if (describes)
+                m_newPaths.insert(pathOf(file));
+            (describes ? describedIDs : referencedIDs).insert(idOf(file));
+        });
+        for (const std::string& id : referencedIDs) {
+            if (!describedIDs.contains(id))
+                m_newDanglingIDs.insert(id);
+        }
+    };
+    const auto readOlder = [this] {
+        forEachFile(m_oldDoc, [this](XmlNode file, bool describes) {
+            if (describes && file.attributeNamed("id"))
+                m_oldFiles.try_emplace(idOf(file), file);
+        });
+    };
+    platform::runSideBySide(readOlder, readNewer, m_readApart);
 }
 
 } // namespace reelkeep

@@ -13,8 +13,9 @@ namespace reelkeep {
 // told once, after the first removed clip that used it.
 class RemovedMedia {
 public:
-    RemovedMedia(const platform::XmlDocument& newDoc, const platform::XmlDocument& oldDoc)
-        : m_newDoc(newDoc), m_oldDoc(oldDoc)
+    // readApart: whether the documents are large enough to be read on two threads.
+    RemovedMedia(const platform::XmlDocument& newDoc, const platform::XmlDocument& oldDoc, bool readApart)
+        : m_newDoc(newDoc), m_oldDoc(oldDoc), m_readApart(readApart)
     {
     }
 
@@ -30,6 +31,7 @@ private:
 
     const platform::XmlDocument& m_newDoc;
     const platform::XmlDocument& m_oldDoc;
+    const bool m_readApart;
     bool m_read = false;
     // Media locations the newer document describes.
     std::unordered_set<std::string> m_newPaths;

@@ -4,6 +4,7 @@
 #include "platform/xml/XmlLibrary.h"
 #include "platform/xml/XmlPugixmlReading.h"
 #include "platform/xml/XmlPugixmlTree.h"
+#include "platform/xml/XmlPugixmlWriter.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -201,7 +202,7 @@ XmlNode XmlDocument::rootElement() const
 std::optional<std::string> XmlDocument::prettyPrinted() const
 {
     if (m_pugixml)
-        return prettyPrintedThroughLibxml2(*m_pugixml);
+        return indentedPugixmlText(*m_pugixml);
     if (!m_document)
         return std::nullopt;
     // Parsing has already refused a declared encoding that the library cannot convert.

@@ -4,8 +4,6 @@
 #include "platform/xml/XmlPugixmlTree.h"
 
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace platform {
@@ -19,9 +17,5 @@ std::unique_ptr<XmlPugixmlTree> pugixmlTreeOfText(std::string_view text);
 // pugixml's tree of the rest of a regular file, read whole into the tree; none when libxml2 is to
 // read it, with the descriptor back where it was.
 std::unique_ptr<XmlPugixmlTree> pugixmlTreeOfFile(int fd);
-
-// The tree written out by libxml2, indented, as the document's declaration asks; none when it
-// could not be written.
-std::optional<std::string> prettyPrintedThroughLibxml2(const XmlPugixmlTree& tree);
 
 } // namespace platform

@@ -80,8 +80,8 @@ private:
                 break;
             case pugi::node_doctype:
                 // A document type that only names its root declares nothing that changes the tree, and
-                // XPath does not see it.
-                if (elements > 0 || !isPlainName(node->value) ||
+                // XPath does not see it. It is written out first, so it must come first.
+                if (node != document->firstChild || !isPlainName(node->value) ||
                     textOf(node->value).find_first_of(" \t\n'\"[") != std::string_view::npos)
                     return false;
                 m_tree.documentType = textOf(node->value);
