@@ -77,7 +77,9 @@ Measurement floorOf(const std::vector<fs::path>& files)
 
 // The fastest parser's floor: pugixml building the trees of the files (whitespace-only text left out,
 // as the comparison's parse does) in a child, each file on a thread of its own or all on one thread.
-Measurement pugixmlFloorOf(const std::vector<fs::path>& files, bool oneThread)
+// With embeddedText, each element's text is kept in the element rather than a node of its own: the
+// smallest tree pugixml builds, which no XPath reads alike.
+Measurement pugixmlFloorOf(const std::vector<fs::path>& files, bool oneThread, bool embeddedText = false)
 {
     for (const fs::path& file : files)
         warmUp(file);
@@ -87,7 +89,8 @@ Measurement pugixmlFloorOf(const std::vector<fs::path>& files, bool oneThread)
         // One flag a file, each written by its own thread only.
         std::vector<char> parsed(files.size(), 0);
         const auto parse = [&](std::size_t index) {
-            parsed[index] = bool(documents[index].load_file(files[index].c_str()));
+            const unsigned options = pugi::parse_default | (embeddedText ? pugi::parse_embed_pcdata : 0);
+            parsed[index] = bool(documents[index].load_file(files[index].c_str(), options));
         };
         if (oneThread) {
             for (std::size_t index = 0; index < files.size(); ++index)
@@ -179,6 +182,10 @@ void pairOfLargeVersions(benchmark::State& state)
         state.counters["floorPeakMB"] = floor.peakMB;
         state.counters["timeRatio"] = reelkeep.seconds / floor.seconds;
         state.counters["memoryRatio"] = reelkeep.peakMB / floor.peakMB;
+        // What the memory goal (half the floor's peak) leaves against pugixml's smallest trees of both.
+        const Measurement smallest = pugixmlFloorOf({versions.older(), versions.newer()}, false, true);
+        state.counters["pugixmlSmallestPeakMB"] = smallest.peakMB;
+        state.counters["pugixmlSmallestMemoryRatio"] = smallest.peakMB / floor.peakMB;
     }
 }
 BENCHMARK(pairOfLargeVersions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

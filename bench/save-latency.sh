@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Time from a save in the stand-in editor to the cache file holding the new version's change lines,
-# over 20 saves of a 10 MB project (three copies of a real 3.8 MB export), each after moving one
-# clip's in point. Needs a build in build/ (bash scripts/run.sh makes one) and the shared samples.
+# over 20 saves of a 10 MB project (three copies of a real 3.8 MB export; COPIES=1 for the 4 MB
+# project of one), each after moving one clip's in point. Needs a build in build/ (bash
+# scripts/run.sh makes one) and the shared samples.
 # Run as: dbus-run-session -- bash bench/save-latency.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="$(pwd)/build/bin"
 sample="$(pwd)/../shared/xmeml-samples/Kraakeklubben%20Pgm%205%20v3.xml"
 saves=${SAVES:-20}
+copies=${COPIES:-3}
 
 home=$(mktemp -d "${TMPDIR:-/tmp}/reelkeep-bench.XXXXXX")
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/.run"
@@ -17,7 +19,7 @@ trap '"$bin/fcp-standin" quit >/dev/null 2>&1 || true; for j in "$home"/Library/
 project="$home/Movies/Long.fcp"
 caches="$home/Library/Application Support/Fernwick/Reelkeep/Caches"
 mkdir -p "$home/Movies"
-{ head -n 3 "$sample"; for _ in 1 2 3; do sed -n '4,/^<\/sequence>/p' "$sample"; done; echo '</xmeml>'; } > "$project"
+{ head -n 3 "$sample"; for _ in $(seq 1 "$copies"); do sed -n '4,/^<\/sequence>/p' "$sample"; done; echo '</xmeml>'; } > "$project"
 echo "project: $(($(stat -c %s "$project") / 1000000)) MB"
 
 "$bin/fcp-standin" open "$project"
