@@ -205,6 +205,7 @@ std::unique_ptr<XmlPugixmlTree> pugixmlTreeOf(char* text, std::size_t size)
         return nullptr;
     }
     auto tree = std::make_unique<XmlPugixmlTree>();
+    tree->textSize = size;
     // Read before the parse, which rewrites the text in place.
     std::string_view start(text, size);
     if (start.starts_with("\xEF\xBB\xBF"))

@@ -32,6 +32,8 @@ struct XmlPugixmlTree {
     std::string declaredEncoding;
     std::string declaredStandalone;
     std::string documentType;
+    // The size of the text the tree was read from.
+    std::size_t textSize = 0;
 };
 
 // The tree of text, a buffer of size bytes from pugixml's allocator that the tree then owns; none,

@@ -3,6 +3,7 @@
 #include "platform/xml/XmlPugixmlFields.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -136,19 +137,19 @@ private:
         std::size_t plain = 0;
         for (std::size_t at = 0; at < text.size();) {
             const auto byte = static_cast<unsigned char>(text[at]);
-            const char* reference = referenceFor(byte, inAttribute, m_encodingNamed);
-            std::size_t length = 1;
-            std::uint32_t code = 0;
-            if (!reference && byte >= 0x80 && !m_encodingNamed)
-                length = decode(text, at, code);
-            else if (!reference) {
+            const char* reference = isMarkupOrBlank(byte) ? referenceFor(byte, inAttribute, m_encodingNamed) : nullptr;
+            const bool beyondAscii = byte >= 0x80 && !m_encodingNamed;
+            if (!reference && !beyondAscii) {
                 ++at;
                 continue;
             }
             m_out.append(text.substr(plain, at - plain));
+            std::size_t length = 1;
             if (reference) {
                 m_out += reference;
             } else {
+                std::uint32_t code = 0;
+                length = decode(text, at, code);
                 hexReference(code);
             }
             at += length;
@@ -156,6 +157,16 @@ private:
         }
         m_out.append(text.substr(plain));
     }
+
+    // Whether the byte is one that may need a reference; most bytes of a document are not.
+    static bool isMarkupOrBlank(unsigned char byte) { return byte <= '>' && kMarkupOrBlank[byte]; }
+
+    static constexpr auto kMarkupOrBlank = [] {
+        std::array<bool, '>' + 1> table{};
+        for (const char byte : {'<', '>', '&', '"', '\r', '\n', '\t'})
+            table[static_cast<unsigned char>(byte)] = true;
+        return table;
+    }();
 
     static const char* referenceFor(unsigned char byte, bool inAttribute, bool encodingNamed)
     {
@@ -214,6 +225,8 @@ private:
 std::string indentedPugixmlText(const XmlPugixmlTree& tree)
 {
     std::string out;
+    // Indenting a document that came without it adds about a quarter.
+    out.reserve(tree.textSize + tree.textSize / 2);
     Writer writer(tree, out);
     writer.declaration(tree);
     const Node* document = fieldsOf(tree.document.internal_object());
