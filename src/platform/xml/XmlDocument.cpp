@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace platform {
@@ -201,8 +202,13 @@ XmlNode XmlDocument::rootElement() const
 
 std::optional<std::string> XmlDocument::prettyPrinted() const
 {
-    if (m_pugixml)
-        return indentedPugixmlText(*m_pugixml);
+    if (m_pugixml) {
+        try {
+            return indentedPugixmlText(*m_pugixml);
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
+    }
     if (!m_document)
         return std::nullopt;
     // Parsing has already refused a declared encoding that the library cannot convert.
