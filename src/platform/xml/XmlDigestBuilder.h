@@ -7,7 +7,9 @@
 
 namespace platform {
 
-// An element's digest as recorded: both lanes, the second with its lowest bit set.
+// An element's digest as recorded: both lanes, the first with its lowest byte clear (a pugixml
+// element reads it as its empty value), the second with its lowest bit set (a libxml2 element's
+// mark that it has one).
 using RecordedDigest = std::pair<std::uint64_t, std::uint64_t>;
 
 // The digest of a subtree, taken in the same way whichever parser built the tree.
@@ -68,6 +70,7 @@ public:
 
     std::uint64_t first() const { return m_first; }
     std::uint64_t second() const { return m_second; }
+    RecordedDigest recorded() const { return {m_first & ~std::uint64_t{0xFF}, m_second | 1}; }
 
 private:
     static std::uint64_t mix(std::uint64_t x, std::uint64_t m1, std::uint64_t m2)

@@ -5,6 +5,7 @@
 #include "platform/xml/XmlPugixmlTree.h"
 
 #include <cstddef>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -61,7 +62,7 @@ const PugixmlStoredDigest* digestOf(const Node* element)
 {
     if (typeOf(element) != pugi::node_element || !element->value)
         return nullptr;
-    return reinterpret_cast<const PugixmlStoredDigest*>(element->value - offsetof(PugixmlStoredDigest, emptyValue));
+    return reinterpret_cast<const PugixmlStoredDigest*>(element->value);
 }
 
 } // namespace
@@ -99,9 +100,8 @@ bool recordPugixmlDigests(XmlPugixmlTree& tree, bool (*admits)(const PugixmlNode
         finished.digest.add(Part::End);
         finished.digest.finish();
         PugixmlStoredDigest& stored = tree.digests.emplace_back();
-        stored.first = finished.digest.first();
-        stored.second = finished.digest.second();
-        finished.element->value = stored.emptyValue;
+        std::tie(stored.first, stored.second) = finished.digest.recorded();
+        finished.element->value = reinterpret_cast<char*>(&stored.first);
         if (!open.empty()) {
             open.back().digest.add(Part::Child);
             open.back().digest.add(finished.digest.first());
@@ -119,7 +119,7 @@ std::optional<RecordedDigest> recordedPugixmlDigest(XmlNode node)
     const PugixmlStoredDigest* stored = digestOf(fieldsOf(node.pugixmlNode()));
     if (!stored)
         return std::nullopt;
-    return RecordedDigest{stored->first, stored->second | 1};
+    return RecordedDigest{stored->first, stored->second};
 }
 
 } // namespace platform

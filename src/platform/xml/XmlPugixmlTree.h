@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -13,12 +14,13 @@
 namespace platform {
 
 // An element's subtree digest as kept beside a pugixml tree. The element's value points at it, and
-// reads there as empty text, which is what pugixml itself reads of an element's value.
+// reads there as empty text, which is what pugixml itself reads of an element's value: the lowest
+// byte of the first lane, first in memory, is always clear.
 struct PugixmlStoredDigest {
-    char emptyValue[8] = {};
     std::uint64_t first = 0;
     std::uint64_t second = 0;
 };
+static_assert(std::endian::native == std::endian::little, "the first lane's lowest byte is the empty value");
 
 // A document's tree as pugixml builds it in place in the document's own text, tidied to be the
 // tree libxml2 builds of the same text with blank text dropped, and the subtree digests recorded

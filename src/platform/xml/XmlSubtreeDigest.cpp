@@ -20,8 +20,9 @@ constexpr std::uintptr_t kRecorded = 1;
 
 void store(xmlNode* element, const DigestBuilder& digest)
 {
-    element->_private = reinterpret_cast<void*>(static_cast<std::uintptr_t>(digest.first()));
-    element->psvi = reinterpret_cast<void*>(static_cast<std::uintptr_t>(digest.second()) | kRecorded);
+    const RecordedDigest recorded = digest.recorded();
+    element->_private = reinterpret_cast<void*>(static_cast<std::uintptr_t>(recorded.first));
+    element->psvi = reinterpret_cast<void*>(static_cast<std::uintptr_t>(recorded.second));
 }
 
 bool isRecorded(const xmlNode* element) { return (reinterpret_cast<std::uintptr_t>(element->psvi) & kRecorded) != 0; }
