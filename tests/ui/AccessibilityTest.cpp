@@ -65,10 +65,7 @@ private slots:
         settings.setValue("firstRun", false);
         settings.setValue("filelist", platform::PlistArray{
                                           platform::PlistDictionary{{"path", std::string("~/Movies/Interview.fcp")}}});
-        m_window = std::make_unique<MainWindow>(*m_controller->controller);
-        m_controller->bridge->attach(m_window.get());
-        m_window->awakeFromNib();
-        m_window->awakeFromNib();
+        m_window = uitest::wokenWindow(*m_controller);
     }
     void cleanupTestCase()
     {

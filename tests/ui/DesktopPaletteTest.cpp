@@ -108,10 +108,7 @@ private:
     void openWindow()
     {
         m_palette = std::make_unique<DesktopPalette>();
-        m_window = std::make_unique<MainWindow>(*m_controller->controller);
-        m_controller->bridge->attach(m_window.get());
-        m_window->awakeFromNib();
-        m_window->awakeFromNib();
+        m_window = uitest::wokenWindow(*m_controller);
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 

@@ -246,10 +246,7 @@ private:
 
     void openWindow()
     {
-        m_window = std::make_unique<MainWindow>(*m_controller->controller);
-        m_controller->bridge->attach(m_window.get());
-        m_window->awakeFromNib();
-        m_window->awakeFromNib();
+        m_window = uitest::wokenWindow(*m_controller);
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 

@@ -34,10 +34,7 @@ private slots:
         uitest::writeFile(kVersions + "Interview.00002.xml", second);
         m_controller = std::make_unique<uitest::Controller>();
         m_controller->controller->settings().setValue("firstRun", false);
-        m_window = std::make_unique<MainWindow>(*m_controller->controller);
-        m_controller->bridge->attach(m_window.get());
-        m_window->awakeFromNib();
-        m_window->awakeFromNib();
+        m_window = uitest::wokenWindow(*m_controller);
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
     void cleanup()

@@ -413,11 +413,7 @@ private:
         m_window = std::make_unique<MainWindow>(*m_controller->controller);
         m_controller->bridge->attach(m_window.get());
     }
-    void awake()
-    {
-        m_window->awakeFromNib();
-        m_window->awakeFromNib();
-    }
+    void awake() { uitest::wake(*m_window); }
     void stop()
     {
         uitest::settleWorkers();

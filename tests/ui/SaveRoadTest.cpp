@@ -30,8 +30,7 @@ private slots:
         uitest::Controller controller;
         MainWindow window(*controller.controller);
         controller.bridge->attach(&window);
-        window.awakeFromNib();
-        window.awakeFromNib();
+        uitest::wake(window);
         QVERIFY(QTest::qWaitFor([] { return Workers::running() == 0; }, 20000));
 
         QMimeData drag;

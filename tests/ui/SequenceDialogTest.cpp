@@ -24,10 +24,7 @@ private slots:
     {
         uitest::clearHome();
         m_controller = std::make_unique<uitest::Controller>();
-        m_window = std::make_unique<MainWindow>(*m_controller->controller);
-        m_controller->bridge->attach(m_window.get());
-        m_window->awakeFromNib();
-        m_window->awakeFromNib();
+        m_window = uitest::wokenWindow(*m_controller);
     }
     void cleanup()
     {

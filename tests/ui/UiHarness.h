@@ -173,12 +173,27 @@ inline void storeSample(int number, const char* sample)
               file.readAll().toStdString());
 }
 
-// Wakes the window as the application does, shows the Versions pane and waits until its list holds
-// count versions and its refresh has ended.
-inline void openVersions(reelkeep::ui::MainWindow& window, std::size_t count)
+// Wakes the window as the application does.
+inline void wake(reelkeep::ui::MainWindow& window)
 {
     window.awakeFromNib();
     window.awakeFromNib();
+}
+
+// A main window of the controller's, attached to its bridge and woken as the application does.
+inline std::unique_ptr<reelkeep::ui::MainWindow> wokenWindow(Controller& controller)
+{
+    auto window = std::make_unique<reelkeep::ui::MainWindow>(*controller.controller);
+    controller.bridge->attach(window.get());
+    wake(*window);
+    return window;
+}
+
+// Wakes the window, shows the Versions pane and waits until its list holds count versions and its
+// refresh has ended.
+inline void openVersions(reelkeep::ui::MainWindow& window, std::size_t count)
+{
+    wake(window);
     QVERIFY(QTest::qWaitFor([] { return reelkeep::ui::Workers::running() == 0; }, 20000));
     window.toolbarVersions();
     QTRY_COMPARE_WITH_TIMEOUT(window.versionsPane()->versionArray().size(), count, 30000);

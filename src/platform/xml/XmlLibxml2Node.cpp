@@ -66,22 +66,22 @@ void appendText(const xmlNode* node, std::string& out)
     }
 }
 
-// Appends the text of every text node below top, in document order, without recursion.
+// The node after node in document order that is still below top, or none: the walk of a subtree
+// without recursion.
+xmlNode* nextBelow(xmlNode* node, const xmlNode* top)
+{
+    if (hasWalkedChildren(node) && node->children)
+        return node->children;
+    while (node != top && !node->next)
+        node = node->parent;
+    return node == top ? nullptr : node->next;
+}
+
+// Appends the text of every text node below top, in document order.
 void appendSubtreeText(xmlNode* top, std::string& out)
 {
-    xmlNode* node = top->children;
-    while (node) {
+    for (xmlNode* node = top->children; node; node = nextBelow(node, top))
         appendText(node, out);
-        if (hasWalkedChildren(node) && node->children) {
-            node = node->children;
-            continue;
-        }
-        while (node != top && !node->next)
-            node = node->parent;
-        if (node == top)
-            break;
-        node = node->next;
-    }
 }
 
 std::size_t positionAmongNamesakes(const xmlNode* node)
@@ -238,19 +238,9 @@ XmlNode firstDescendantNamed(const XmlNode& handle, std::string_view name)
     xmlNode* top = handle.raw();
     if (!hasWalkedChildren(top))
         return {};
-    xmlNode* node = top->children;
-    while (node) {
+    for (xmlNode* node = top->children; node; node = nextBelow(node, top)) {
         if (isElementNamed(node, name))
             return XmlNode(node);
-        if (node->type == XML_ELEMENT_NODE && node->children) {
-            node = node->children;
-            continue;
-        }
-        while (node != top && !node->next)
-            node = node->parent;
-        if (node == top)
-            break;
-        node = node->next;
     }
     return {};
 }

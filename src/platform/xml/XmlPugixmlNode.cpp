@@ -57,22 +57,23 @@ Node* walkedLastChild(Node* node)
 
 bool isElementNamed(const Node* node, std::string_view name) { return isElement(node) && textEquals(node->name, name); }
 
-// Appends the text of every text node below top, in document order, without recursion.
+// The node after node in document order that is still below top, or none: the walk of a subtree
+// without recursion.
+Node* nextBelow(Node* node, const Node* top)
+{
+    if (hasWalkedChildren(node) && node->firstChild)
+        return node->firstChild;
+    while (node != top && !node->nextSibling)
+        node = node->parent;
+    return node == top ? nullptr : node->nextSibling;
+}
+
+// Appends the text of every text node below top, in document order.
 void appendSubtreeText(Node* top, std::string& out)
 {
-    Node* node = top->firstChild;
-    while (node) {
+    for (Node* node = top->firstChild; node; node = nextBelow(node, top)) {
         if (isPugixmlText(node))
             out += textOf(node->value);
-        if (hasWalkedChildren(node) && node->firstChild) {
-            node = node->firstChild;
-            continue;
-        }
-        while (node != top && !node->nextSibling)
-            node = node->parent;
-        if (node == top)
-            break;
-        node = node->nextSibling;
     }
 }
 
@@ -238,19 +239,9 @@ XmlNode firstDescendantNamed(const XmlNode& handle, std::string_view name)
     Node* top = nodeOf(handle);
     if (attributeOf(handle) || !hasWalkedChildren(top))
         return {};
-    Node* node = top->firstChild;
-    while (node) {
+    for (Node* node = top->firstChild; node; node = nextBelow(node, top)) {
         if (isElementNamed(node, name))
             return handleOf(node);
-        if (isElement(node) && node->firstChild) {
-            node = node->firstChild;
-            continue;
-        }
-        while (node != top && !node->nextSibling)
-            node = node->parent;
-        if (node == top)
-            break;
-        node = node->nextSibling;
     }
     return {};
 }
